@@ -1,0 +1,37 @@
+#pragma once
+// Every message the user sees goes through this interface: message boxes in
+// the configurator, standard error in the command-line tool, a script in tests.
+
+#include <string>
+
+namespace zenod {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class Answer { Ok, Yes, No, Cancel };
+
+struct Message {
+    std::string title;  // UTF-8
+    std::string text;   // UTF-8, shown exactly as given
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    // Shows the message and returns the user's answer. Closing a question
+    // without choosing answers Cancel (Yes/No/Cancel) or No (Yes/No).
+    virtual Answer show(const Message& message) = 0;
+
+    void tell(std::string title, std::string text, MessageIcon icon)
+    {
+        show({std::move(title), std::move(text), icon, MessageButtons::Ok});
+    }
+    Answer ask(std::string title, std::string text, MessageIcon icon, MessageButtons buttons)
+    {
+        return show({std::move(title), std::move(text), icon, buttons});
+    }
+};
+
+}  // namespace zenod
