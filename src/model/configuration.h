@@ -95,8 +95,9 @@ struct Configuration {
     std::array<std::uint8_t, DirectionCount> directionMarks{};
     std::array<std::array<CalendarEntry, SlotCount>, DayCount> calendar{};
     std::uint8_t channelCount = 0;
-    // The ТВП delays as the user typed them (decimal seconds; may be empty or
-    // hold anything a project file brought).
+    // The ТВП delays as the user typed them: decimal seconds, as the bytes
+    // stored in a project file (Windows-1251; may be empty or hold anything
+    // a file brought).
     std::string tvp1Delay;
     std::string tvp2Delay;
 
