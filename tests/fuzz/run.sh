@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${ZENOD_FUZZ_SECONDS:-30}
 build="$root/build-fuzz"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZENOD_FUZZ=ON -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined" >/dev/null
+  -DZENOD_FUZZ=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 shopt -s nullglob
 ran=0
