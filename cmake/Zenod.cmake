@@ -4,11 +4,19 @@ function(zenod_qt_target target)
 endfunction()
 
 # Adds a GoogleTest executable linked to the given libraries and registers
-# its cases with CTest. Qt-based tests run on the offscreen platform.
+# its cases with CTest. Qt-based tests run on the offscreen platform; QAPP
+# gives them a main() with a QApplication.
 function(zenod_gtest name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;QAPP" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if(ARG_QAPP)
+    # A main() that creates the QApplication the widget tests need.
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/qapp_gtest_main.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest Qt6::Widgets)
+    set(ARG_QT ON)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  endif()
   if(ARG_QT)
     zenod_qt_target(${name})
   endif()
