@@ -1,0 +1,63 @@
+#include "project_file.h"
+
+#include <string>
+
+namespace zenod {
+
+namespace fs = std::filesystem;
+
+ProjectWriteStatus writeProjectFile(const fs::path& path, const Configuration& config, ByteView planBytes)
+{
+    switch (writeFileAtomically(path, serializeProject(config, planBytes))) {
+    case FileWriteStatus::Ok: return ProjectWriteStatus::Ok;
+    case FileWriteStatus::CannotCreate: return ProjectWriteStatus::CannotCreate;
+    case FileWriteStatus::WriteFailed:
+    case FileWriteStatus::ReplaceFailed: break;
+    }
+    return ProjectWriteStatus::WriteFailed;
+}
+
+ProjectReadResult readProjectFile(const fs::path& path)
+{
+    ProjectReadResult result;
+    FileContents file = readWholeFile(path, MaxProjectFileBytes);
+    if (file.status != FileReadStatus::Ok)
+        return result;
+    ParsedProject parsed = parseProject(file.bytes);
+    if (parsed.status != ParseStatus::Ok) {
+        result.status = ProjectReadStatus::BadFormat;
+        return result;
+    }
+    result.status = ProjectReadStatus::Ok;
+    result.config = std::move(parsed.config);
+    result.planBytes = std::move(parsed.planBytes);
+    result.truncated = parsed.truncated;
+    return result;
+}
+
+fs::path planFilePath(const fs::path& programDir) { return programDir / PlanFileName; }
+
+Bytes readPlanFile(const fs::path& programDir)
+{
+    FileContents plan = readWholeFile(planFilePath(programDir), MaxProjectFileBytes);
+    return plan.status == FileReadStatus::Ok ? std::move(plan.bytes) : Bytes{};
+}
+
+bool recreatePlanFile(const fs::path& programDir, ByteView planBytes)
+{
+    return writeFileAtomically(planFilePath(programDir), planBytes) == FileWriteStatus::Ok;
+}
+
+bool removePlanFile(const fs::path& programDir)
+{
+    std::error_code error;
+    fs::remove(planFilePath(programDir), error);
+    return !fs::exists(planFilePath(programDir), error);
+}
+
+fs::path pathFromUtf8(std::string_view utf8)
+{
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+}  // namespace zenod
