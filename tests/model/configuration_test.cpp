@@ -201,3 +201,26 @@ TEST(Helpers, TramOrdinalAndDelayParse)
     EXPECT_EQ(delaySeconds("abc"), 0);
     EXPECT_EQ(delaySeconds("12x"), 12);
 }
+
+#include "model/calendar_text.h"
+
+TEST(CalendarText, ListTexts)
+{
+    struct Case {
+        CalendarEntry entry;
+        const char* time;
+        const char* program;
+    };
+    const Case cases[] = {
+        {{5, 6, 4}, "06:05", "04"},   {{30, 22, 2}, "22:30", "02(ЖМ)"}, {{0, 0, 3}, "00:00", "03(ОС)"},
+        {{0, 7, 12}, "07:00", "12"},  {{128, 128, 128}, "", ""},        {{125, 9, 124}, "09:", "124"},
+        {{59, 200, 16}, ":59", "16"},
+    };
+    for (const auto& tc : cases) {
+        EXPECT_EQ(calendarTimeText(tc.entry), tc.time);
+        EXPECT_EQ(calendarProgramText(tc.entry), tc.program);
+    }
+    EXPECT_EQ(programName(0), "1 (КК)");
+    EXPECT_EQ(programName(2), "3 (ОС)");
+    EXPECT_EQ(programName(15), "16");
+}

@@ -1,0 +1,51 @@
+#include "about_window.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace zenod {
+
+namespace {
+constexpr int CompatibilityClass = 2;
+}
+
+AboutWindow::AboutWindow(const QImage& logo, const QStringList& contactLines, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(QStringLiteral("О программе..."));
+    setFixedSize(390, 290);
+
+    auto* picture = new QLabel(this);
+    picture->setGeometry(10, 10, 370, 70);
+    picture->setPixmap(QPixmap::fromImage(logo));
+
+    text_ = new QPlainTextEdit(this);
+    text_->setGeometry(10, 90, 370, 150);
+    text_->setReadOnly(true);
+    QPalette palette = text_->palette();
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Text, QColor(255, 255, 0));
+    text_->setPalette(palette);
+    QStringList lines{QStringLiteral("Программа: Конфигуратор 'Зенод'"), QStringLiteral("Версия: 1.02"),
+                      QStringLiteral("Класс : ") + QString::number(CompatibilityClass)};
+    lines += contactLines;
+    text_->setPlainText(lines.join(QLatin1Char('\n')));
+
+    auto* ok = new QPushButton(QStringLiteral("Ок"), this);
+    ok->setGeometry(156, 250, 78, 30);
+    connect(ok, &QPushButton::clicked, this, &QDialog::close);
+
+    if (parent)
+        move(parent->geometry().center() - rect().center());
+}
+
+QString AboutWindow::text() const
+{
+    return text_->toPlainText();
+}
+
+}  // namespace zenod

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+namespace zenod {
+
+// "О программе...": the logo, the program's name, version and class, and
+// the maker's contact lines. It does not block the main window.
+class AboutWindow : public QDialog {
+    Q_OBJECT
+public:
+    AboutWindow(const QImage& logo, const QStringList& contactLines, QWidget* parent);
+    QString text() const;
+
+private:
+    QPlainTextEdit* text_;
+};
+
+}  // namespace zenod

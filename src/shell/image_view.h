@@ -1,0 +1,31 @@
+#pragma once
+// An image view with a border that shows a canvas drawn elsewhere and reports
+// clicks in the canvas's own coordinates.
+
+#include <QFrame>
+#include <QImage>
+
+namespace zenod {
+
+class ImageView : public QFrame {
+    Q_OBJECT
+public:
+    enum ClickType { LeftClick = 0, RightClick = 1 };
+
+    explicit ImageView(QWidget* parent = nullptr);
+    // The canvas stays owned by the caller; refresh() shows its current pixels.
+    void setCanvas(const QImage* canvas);
+    void refresh() { update(); }
+
+signals:
+    void clicked(QPoint canvasPos, int clickType);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    const QImage* canvas_ = nullptr;
+};
+
+}  // namespace zenod

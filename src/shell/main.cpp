@@ -1,0 +1,65 @@
+// zenod-configurator: the desktop configurator of the Controller.
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <cstdio>
+
+#include "shell/launcher.h"
+#include "shell/main_window.h"
+#include "shell/pictures/pictures.h"
+#include "shell/platform/program_dir.h"
+#include "shell/platform/single_instance.h"
+#include "shell/qt_prompter.h"
+
+namespace {
+
+std::filesystem::path programDirectory()
+{
+    zenod::ProgramDirSources sources;
+    const QByteArray override = qgetenv("ZENOD_PROGRAM_DIR");
+    if (!override.isEmpty())
+        sources.override = std::filesystem::path(override.toStdString());
+    sources.executableDir = QCoreApplication::applicationDirPath().toStdString();
+    sources.userDataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString();
+    auto dir = zenod::chooseProgramDir(sources, zenod::isWritableDirectory);
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    return dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Zenod"));
+    QCoreApplication::setApplicationName(QStringLiteral("zenod-configurator"));
+
+    const auto guard = zenod::SingleInstanceGuard::acquire("Mutex Object Zenod");
+    if (!guard)
+        return 0;
+
+    zenod::Document document;
+
+    zenod::Pictures pictures;
+    if (const auto error = pictures.load(); !error.empty()) {
+        std::fprintf(stderr, "zenod-configurator: %s\n", error.c_str());
+        return 1;
+    }
+
+    zenod::QtPrompter prompter;
+    zenod::DesktopLauncher launcher;
+    const auto programDir = programDirectory();
+    zenod::MainWindow window(document, {prompter, launcher, pictures, zenod::defaultAboutSettings(), programDir});
+    prompter.setParent(&window);
+    QObject::connect(&window, &zenod::MainWindow::programEnds, &app, [] { QCoreApplication::exit(0); });
+    window.show();
+
+    std::error_code ignored;
+    std::filesystem::remove(programDir / "imit.snt", ignored);
+
+    window.startRedrawLoop();
+    app.exec();
+    return 0;
+}

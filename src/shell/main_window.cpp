@@ -1,0 +1,489 @@
+#include "main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "model/calendar_text.h"
+#include "shell/about_window.h"
+#include "shell/image_view.h"
+#include "shell/launcher.h"
+#include "shell/pictures/pictures.h"
+#include "shell/settings.h"
+#include "shell/text_codec.h"
+
+namespace zenod {
+
+const QString MainWindow::BaseTitle = QStringLiteral("Конфигуратор ДК 'Зенод'");
+
+namespace {
+
+constexpr int ChannelCountSteps = 8;
+const QStringList WeekdayNames = {QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"),
+                                  QStringLiteral("Чт"), QStringLiteral("Пт"), QStringLiteral("Сб"),
+                                  QStringLiteral("Вс")};
+const QColor ErrorListBackground{246, 239, 140};
+
+template <typename W>
+W* place(W* widget, int x, int y, int width, int height)
+{
+    widget->setGeometry(x, y, width, height);
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int x, int y, int width, int height)
+{
+    return place(new QLabel(text, parent), x, y, width, height);
+}
+
+QPushButton* button(QWidget* parent, const QString& text, int x, int y, int width, int height)
+{
+    return place(new QPushButton(text, parent), x, y, width, height);
+}
+
+QGroupBox* frame(QWidget* parent, const QString& title, int x, int y, int width, int height)
+{
+    return place(new QGroupBox(title, parent), x, y, width, height);
+}
+
+QLineEdit* digitsField(QWidget* parent, int x, int y, int width, int height)
+{
+    auto* field = place(new QLineEdit(parent), x, y, width, height);
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    return field;
+}
+
+QTreeWidget* columnList(QWidget* parent, const QStringList& headers, const QList<int>& widths)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setColumnCount(headers.size());
+    list->setHeaderLabels(headers);
+    for (int i = 0; i < widths.size(); ++i)
+        list->setColumnWidth(i, widths[i]);
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setUniformRowHeights(true);
+    return list;
+}
+
+}  // namespace
+
+AboutSettings defaultAboutSettings()
+{
+    return {QString::fromUtf8(settings::SiteUrl),
+            {QString::fromUtf8(settings::PhoneLine), QString::fromUtf8(settings::EmailLine),
+             QString::fromUtf8(settings::SiteLine), QString::fromUtf8(settings::TownLine)}};
+}
+
+MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
+    : QMainWindow(parent),
+      document_(document),
+      services_(std::move(services)),
+      canvasText_(gridFont()),
+      diagram_(services_.pictures, canvasText_),
+      directionTable_(services_.pictures, canvasText_)
+{
+    setWindowTitle(BaseTitle);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    buildMenus();
+    buildPopups();
+    auto* central = new QWidget(this);
+    central->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(central);
+
+    ui_.mainTabs = place(new QTabWidget(central), 5, 25, 970, 470);
+    auto* directionsPage = new QWidget;
+    auto* programsPage = new QWidget;
+    auto* linkPage = new QWidget;
+    ui_.mainTabs->addTab(directionsPage, QStringLiteral("Направления,каналы,календарь"));
+    ui_.mainTabs->addTab(programsPage, QStringLiteral("Программы,фазы,такты"));
+    ui_.mainTabs->addTab(linkPage, QStringLiteral("Связь с ДК"));
+    buildDirectionsTab(directionsPage);
+    buildProgramsTab(programsPage);
+    buildLinkTab(linkPage);
+    buildErrorArea(central);
+    connectCommands();
+
+    document_.context.currentProgram = 3;
+    showDocument();
+    adjustSize();
+    setFixedSize(sizeHint());
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    redrawTimer_.setInterval(RedrawPeriod);
+    connect(&redrawTimer_, &QTimer::timeout, this, &MainWindow::redrawPass);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus()
+{
+    struct Item {
+        int number;
+        const char* caption;
+    };
+    auto addMenu = [this](const QString& title, std::initializer_list<Item> items, bool separatorBeforeLast) {
+        QMenu* menu = menuBar()->addMenu(title);
+        int index = 0;
+        for (const Item& item : items) {
+            if (separatorBeforeLast && ++index == int(items.size()))
+                menu->addSeparator();
+            QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+            action->setData(item.number);
+            menuItems_[item.number] = action;
+        }
+    };
+    addMenu(QStringLiteral("Файл"),
+            {{10, "Создать"}, {11, "Открыть"}, {12, "Сохранить"}, {13, "Сохранить как"}, {14, "Выход"}}, true);
+    addMenu(QStringLiteral("Инструменты"), {{18, "Имитатор"}, {19, "Сервис"}}, false);
+    addMenu(QStringLiteral("Помощь"), {{15, "Справка"}, {16, "Сайт"}, {17, "О программе"}}, false);
+}
+
+void MainWindow::buildPopups()
+{
+    auto popup = [this](std::initializer_list<std::pair<int, const char*>> items) {
+        auto* menu = new QMenu(this);
+        for (const auto& [number, caption] : items)
+            menu->addAction(QString::fromUtf8(caption))->setData(number);
+        return menu;
+    };
+    directionPopup_ = popup({{1, "Удалить направление"}, {3, "Сбросить все номера каналов"}, {2, "Отмена"}});
+    stepPopup_ = popup({{1, "Вставить до"}, {2, "Вставить после"}, {3, "Удалить"}, {5, "Удалить все"}, {4, "Отмена"}});
+    calendarPopup_ = popup({{1, "Добавить"}, {2, "Редактировать"}, {3, "Удалить"}, {4, "Отмена"}});
+}
+
+void MainWindow::buildDirectionsTab(QWidget* page)
+{
+    frame(page, QStringLiteral("Календарь"), 450, 5, 440, 410);
+    frame(page, QString(), 770, 315, 110, 90);
+
+    ui_.directionTableView = place(new ImageView(page), 5, 15, 294, 395);
+    ui_.directionTableView->setCanvas(&directionTable_.image());
+    ui_.directionTableScroll = place(new QScrollBar(Qt::Vertical, page), 305, 15, 20, 400);
+    ui_.directionTableScroll->setRange(0, DirectionCount - 1);
+    ui_.directionTableScroll->setPageStep(1);
+
+    label(page, QStringLiteral("Кол.каналов в ДК "), 340, 15, 100, 20);
+    ui_.channelCountBox = place(new QComboBox(page), 340, 30, 45, 20);
+    for (int k = 1; k <= ChannelCountSteps; ++k)
+        ui_.channelCountBox->addItem(QString::number(8 * k));
+    label(page, QStringLiteral("ТВП1 Задержка сек."), 340, 80, 120, 20);
+    ui_.tvp1DelayField = digitsField(page, 340, 95, 45, 20);
+    label(page, QStringLiteral("ТВП2 Задержка сек."), 340, 125, 120, 20);
+    ui_.tvp2DelayField = digitsField(page, 340, 140, 45, 20);
+
+    ui_.weekdayTabs = place(new QTabBar(page), 460, 25, 300, 30);
+    for (const QString& day : WeekdayNames)
+        ui_.weekdayTabs->addTab(day);
+    ui_.calendarList = place(columnList(page, {QStringLiteral("ЧЧ:ММ"), QStringLiteral("Прог.№")}, {55, 55}), 460,
+                             55, 300, 350);
+    ui_.calendarList->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (int slot = 0; slot < SlotCount; ++slot)
+        ui_.calendarList->addTopLevelItem(new QTreeWidgetItem(QStringList{QString(), QString()}));
+
+    label(page, QStringLiteral("Копия из сут.плана"), 775, 325, 100, 20);
+    ui_.copyDayBox = place(new QComboBox(page), 800, 345, 45, 20);
+    ui_.copyDayBox->addItems(WeekdayNames);
+    ui_.copyDayButton = button(page, QStringLiteral("Ok"), 800, 375, 45, 20);
+}
+
+void MainWindow::buildProgramsTab(QWidget* page)
+{
+    frame(page, QString(), 865, 345, 90, 90);
+    ui_.diagramView = place(new ImageView(page), 5, 15, 825, 395);
+    ui_.diagramView->setCanvas(&diagram_.image());
+    ui_.stepScrollBar = place(new QScrollBar(Qt::Horizontal, page), 0, 415, 830, 25);
+    ui_.stepScrollBar->setRange(0, StepCount - 1);
+    ui_.stepScrollBar->setPageStep(1);
+    ui_.directionScrollBar = place(new QScrollBar(Qt::Vertical, page), 835, 10, 20, 400);
+    ui_.directionScrollBar->setRange(0, DirectionCount - 1);
+    ui_.directionScrollBar->setPageStep(1);
+
+    label(page, QStringLiteral("Программа № "), 870, 10, 100, 20);
+    ui_.programBox = place(new QComboBox(page), 870, 25, 65, 20);
+    for (int p = 0; p < ProgramCount; ++p)
+        ui_.programBox->addItem(QString::fromStdString(programName(p)));
+    label(page, QStringLiteral("Копия из пр.№"), 870, 355, 90, 20);
+    ui_.copyProgramBox = place(new QComboBox(page), 870, 375, 65, 20);
+    for (int p = FixedProgramCount; p < ProgramCount; ++p)
+        ui_.copyProgramBox->addItem(QString::number(p + 1));
+    ui_.copyProgramButton = button(page, QStringLiteral("Ok"), 870, 405, 45, 20);
+}
+
+void MainWindow::buildLinkTab(QWidget* page)
+{
+    frame(page, QStringLiteral("Конфигурация ДК"), 10, 20, 150, 125);
+    frame(page, QStringLiteral("Микропрограмма ДК"), 10, 150, 150, 85);
+    frame(page, QStringLiteral("Работа с RTC"), 10, 274, 150, 161);
+    frame(page, QStringLiteral("Журнал"), 165, 20, 470, 415);
+
+    ui_.writeButton = button(page, QStringLiteral("Записать в ДК"), 40, 65, 85, 20);
+    ui_.readButton = button(page, QStringLiteral("Читать из ДК"), 40, 90, 85, 20);
+    ui_.readJournalButton = button(page, QStringLiteral("Читать журнал"), 40, 115, 85, 20);
+    ui_.infoButton = button(page, QStringLiteral("Инф.о ДК"), 35, 170, 85, 20);
+    ui_.bootLoaderButton = button(page, QStringLiteral("Загрузчик"), 35, 195, 85, 20);
+    label(page, QStringLiteral("Системная дата"), 20, 293, 115, 15);
+    ui_.systemDateField = place(new QLineEdit(page), 20, 310, 130, 20);
+    label(page, QStringLiteral("Дата счит. с ДК"), 20, 334, 115, 15);
+    ui_.controllerDateField = place(new QLineEdit(page), 20, 350, 131, 20);
+    ui_.readClockButton = button(page, QStringLiteral("Читать время и дату"), 20, 378, 130, 20);
+    ui_.syncClockButton = button(page, QStringLiteral("Синхр.часы"), 20, 405, 130, 20);
+
+    ui_.journalList = place(columnList(page,
+                                       {QStringLiteral("Время,дата"), QStringLiteral("Канал"),
+                                        QStringLiteral("Направление"), QStringLiteral("Событие")},
+                                       {120, 60, 80, 400}),
+                            185, 45, 435, 355);
+    ui_.journalList->setStyleSheet(
+        QStringLiteral("QTreeWidget::item:selected:!active { background: palette(highlight); color: palette(highlighted-text); }"));
+    ui_.saveJournalButton = button(page, QStringLiteral("Сохранить в файл"), 495, 405, 130, 20);
+}
+
+void MainWindow::buildErrorArea(QWidget* central)
+{
+    frame(central, QStringLiteral("Ошибки"), 5, 500, 970, 115);
+    ui_.errorList = place(new QPlainTextEdit(central), 15, 520, 900, 85);
+    ui_.errorList->setReadOnly(true);
+    QPalette palette = ui_.errorList->palette();
+    palette.setColor(QPalette::Base, ErrorListBackground);
+    palette.setColor(QPalette::Text, Qt::black);
+    ui_.errorList->setPalette(palette);
+    ui_.testButton = button(central, QStringLiteral("Тест"), 925, 520, 45, 20);
+}
+
+void MainWindow::connectCommands()
+{
+    connect(menuItem(14), &QAction::triggered, this, &QWidget::close);
+    connect(menuItem(15), &QAction::triggered, this, &MainWindow::openHelp);
+    connect(menuItem(16), &QAction::triggered, this, &MainWindow::openSite);
+    connect(menuItem(17), &QAction::triggered, this, &MainWindow::openAbout);
+    connect(ui_.bootLoaderButton, &QPushButton::clicked, this, &MainWindow::runBootLoader);
+
+    connect(ui_.directionTableScroll, &QScrollBar::valueChanged, this, &MainWindow::redrawDirectionTable);
+    connect(ui_.directionTableView, &ImageView::clicked, this, &MainWindow::directionTableClick);
+    connect(ui_.channelCountBox, &QComboBox::activated, this, &MainWindow::changeChannelCount);
+    connect(ui_.weekdayTabs, &QTabBar::currentChanged, this, &MainWindow::refreshCalendarList);
+    connect(ui_.calendarList, &QWidget::customContextMenuRequested, this,
+            [this](QPoint pos) { showCalendarPopup(ui_.calendarList->viewport()->mapToGlobal(pos)); });
+
+    connect(ui_.stepScrollBar, &QScrollBar::valueChanged, this, &MainWindow::redrawCells);
+    connect(ui_.directionScrollBar, &QScrollBar::valueChanged, this, &MainWindow::redrawCells);
+    connect(ui_.programBox, &QComboBox::currentIndexChanged, this, &MainWindow::chooseShownProgram);
+
+    // The delay texts belong to the Configuration; the fields show them.
+    connect(ui_.tvp1DelayField, &QLineEdit::textEdited, this,
+            [this](const QString& text) { document_.config.tvp1Delay = toCp1251(text); });
+    connect(ui_.tvp2DelayField, &QLineEdit::textEdited, this,
+            [this](const QString& text) { document_.config.tvp2Delay = toCp1251(text); });
+}
+
+QAction* MainWindow::menuItem(int number) const
+{
+    const auto it = menuItems_.find(number);
+    return it == menuItems_.end() ? nullptr : it->second;
+}
+
+void MainWindow::startRedrawLoop()
+{
+    redrawTimer_.start();
+}
+
+void MainWindow::stopRedrawLoop()
+{
+    redrawTimer_.stop();
+}
+
+void MainWindow::redrawPass()
+{
+    if (isMinimized())
+        return;
+    Configuration& config = document_.config;
+    switch (ui_.mainTabs->currentIndex()) {
+    case 0:
+        directionTable_.drawDirectionTable(config, ui_.directionTableScroll->value());
+        ui_.directionTableView->refresh();
+        break;
+    case 1: {
+        const int program = document_.context.currentProgram;
+        diagram_.drawDiagramCells(config, program, ui_.stepScrollBar->value(), ui_.directionScrollBar->value());
+        diagram_.drawDirectionColumn(config, ui_.directionScrollBar->value());
+        diagram_.drawDiagramHeader(config, program, ui_.stepScrollBar->value());
+        ui_.diagramView->refresh();
+        break;
+    }
+    default: break;
+    }
+}
+
+void MainWindow::showDocument()
+{
+    const Configuration& config = document_.config;
+    const int countIndex = ui_.channelCountBox->findText(QString::number(config.channelCount));
+    ui_.channelCountBox->setCurrentIndex(countIndex);
+    ui_.tvp1DelayField->setText(fromCp1251(config.tvp1Delay));
+    ui_.tvp2DelayField->setText(fromCp1251(config.tvp2Delay));
+    {
+        const QSignalBlocker blocker(ui_.programBox);
+        const int program = document_.context.currentProgram;
+        ui_.programBox->setCurrentIndex(program >= 0 && program < ProgramCount ? program : -1);
+    }
+    refreshCalendarList();
+    redrawDirectionTable();
+    redrawCells();
+    updateTitle();
+}
+
+void MainWindow::updateTitle()
+{
+    if (document_.currentFile.empty()) {
+        setWindowTitle(BaseTitle);
+        return;
+    }
+    const auto name = std::filesystem::path(document_.currentFile).filename();
+    setWindowTitle(BaseTitle + QStringLiteral("  -  ") + QString::fromStdString(name.u8string()));
+}
+
+void MainWindow::chooseShownProgram()
+{
+    document_.context.currentProgram = ui_.programBox->currentIndex();
+}
+
+void MainWindow::redrawCells()
+{
+    diagram_.drawDiagramCells(document_.config, document_.context.currentProgram, ui_.stepScrollBar->value(),
+                              ui_.directionScrollBar->value());
+    ui_.diagramView->refresh();
+}
+
+void MainWindow::redrawDirectionTable()
+{
+    directionTable_.drawDirectionTable(document_.config, ui_.directionTableScroll->value());
+    ui_.directionTableView->refresh();
+}
+
+void MainWindow::directionTableClick(QPoint pos, int eventType)
+{
+    DirectionTable::Hit hit;
+    if (!DirectionTable::hitTest(pos.x(), pos.y(), ui_.directionTableScroll->value(), hit))
+        return;
+    const auto& kinds = document_.config.directionKind;
+    if (hit.cell < 0 && eventType == ImageView::RightClick && kinds[hit.direction] != KindNone) {
+        popupContext_ = DirectionPopupContext;
+        document_.context.currentDirection = hit.direction;
+        directionPopup_->popup(ui_.directionTableView->mapToGlobal(pos));
+    }
+    // The direction-kind and direction-cell dialogs open here once they exist.
+}
+
+void MainWindow::changeChannelCount()
+{
+    const Answer answer = services_.prompter.ask(
+        "Внимание!",
+        "Номера каналов, имеющие значения выше установленного, будут сброшены в нуль\n"
+        "Изменить количество каналов в ДК?\n",
+        MessageIcon::Warning, MessageButtons::YesNo);
+    Configuration& config = document_.config;
+    if (answer == Answer::Yes) {
+        config.channelCount = static_cast<std::uint8_t>(ui_.channelCountBox->currentText().toInt());
+        document_.modified = true;
+        recomputeFreeChannels(config);
+        redrawDirectionTable();
+    } else {
+        ui_.channelCountBox->setCurrentIndex(ui_.channelCountBox->findText(QString::number(config.channelCount)));
+    }
+}
+
+void MainWindow::refreshCalendarList()
+{
+    const int day = ui_.weekdayTabs->currentIndex();
+    if (day < 0 || day >= DayCount)
+        return;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const CalendarEntry& entry = document_.config.calendar[day][slot];
+        QTreeWidgetItem* row = ui_.calendarList->topLevelItem(slot);
+        row->setText(0, QString::fromStdString(calendarTimeText(entry)));
+        row->setText(1, QString::fromStdString(calendarProgramText(entry)));
+    }
+}
+
+void MainWindow::showCalendarPopup(QPoint globalPos)
+{
+    popupContext_ = CalendarPopupContext;
+    calendarPopup_->popup(globalPos);
+}
+
+void MainWindow::openHelp()
+{
+    services_.launcher.openFile(QString::fromStdString((services_.programDir / "help.chm").u8string()));
+}
+
+void MainWindow::openSite()
+{
+    services_.launcher.openUrl(services_.about.siteUrl);
+}
+
+void MainWindow::runBootLoader()
+{
+    services_.launcher.startProgram(QString::fromStdString((services_.programDir / "BootLoader.exe").u8string()));
+}
+
+void MainWindow::openAbout()
+{
+    if (!about_) {
+        about_ = new AboutWindow(services_.pictures.logo(), services_.about.contactLines, this);
+        connect(about_, &QObject::destroyed, this, [this] { about_ = nullptr; });
+    }
+    about_->show();
+    about_->raise();
+}
+
+void MainWindow::closeAbout()
+{
+    if (about_)
+        about_->close();
+}
+
+bool MainWindow::exitProgram()
+{
+    if (document_.modified) {
+        const Answer answer = services_.prompter.ask("Выход", "файл не был сохранен. Сохранить его сейчас?",
+                                                     MessageIcon::Question, MessageButtons::YesNoCancel);
+        if (answer == Answer::Cancel)
+            return false;
+        if (answer == Answer::Yes && saveForExit_ && !saveForExit_())
+            return false;
+    }
+    stopRedrawLoop();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (ending_ || !exitProgram()) {
+        event->ignore();
+        return;
+    }
+    ending_ = true;
+    closeAbout();
+    event->accept();
+    emit programEnds();
+}
+
+}  // namespace zenod

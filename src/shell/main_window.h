@@ -1,0 +1,175 @@
+#pragma once
+// The configurator's main window: menus, pop-up menus, the three tabs and
+// the error area, with the commands of the first two tabs.
+
+#include <QMainWindow>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "model/document.h"
+#include "model/prompter.h"
+#include "shell/direction_table.h"
+#include "simulator/time_diagram.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QTabBar;
+class QTabWidget;
+class QTreeWidget;
+
+namespace zenod {
+
+class AboutWindow;
+class ImageView;
+class Launcher;
+class Pictures;
+
+struct AboutSettings {
+    QString siteUrl;
+    QStringList contactLines;  // telephone, e-mail, web address, town and year
+};
+AboutSettings defaultAboutSettings();
+
+// The main window's controls, by their role.
+struct MainControls {
+    QTabWidget* mainTabs = nullptr;
+    // Tab 1
+    ImageView* directionTableView = nullptr;
+    QScrollBar* directionTableScroll = nullptr;
+    QComboBox* channelCountBox = nullptr;
+    QLineEdit* tvp1DelayField = nullptr;
+    QLineEdit* tvp2DelayField = nullptr;
+    QTabBar* weekdayTabs = nullptr;
+    QTreeWidget* calendarList = nullptr;
+    QComboBox* copyDayBox = nullptr;
+    QPushButton* copyDayButton = nullptr;
+    // Tab 2
+    ImageView* diagramView = nullptr;
+    QScrollBar* stepScrollBar = nullptr;
+    QScrollBar* directionScrollBar = nullptr;
+    QComboBox* programBox = nullptr;
+    QComboBox* copyProgramBox = nullptr;
+    QPushButton* copyProgramButton = nullptr;
+    // Tab 3
+    QPushButton* writeButton = nullptr;
+    QPushButton* readButton = nullptr;
+    QPushButton* readJournalButton = nullptr;
+    QPushButton* infoButton = nullptr;
+    QPushButton* bootLoaderButton = nullptr;
+    QLineEdit* systemDateField = nullptr;
+    QLineEdit* controllerDateField = nullptr;
+    QPushButton* readClockButton = nullptr;
+    QPushButton* syncClockButton = nullptr;
+    QTreeWidget* journalList = nullptr;
+    QPushButton* saveJournalButton = nullptr;
+    // Error area
+    QPlainTextEdit* errorList = nullptr;
+    QPushButton* testButton = nullptr;
+};
+
+enum PopupContext { NoPopup = 0, DirectionPopupContext = 1, StepPopupContext = 2, CalendarPopupContext = 3 };
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Services {
+        Prompter& prompter;
+        Launcher& launcher;
+        const Pictures& pictures;
+        AboutSettings about;
+        std::filesystem::path programDir;
+    };
+
+    static constexpr int ClientWidth = 980;
+    static constexpr int ClientHeight = 640;
+    static constexpr std::chrono::milliseconds RedrawPeriod{150};
+    static const QString BaseTitle;
+
+    MainWindow(Document& document, Services services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    const MainControls& controls() const { return ui_; }
+    QAction* menuItem(int number) const;  // main menu items 10..19
+    QMenu* directionPopup() const { return directionPopup_; }
+    QMenu* stepPopup() const { return stepPopup_; }
+    QMenu* calendarPopup() const { return calendarPopup_; }
+    int popupContext() const { return popupContext_; }
+    const QImage& diagramImage() const { return diagram_.image(); }
+    const QImage& directionImage() const { return directionTable_.image(); }
+    AboutWindow* aboutWindow() const { return about_; }
+
+    // The 150 ms redraw of the visible tab.
+    void startRedrawLoop();
+    void stopRedrawLoop();
+    bool redrawLoopActive() const { return redrawTimer_.isActive(); }
+    void redrawPass();
+
+    // Shows the document again after it was replaced or changed as a whole:
+    // channel count, delay fields, calendar list, both grids.
+    void showDocument();
+    void updateTitle();
+
+    // Commands.
+    void chooseShownProgram();
+    void redrawCells();
+    void redrawDirectionTable();
+    void directionTableClick(QPoint pos, int eventType);
+    void changeChannelCount();
+    void refreshCalendarList();
+    void showCalendarPopup(QPoint globalPos);
+    void openHelp();
+    void openSite();
+    void runBootLoader();
+    void openAbout();
+    void closeAbout();
+    // The exit question; true when the program may end.
+    bool exitProgram();
+
+    // Set by the project-file commands: saves the project for the exit
+    // question's Yes; returns false when the save failed and the program
+    // must stay open.
+    void setSaveForExit(std::function<bool()> save) { saveForExit_ = std::move(save); }
+
+signals:
+    // The user left the program; the caller ends the event loop with code 0.
+    void programEnds();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildPopups();
+    void buildDirectionsTab(QWidget* page);
+    void buildProgramsTab(QWidget* page);
+    void buildLinkTab(QWidget* page);
+    void buildErrorArea(QWidget* central);
+    void connectCommands();
+
+    Document& document_;
+    Services services_;
+    MainControls ui_;
+    std::map<int, QAction*> menuItems_;
+    QMenu* directionPopup_ = nullptr;
+    QMenu* stepPopup_ = nullptr;
+    QMenu* calendarPopup_ = nullptr;
+    int popupContext_ = NoPopup;
+    CanvasText canvasText_;
+    TimeDiagram diagram_;
+    DirectionTable directionTable_;
+    QTimer redrawTimer_;
+    AboutWindow* about_ = nullptr;
+    std::function<bool()> saveForExit_;
+    bool ending_ = false;
+};
+
+}  // namespace zenod

@@ -1,0 +1,189 @@
+#include "time_diagram.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+#include "shell/pictures/pictures.h"
+
+namespace zenod {
+
+using namespace diagram;
+
+namespace {
+
+// Header text rows: top edge of each text.
+constexpr int StepNumberY = 2;
+constexpr int KindLabelY = CellHeight / 2 + 5;
+constexpr int TminY = CellHeight + 8;
+constexpr int TmainY = CellHeight + 28;
+constexpr int ElapsedY = CellHeight + 48;
+constexpr int NumberOffsetX = 5;
+constexpr int KindOffsetX = 15;
+constexpr int BarWidth = 3;
+constexpr int BarOffsetX = CellWidth - 7;
+
+// Blanks that erase each header text.
+constexpr int StepNumberBlanks = 8;
+constexpr int EmptyKindBlanks = 10;
+constexpr int KindBlanks = 11;
+
+bool insideSteps(int s) { return s >= 0 && s < StepCount; }
+bool insideDirections(int d) { return d >= 0 && d < DirectionCount; }
+
+}  // namespace
+
+QFont gridFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);  // 8 points at 96 dots per inch
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+CanvasText::CanvasText(QFont font) : font_(std::move(font))
+{
+    const QFontMetrics metrics(font_);
+    height_ = metrics.height();
+    blankWidth_ = metrics.horizontalAdvance(QLatin1Char(' '));
+}
+
+void CanvasText::write(QImage& canvas, int x, int y, const QString& text, const QColor& colour,
+                       const QColor& background) const
+{
+    QPainter painter(&canvas);
+    painter.setFont(font_);
+    const QFontMetrics metrics(font_);
+    const QRect box(x, y, metrics.horizontalAdvance(text), height_);
+    painter.fillRect(box, background);
+    painter.setPen(colour);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+void CanvasText::erase(QImage& canvas, int x, int y, int blanks, const QColor& background) const
+{
+    QPainter painter(&canvas);
+    painter.fillRect(QRect(x, y, blanks * blankWidth_, height_), background);
+}
+
+TimeDiagram::TimeDiagram(const Pictures& pictures, const CanvasText& text)
+    : pictures_(pictures), text_(text), image_(Width, Height, QImage::Format_RGB32)
+{
+    drawDiagramFrame();
+}
+
+void TimeDiagram::drawDiagramFrame()
+{
+    image_.fill(Background);
+    QPainter painter(&image_);
+    painter.setPen(Text);
+    constexpr int band = HeaderRows * CellHeight / 5;  // 19
+    for (int k = 1; k <= 4; ++k)
+        painter.drawLine(0, band * k, Width - 1, band * k);
+    painter.end();
+    const QString captions[] = {QStringLiteral("Такт№"), QStringLiteral("Такт вид"), QStringLiteral("T мин"),
+                                QStringLiteral("Т осн"), QStringLiteral("Время")};
+    const int captionY[] = {5, 24, 43, 62, 81};
+    for (int i = 0; i < 5; ++i)
+        text_.write(image_, 2, captionY[i], captions[i], Text, Background);
+    painter.begin(&image_);
+    painter.setPen(Text);
+    for (int c = 0; c <= Columns; ++c)
+        painter.drawLine(columnX(c), 0, columnX(c), Height - 1);
+}
+
+void TimeDiagram::drawDiagramCells(Configuration& config, int program, int stepScroll, int directionScroll)
+{
+    normaliseCallRows(config);
+    const bool programValid = program >= 0 && program < ProgramCount;
+    QPainter painter(&image_);
+    for (int r = 0; r <= Rows; ++r) {
+        const int d = directionScroll + r;
+        for (int c = 0; c <= Columns; ++c) {
+            const int s = stepScroll + c;
+            int value = SignalOutside;
+            if (programValid && insideSteps(s) && insideDirections(d))
+                value = config.stepSignals[program][s][d];
+            painter.drawImage(columnX(c), rowY(r), pictures_.signalTile(value));
+        }
+    }
+}
+
+void TimeDiagram::drawDirectionColumn(const Configuration& config, int directionScroll)
+{
+    for (int r = 0; r <= Rows; ++r) {
+        const int d = directionScroll + r;
+        const int kind = insideDirections(d) ? config.directionKind[d] : int(KindOutside);
+        {
+            QPainter painter(&image_);
+            painter.drawImage(0, rowY(r), pictures_.directionLabel(kind));
+        }
+        if (!isCountedDirection(kind))
+            continue;
+        QString number = QString::number(d + 1);
+        if (isTramKind(kind))
+            number += QLatin1Char('.') + QString::number(tramGroupOrdinal(config, d));
+        text_.write(image_, NumberOffsetX, rowY(r) + 10, number, Text, Background);
+    }
+}
+
+void TimeDiagram::drawDiagramHeader(Configuration& config, int program, int stepScroll)
+{
+    if (program < 0 || program >= ProgramCount)
+        return;
+    recomputeStepTimes(config, program);
+    for (int c = 0; c <= Columns; ++c)
+        drawHeaderColumn(config, program, c, stepScroll + c);
+}
+
+void TimeDiagram::drawHeaderColumn(const Configuration& config, int program, int column, int s)
+{
+    const int x1 = columnX(column) + NumberOffsetX;
+    const int x2 = columnX(column) + KindOffsetX;
+    auto eraseRows = [&](int kindBlanks) {
+        text_.erase(image_, x1, StepNumberY, StepNumberBlanks, Background);
+        text_.erase(image_, x2, KindLabelY, kindBlanks, Background);
+        for (int y : {TminY, TmainY, ElapsedY})
+            text_.erase(image_, x1, y, kindBlanks, Background);
+    };
+    if (!insideSteps(s)) {
+        eraseRows(EmptyKindBlanks);
+        return;
+    }
+    const auto& step = config.stepTable[program][s];
+    const auto kind = step[FieldKind];
+    eraseRows(kind == StepEmpty ? EmptyKindBlanks : KindBlanks);
+    if (kind >= 1)
+        text_.write(image_, x1, StepNumberY, QString::number(s + 1), Text, Background);
+
+    auto number = [&](int y, int field) { text_.write(image_, x1, y, QString::number(step[field]), Text, Background); };
+    switch (kind) {
+    case StepPhase:
+        text_.write(image_, x2, KindLabelY, QStringLiteral("Ф ") + QString::number(step[FieldPhaseNumber]), PhaseLabel,
+                    Background);
+        number(TminY, FieldTmin);
+        number(TmainY, FieldTmain);
+        number(ElapsedY, FieldElapsed);
+        break;
+    case StepIntermediate:
+        text_.write(image_, x2, KindLabelY, QStringLiteral("ПРОМ "), Text, Background);
+        number(TmainY, FieldTmain);
+        number(ElapsedY, FieldElapsed);
+        break;
+    case StepPedCall1:
+    case StepPedCall2:
+        text_.write(image_, x2, KindLabelY, kind == StepPedCall1 ? QStringLiteral("ТВП1 ") : QStringLiteral("ТВП2 "),
+                    CallLabel, Background);
+        number(TmainY, FieldTmain);
+        break;
+    default: break;
+    }
+
+    const auto next = config.stepTable[program][std::min(s + 1, StepCount - 1)][FieldKind];
+    const bool blue = next == StepPhase || (next == StepPedCall1 && kind != StepPedCall1) ||
+                      (next == StepPedCall2 && kind != StepPedCall2);
+    QPainter painter(&image_);
+    painter.fillRect(QRect(x1 + BarOffsetX, 0, BarWidth, Height), blue ? PhaseBar : StepBar);
+}
+
+}  // namespace zenod

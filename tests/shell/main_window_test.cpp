@@ -1,0 +1,329 @@
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "shell/about_window.h"
+#include "support/shell_fixture.h"
+
+using namespace zenod;
+using namespace zenod::testing;
+
+namespace {
+
+QStringList captions(const QMenu* menu)
+{
+    QStringList result;
+    for (const QAction* action : menu->actions())
+        result << (action->isSeparator() ? QStringLiteral("|") : QString::number(action->data().toInt()) + " " + action->text());
+    return result;
+}
+
+QStringList comboItems(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, WindowMenusAndPopups)
+{
+    EXPECT_EQ(window->centralWidget()->size(), QSize(980, 640));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Конфигуратор ДК 'Зенод'"));
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+
+    const QList<QAction*> menus = window->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 3);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("Файл"));
+    EXPECT_EQ(captions(menus[0]->menu()), (QStringList{"10 Создать", "11 Открыть", "12 Сохранить",
+                                                       "13 Сохранить как", "|", "14 Выход"}));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("Инструменты"));
+    EXPECT_EQ(captions(menus[1]->menu()), (QStringList{"18 Имитатор", "19 Сервис"}));
+    EXPECT_EQ(menus[2]->text(), QStringLiteral("Помощь"));
+    EXPECT_EQ(captions(menus[2]->menu()), (QStringList{"15 Справка", "16 Сайт", "17 О программе"}));
+
+    EXPECT_EQ(captions(window->directionPopup()),
+              (QStringList{"1 Удалить направление", "3 Сбросить все номера каналов", "2 Отмена"}));
+    EXPECT_EQ(captions(window->stepPopup()),
+              (QStringList{"1 Вставить до", "2 Вставить после", "3 Удалить", "5 Удалить все", "4 Отмена"}));
+    EXPECT_EQ(captions(window->calendarPopup()),
+              (QStringList{"1 Добавить", "2 Редактировать", "3 Удалить", "4 Отмена"}));
+}
+
+TEST_F(MainWindowTest, ControlsAtTheirPlaces)
+{
+    const MainControls& c = ui();
+    ASSERT_EQ(c.mainTabs->count(), 3);
+    EXPECT_EQ(c.mainTabs->tabText(0), QStringLiteral("Направления,каналы,календарь"));
+    EXPECT_EQ(c.mainTabs->tabText(1), QStringLiteral("Программы,фазы,такты"));
+    EXPECT_EQ(c.mainTabs->tabText(2), QStringLiteral("Связь с ДК"));
+
+    const std::pair<QWidget*, QRect> places[] = {
+        {c.mainTabs, {5, 25, 970, 470}},
+        {c.directionTableView, {5, 15, 294, 395}},
+        {c.directionTableScroll, {305, 15, 20, 400}},
+        {c.channelCountBox, {340, 30, 45, 20}},
+        {c.tvp1DelayField, {340, 95, 45, 20}},
+        {c.tvp2DelayField, {340, 140, 45, 20}},
+        {c.weekdayTabs, {460, 25, 300, 30}},
+        {c.calendarList, {460, 55, 300, 350}},
+        {c.copyDayBox, {800, 345, 45, 20}},
+        {c.copyDayButton, {800, 375, 45, 20}},
+        {c.diagramView, {5, 15, 825, 395}},
+        {c.stepScrollBar, {0, 415, 830, 25}},
+        {c.directionScrollBar, {835, 10, 20, 400}},
+        {c.programBox, {870, 25, 65, 20}},
+        {c.copyProgramBox, {870, 375, 65, 20}},
+        {c.copyProgramButton, {870, 405, 45, 20}},
+        {c.writeButton, {40, 65, 85, 20}},
+        {c.readButton, {40, 90, 85, 20}},
+        {c.readJournalButton, {40, 115, 85, 20}},
+        {c.infoButton, {35, 170, 85, 20}},
+        {c.bootLoaderButton, {35, 195, 85, 20}},
+        {c.systemDateField, {20, 310, 130, 20}},
+        {c.controllerDateField, {20, 350, 131, 20}},
+        {c.readClockButton, {20, 378, 130, 20}},
+        {c.syncClockButton, {20, 405, 130, 20}},
+        {c.journalList, {185, 45, 435, 355}},
+        {c.saveJournalButton, {495, 405, 130, 20}},
+        {c.errorList, {15, 520, 900, 85}},
+        {c.testButton, {925, 520, 45, 20}},
+    };
+    for (const auto& [widget, rect] : places)
+        EXPECT_EQ(widget->geometry(), rect) << widget->metaObject()->className();
+
+    const std::pair<QPushButton*, const char*> buttons[] = {
+        {c.writeButton, "Записать в ДК"},   {c.readButton, "Читать из ДК"},
+        {c.readJournalButton, "Читать журнал"}, {c.infoButton, "Инф.о ДК"},
+        {c.bootLoaderButton, "Загрузчик"},  {c.readClockButton, "Читать время и дату"},
+        {c.syncClockButton, "Синхр.часы"},  {c.saveJournalButton, "Сохранить в файл"},
+        {c.testButton, "Тест"},             {c.copyDayButton, "Ok"},
+        {c.copyProgramButton, "Ok"},
+    };
+    for (const auto& [widget, text] : buttons)
+        EXPECT_EQ(widget->text(), QString::fromUtf8(text));
+
+    QStringList frames;
+    for (const QGroupBox* box : window->findChildren<QGroupBox*>())
+        frames << box->title();
+    for (const char* title : {"Календарь", "Конфигурация ДК", "Микропрограмма ДК", "Работа с RTC", "Журнал", "Ошибки"})
+        EXPECT_TRUE(frames.contains(QString::fromUtf8(title))) << title;
+    QStringList labels;
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        labels << label->text();
+    for (const char* text : {"Кол.каналов в ДК ", "ТВП1 Задержка сек.", "ТВП2 Задержка сек.", "Копия из сут.плана",
+                             "Программа № ", "Копия из пр.№", "Системная дата", "Дата счит. с ДК"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(text))) << text;
+
+    EXPECT_TRUE(c.errorList->isReadOnly());
+    EXPECT_EQ(c.errorList->palette().color(QPalette::Base), QColor(246, 239, 140));
+}
+
+TEST_F(MainWindowTest, InitialContents)
+{
+    const MainControls& c = ui();
+    EXPECT_EQ(comboItems(c.channelCountBox), (QStringList{"8", "16", "24", "32", "40", "48", "56", "64"}));
+    EXPECT_EQ(c.channelCountBox->currentText(), "64");
+    EXPECT_EQ(c.tvp1DelayField->text(), "0");
+    EXPECT_EQ(c.tvp2DelayField->text(), "0");
+    EXPECT_EQ(c.programBox->count(), 16);
+    EXPECT_EQ(c.programBox->itemText(0), QStringLiteral("1 (КК)"));
+    EXPECT_EQ(c.programBox->itemText(1), QStringLiteral("2 (ЖМ)"));
+    EXPECT_EQ(c.programBox->itemText(2), QStringLiteral("3 (ОС)"));
+    EXPECT_EQ(c.programBox->itemText(15), QStringLiteral("16"));
+    EXPECT_EQ(c.programBox->currentText(), "4");
+    EXPECT_EQ(document.context.currentProgram, 3);
+    EXPECT_EQ(comboItems(c.copyProgramBox).first(), "4");
+    EXPECT_EQ(comboItems(c.copyProgramBox).last(), "16");
+    EXPECT_EQ(c.copyProgramBox->count(), 13);
+    EXPECT_EQ(c.copyDayBox->currentText(), QStringLiteral("Пн"));
+    EXPECT_EQ(c.weekdayTabs->count(), 7);
+    EXPECT_EQ(c.weekdayTabs->tabText(6), QStringLiteral("Вс"));
+    EXPECT_EQ(c.weekdayTabs->currentIndex(), 0);
+    ASSERT_EQ(c.calendarList->topLevelItemCount(), 24);
+    EXPECT_EQ(c.calendarList->headerItem()->text(0), QStringLiteral("ЧЧ:ММ"));
+    EXPECT_EQ(c.calendarList->headerItem()->text(1), QStringLiteral("Прог.№"));
+    EXPECT_EQ(c.calendarList->columnWidth(0), 55);
+    for (int row = 0; row < 24; ++row)
+        EXPECT_EQ(c.calendarList->topLevelItem(row)->text(0), "");
+    EXPECT_EQ(c.journalList->columnCount(), 4);
+    EXPECT_EQ(c.journalList->headerItem()->text(3), QStringLiteral("Событие"));
+    EXPECT_EQ(c.directionTableScroll->maximum(), 62);
+    EXPECT_EQ(c.stepScrollBar->maximum(), 320);
+    EXPECT_EQ(c.directionScrollBar->maximum(), 62);
+    EXPECT_TRUE(c.systemDateField->text().isEmpty());
+}
+
+TEST_F(MainWindowTest, ProgramBoxChoosesShownProgram)
+{
+    ui().programBox->setCurrentIndex(7);
+    EXPECT_EQ(document.context.currentProgram, 7);
+}
+
+TEST_F(MainWindowTest, ChannelCountQuestionBothAnswers)
+{
+    config().directionKind[0] = KindTransport;
+    config().directionChannels[0] = {62, 61, 17, 0, 0, 0, 0};
+    QComboBox* box = ui().channelCountBox;
+
+    prompter.answers = {Answer::No};
+    box->setCurrentIndex(1);  // "16"
+    emit box->activated(1);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Внимание!");
+    EXPECT_EQ(prompter.shown[0].text,
+              "Номера каналов, имеющие значения выше установленного, будут сброшены в нуль\n"
+              "Изменить количество каналов в ДК?\n");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(box->currentText(), "64");
+    EXPECT_EQ(config().channelCount, 64);
+    EXPECT_EQ(config().directionChannels[0][0], 62);
+    EXPECT_FALSE(document.modified);
+
+    prompter.answers = {Answer::Yes};
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    EXPECT_EQ(config().channelCount, 16);
+    EXPECT_EQ(config().directionChannels[0], (std::array<std::uint8_t, 7>{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(document.modified);
+    EXPECT_EQ(config().directionMarks[0], 16);
+}
+
+TEST_F(MainWindowTest, CalendarListShowsTheChosenDay)
+{
+    config().calendar[0][0] = {0, 7, 4};
+    config().calendar[0][1] = {30, 22, 2};
+    config().calendar[3][0] = {5, 6, 12};
+    window->refreshCalendarList();
+    QTreeWidget* list = ui().calendarList;
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "07:00");
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "04");
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "22:30");
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("02(ЖМ)"));
+    for (int row = 2; row < 24; ++row) {
+        EXPECT_EQ(list->topLevelItem(row)->text(0), "");
+        EXPECT_EQ(list->topLevelItem(row)->text(1), "");
+    }
+    ui().weekdayTabs->setCurrentIndex(3);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "06:05");
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "12");
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "");
+}
+
+TEST_F(MainWindowTest, ShowDocumentAfterReplacement)
+{
+    config().channelCount = 32;
+    config().tvp1Delay = "300";
+    config().tvp2Delay = "";
+    config().calendar[0][0] = {15, 8, 5};
+    document.currentFile = "/some/where/cross5.ptm";
+    window->showDocument();
+    EXPECT_EQ(ui().channelCountBox->currentText(), "32");
+    EXPECT_EQ(ui().tvp1DelayField->text(), "300");
+    EXPECT_EQ(ui().tvp2DelayField->text(), "");
+    EXPECT_EQ(ui().calendarList->topLevelItem(0)->text(0), "08:15");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Конфигуратор ДК 'Зенод'  -  cross5.ptm"));
+
+    config().channelCount = 60;  // not in the list: the box shows nothing rather than a wrong count
+    window->showDocument();
+    EXPECT_EQ(ui().channelCountBox->currentIndex(), -1);
+}
+
+TEST_F(MainWindowTest, DelayFieldsKeepTheirTextInTheConfiguration)
+{
+    ui().tvp1DelayField->setText("");
+    QTest::keyClicks(ui().tvp1DelayField, "4a5");
+    EXPECT_EQ(ui().tvp1DelayField->text(), "45");  // digits only
+    EXPECT_EQ(config().tvp1Delay, "45");
+}
+
+TEST_F(MainWindowTest, HelpSiteAndLoaderStartFromTheProgramFolder)
+{
+    window->menuItem(15)->trigger();
+    window->menuItem(16)->trigger();
+    ui().bootLoaderButton->click();
+    EXPECT_EQ(launcher.files, QStringList{"/opt/zenod/help.chm"});
+    EXPECT_EQ(launcher.urls, QStringList{defaultAboutSettings().siteUrl});
+    EXPECT_EQ(launcher.programs, QStringList{"/opt/zenod/BootLoader.exe"});
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(MainWindowTest, AboutWindow)
+{
+    window->menuItem(17)->trigger();
+    AboutWindow* about = window->aboutWindow();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("О программе..."));
+    EXPECT_EQ(about->size(), QSize(390, 290));
+    EXPECT_FALSE(about->isModal());
+    const QStringList lines = about->text().split('\n');
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[0], QStringLiteral("Программа: Конфигуратор 'Зенод'"));
+    EXPECT_EQ(lines[1], QStringLiteral("Версия: 1.02"));
+    EXPECT_EQ(lines[2], QStringLiteral("Класс : 2"));
+    EXPECT_EQ(lines.mid(3), defaultAboutSettings().contactLines);
+    window->menuItem(17)->trigger();  // a second open shows the same window
+    EXPECT_EQ(window->aboutWindow(), about);
+}
+
+TEST_F(MainWindowTest, ExitQuestion)
+{
+    QSignalSpy ends(window.get(), &MainWindow::programEnds);
+    int saves = 0;
+    bool saveSucceeds = false;
+    window->setSaveForExit([&] {
+        ++saves;
+        return saveSucceeds;
+    });
+
+    document.modified = true;
+    prompter.answers = {Answer::Cancel};
+    EXPECT_FALSE(window->exitProgram());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Выход");
+    EXPECT_EQ(prompter.shown[0].text, "файл не был сохранен. Сохранить его сейчас?");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Question);
+    EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::YesNoCancel);
+
+    prompter.answers = {Answer::Yes};  // the save fails: the work stays open
+    EXPECT_FALSE(window->exitProgram());
+    EXPECT_EQ(saves, 1);
+
+    window->startRedrawLoop();
+    prompter.answers = {Answer::No};
+    window->show();
+    window->close();
+    EXPECT_EQ(ends.count(), 1);
+    EXPECT_FALSE(window->redrawLoopActive());
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(MainWindowTest, UnmodifiedExitAsksNothing)
+{
+    EXPECT_TRUE(window->exitProgram());
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(MainWindowTest, CalendarPopupSetsContext)
+{
+    EXPECT_EQ(window->popupContext(), NoPopup);
+    window->showCalendarPopup(QPoint(10, 10));
+    EXPECT_EQ(window->popupContext(), CalendarPopupContext);
+    window->calendarPopup()->close();
+}

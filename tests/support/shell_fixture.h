@@ -1,0 +1,55 @@
+#pragma once
+// A main window on the offscreen platform with scripted messages and a
+// launcher that only records what it was asked to start.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "shell/launcher.h"
+#include "shell/main_window.h"
+#include "shell/pictures/pictures.h"
+#include "support/scripted_prompter.h"
+
+namespace zenod::testing {
+
+class RecordingLauncher : public Launcher {
+public:
+    QStringList files, urls, programs;
+    void openFile(const QString& path) override { files << path; }
+    void openUrl(const QString& url) override { urls << url; }
+    void startProgram(const QString& path) override { programs << path; }
+};
+
+inline const Pictures& loadedPictures()
+{
+    static Pictures pictures;
+    static const std::string error = pictures.load();
+    EXPECT_EQ(error, "");
+    return pictures;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    Document document;
+    ScriptedPrompter prompter;
+    RecordingLauncher launcher;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override
+    {
+        window = std::make_unique<MainWindow>(
+            document, MainWindow::Services{prompter, launcher, loadedPictures(), defaultAboutSettings(), "/opt/zenod"});
+    }
+
+    Configuration& config() { return document.config; }
+    const MainControls& ui() const { return window->controls(); }
+
+    void showTab(int index)
+    {
+        ui().mainTabs->setCurrentIndex(index);
+        window->redrawPass();
+    }
+};
+
+}  // namespace zenod::testing
