@@ -1,0 +1,87 @@
+// One pass of the 150 ms redraw for each drawn tab, on a full configuration.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTabWidget>
+
+#include "shell/launcher.h"
+#include "shell/main_window.h"
+#include "shell/pictures/pictures.h"
+#include "support/scripted_prompter.h"
+
+using namespace zenod;
+
+namespace {
+
+class NoLauncher : public Launcher {
+public:
+    void openFile(const QString&) override {}
+    void openUrl(const QString&) override {}
+    void startProgram(const QString&) override {}
+};
+
+Document fullDocument()
+{
+    Document doc;
+    Configuration& c = doc.config;
+    for (int d = 0; d < DirectionCount; ++d) {
+        c.directionKind[d] = d % 3 == 0 ? KindTransport : KindPedestrian;
+        c.directionChannels[d] = {static_cast<std::uint8_t>(d % 64 + 1), 2, 3, 0, 0, 0, 0};
+        c.directionControl[d] = {2, 0, 1, 0, 0, 0, 0};
+    }
+    for (int p = 0; p < ProgramCount; ++p)
+        for (int s = 0; s < StepCount; ++s) {
+            c.stepTable[p][s] = {1 + s % 4, 5, 20, 0, 0};
+            for (int d = 0; d < DirectionCount; ++d)
+                c.stepSignals[p][s][d] = static_cast<std::uint8_t>(1 + (s + d) % 7);
+        }
+    return doc;
+}
+
+struct Fixture {
+    Pictures pictures;
+    testing::ScriptedPrompter prompter;
+    NoLauncher launcher;
+    Document document = fullDocument();
+    std::unique_ptr<MainWindow> window;
+    Fixture()
+    {
+        pictures.load();
+        window = std::make_unique<MainWindow>(
+            document, MainWindow::Services{prompter, launcher, pictures, defaultAboutSettings(), "/tmp"});
+        window->show();
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void redrawTab(benchmark::State& state, int tab)
+{
+    Fixture& f = fixture();
+    f.window->controls().mainTabs->setCurrentIndex(tab);
+    for (auto _ : state)
+        f.window->redrawPass();
+}
+
+void BM_RedrawDirectionsTab(benchmark::State& state) { redrawTab(state, 0); }
+void BM_RedrawProgramsTab(benchmark::State& state) { redrawTab(state, 1); }
+BENCHMARK(BM_RedrawDirectionsTab)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_RedrawProgramsTab)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
