@@ -1,0 +1,381 @@
+#include "checker.h"
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+
+#include "delay_value.h"
+
+namespace zenod {
+
+namespace {
+
+using Finding = std::optional<Verdict>;
+
+std::int32_t kindOf(const Configuration& config, int program, int step)
+{
+    return config.stepTable[program][step][FieldKind];
+}
+
+bool isKnownStepKind(std::int32_t kind) { return kind >= StepEmpty && kind <= StepPedCall2; }
+
+Verdict fail(CheckRule rule, std::string text) { return Verdict{rule, std::move(text)}; }
+
+std::string num(long value) { return std::to_string(value); }
+
+std::string programTag(int program) { return "( Программа № " + num(program + 1); }
+
+std::string stepTag(int program, int shownStep) { return programTag(program) + "   Такт №" + num(shownStep); }
+
+// --- Rules that look at program q only -------------------------------------
+
+Finding checkCycleStart(const Configuration& config, int q)
+{
+    const auto kind = kindOf(config, q, 0);
+    if (kind == StepEmpty || kind == StepPhase || kind == StepPedCall1 || kind == StepPedCall2)
+        return std::nullopt;
+    return fail(CheckRule::CycleStart, stepTag(q, 1) + " ) - Цикл должен начинаться с такта 'Фаза' или 'ТВП'");
+}
+
+// A step after an empty step names the empty step. A kind outside 0..4 can
+// only come from a damaged file; it is refused here as well, naming that
+// step, so that it never reaches the Controller.
+Finding checkStepKinds(const Configuration& config, int q)
+{
+    for (int s = 1; s < StepCount; ++s) {
+        const auto kind = kindOf(config, q, s);
+        if (kind > StepEmpty && kindOf(config, q, s - 1) == StepEmpty)
+            return fail(CheckRule::StepKind, stepTag(q, s) + " ) - Укажите вид такта");
+        if (!isKnownStepKind(kind))
+            return fail(CheckRule::StepKind, stepTag(q, s + 1) + " ) - Укажите вид такта");
+    }
+    return std::nullopt;
+}
+
+Finding checkUnsetSignals(const Configuration& config, int q)
+{
+    for (int d = 0; d < DirectionCount; ++d) {
+        if (!isCountedDirection(config.directionKind[d]))
+            continue;
+        for (int s = 0; s < StepCount; ++s) {
+            if (kindOf(config, q, s) >= StepPhase && config.stepSignals[q][s][d] == SignalUnset)
+                return fail(CheckRule::UnsetSignal,
+                            stepTag(q, s + 1) + "   Направление №" + num(d + 1) + " ) - Пустая ячейка");
+        }
+    }
+    return std::nullopt;
+}
+
+bool programHasKind(const Configuration& config, int q, std::int32_t kind)
+{
+    for (int s = 0; s < StepCount; ++s)
+        if (kindOf(config, q, s) == kind)
+            return true;
+    return false;
+}
+
+Finding checkIntermediateAfterPedCall(const Configuration& config, int q)
+{
+    for (int s = 0; s + 1 < StepCount; ++s) {
+        const auto kind = kindOf(config, q, s);
+        if ((kind == StepPedCall1 || kind == StepPedCall2) && kindOf(config, q, s + 1) == StepIntermediate)
+            return fail(CheckRule::IntermediateAfterPedCall,
+                        stepTag(q, s + 2) + " ) - После такта 'ТВП' запрещается установка такта 'Промтакт’");
+    }
+    return std::nullopt;
+}
+
+Finding checkOnlyPedCallSteps(const Configuration& config, int q)
+{
+    bool pedCall = false;
+    bool timed = false;
+    for (int s = 0; s < StepCount; ++s) {
+        const auto kind = kindOf(config, q, s);
+        pedCall = pedCall || kind == StepPedCall1 || kind == StepPedCall2;
+        timed = timed || kind == StepPhase || kind == StepIntermediate;
+    }
+    if (pedCall && !timed)
+        return fail(CheckRule::OnlyPedCallSteps, programTag(q) + " ) - Нельзя использовать одни такты 'ТВП'");
+    return std::nullopt;
+}
+
+// Follows one ТВП kind through the steps: 0 not seen yet, 1 inside the run,
+// 2 after the run. Returns true when a second run starts.
+bool advanceRun(int& state, bool isPedCallStep)
+{
+    if (isPedCallStep && state == 0)
+        state = 1;
+    else if (!isPedCallStep && state == 1)
+        state = 2;
+    else if (isPedCallStep && state == 2)
+        return true;
+    return false;
+}
+
+Finding checkPedCallRuns(const Configuration& config, int q)
+{
+    int run1 = 0;
+    int run2 = 0;
+    for (int s = 0; s + 1 < StepCount; ++s) {
+        const auto kind = kindOf(config, q, s);
+        if (advanceRun(run1, kind == StepPedCall1))
+            return fail(CheckRule::PedCallRun, stepTag(q, s + 1) + " ) - Группа 'ТВП1' уже есть");
+        if (advanceRun(run2, kind == StepPedCall2))
+            return fail(CheckRule::PedCallRun, stepTag(q, s + 1) + " ) - Группа 'ТВП2' уже есть");
+    }
+    return std::nullopt;
+}
+
+// --- Rules that do not depend on the program --------------------------------
+
+Finding checkFirstDirection(const Configuration& config)
+{
+    const int kind = config.directionKind[0];
+    if (kind >= KindTransport && kind <= KindTramRight)
+        return std::nullopt;
+    return fail(CheckRule::FirstDirection, "Установите направление");
+}
+
+enum class ChannelText { Lamps, PedCall1, PedCall2 };
+
+struct ChannelNeed {
+    unsigned cells;  // bit mask of cells that must hold a channel
+    ChannelText text;
+};
+
+constexpr unsigned cellBit(int cell) { return 1u << cell; }
+
+// What each direction kind needs connected; kinds without an entry need nothing.
+std::optional<ChannelNeed> channelNeed(int kind)
+{
+    switch (kind) {
+    case KindTransport:
+    case KindPedestrian: return ChannelNeed{cellBit(CellRed) | cellBit(CellGreen), ChannelText::Lamps};
+    case KindSectionRed: return ChannelNeed{cellBit(CellRed), ChannelText::Lamps};
+    case KindSectionYellow: return ChannelNeed{cellBit(CellYellow), ChannelText::Lamps};
+    case KindSectionGreen: return ChannelNeed{cellBit(CellGreen), ChannelText::Lamps};
+    case KindTramLeft: return ChannelNeed{cellBit(CellTramUpperLeft) | cellBit(CellTramLower), ChannelText::Lamps};
+    case KindTramStraight:
+        return ChannelNeed{cellBit(CellTramUpperMiddle) | cellBit(CellTramLower), ChannelText::Lamps};
+    case KindTramRight: return ChannelNeed{cellBit(CellTramUpperRight) | cellBit(CellTramLower), ChannelText::Lamps};
+    case KindPedCall1: return ChannelNeed{cellBit(CellGreen), ChannelText::PedCall1};
+    case KindPedCall2: return ChannelNeed{cellBit(CellGreen), ChannelText::PedCall2};
+    default: return std::nullopt;
+    }
+}
+
+std::string channelText(ChannelText text, int d)
+{
+    const std::string tag = "( Направление №" + num(d + 1) + " ) - ";
+    switch (text) {
+    case ChannelText::PedCall1: return tag + "Направлению 'ТВП1' не присвоен номер канала";
+    case ChannelText::PedCall2: return tag + "Направлению 'ТВП2' не присвоен номер канала";
+    case ChannelText::Lamps: break;
+    }
+    return tag + "Нет полного подключения к каналам\nКаналы отключать запрещено, исключение  желтый у транспортного";
+}
+
+Finding missingChannel(const Configuration& config, int d)
+{
+    const auto need = channelNeed(config.directionKind[d]);
+    if (!need)
+        return std::nullopt;
+    for (int c = 0; c < CellCount; ++c)
+        if ((need->cells & cellBit(c)) && config.directionChannels[d][c] == 0)
+            return fail(CheckRule::Channels, channelText(need->text, d));
+    return std::nullopt;
+}
+
+bool lightsYellow(std::uint8_t signal)
+{
+    return signal == SignalYellow || signal == SignalYellowFlashing || signal == SignalRedYellow;
+}
+
+// The last step of programs 4..16 in which a transport direction without a
+// yellow channel still shows yellow.
+Finding lastYellowUse(const Configuration& config, int d)
+{
+    if (config.directionKind[d] != KindTransport || config.directionChannels[d][CellYellow] != 0)
+        return std::nullopt;
+    for (int r = ProgramCount - 1; r >= FirstCheckedProgram; --r)
+        for (int s = StepCount - 1; s >= 0; --s)
+            if (lightsYellow(config.stepSignals[r][s][d]))
+                return fail(CheckRule::Channels, "( Направление №" + num(d + 1) +
+                                                     " )отключен выход по желтому, а прогр.№" + num(r + 1) +
+                                                     "  такт№" + num(s + 1) + " использует желтый сигнал");
+    return std::nullopt;
+}
+
+// Every failure of the channel scan replaces the previous one, so the result
+// is the last failure in scan order (directions ascending, each direction's
+// own test before its yellow scan). Scanning backwards finds it first.
+Finding checkChannels(const Configuration& config)
+{
+    for (int d = DirectionCount - 1; d >= 0; --d) {
+        if (auto yellow = lastYellowUse(config, d))
+            return yellow;
+        if (auto missing = missingChannel(config, d))
+            return missing;
+    }
+    return std::nullopt;
+}
+
+struct StepPlace {
+    int program = -1;
+    int step = -1;
+    bool found() const { return program >= 0; }
+};
+
+struct PedCallPlaces {
+    StepPlace last1;  // last "ТВП1" step of programs 4..16
+    StepPlace last2;  // last "ТВП2" step
+};
+
+PedCallPlaces findPedCallPlaces(const Configuration& config)
+{
+    PedCallPlaces places;
+    for (int r = FirstCheckedProgram; r < ProgramCount; ++r) {
+        for (int s = 0; s < StepCount; ++s) {
+            const auto kind = kindOf(config, r, s);
+            if (kind == StepPedCall1)
+                places.last1 = {r, s};
+            else if (kind == StepPedCall2)
+                places.last2 = {r, s};
+        }
+    }
+    return places;
+}
+
+std::string missingPedCallText(int q, const char* name, StepPlace place)
+{
+    return "В программе№" + num(q + 1) + " нет такта '" + name + "', а в программе№" + num(place.program + 1) +
+           "   такт№" + num(place.step + 1) + " есть\nУстановите такт '" + name + "', либо удалите из обеих программ";
+}
+
+Finding checkPedCallStepsPresent(const Configuration& config, int q, const PedCallPlaces& places)
+{
+    if (kindOf(config, q, 0) == StepEmpty)
+        return std::nullopt;
+    if (places.last1.found() && !programHasKind(config, q, StepPedCall1))
+        return fail(CheckRule::PedCallStepsMissing, missingPedCallText(q, "ТВП1", places.last1));
+    if (places.last2.found() && !programHasKind(config, q, StepPedCall2))
+        return fail(CheckRule::PedCallStepsMissing, missingPedCallText(q, "ТВП2", places.last2));
+    return std::nullopt;
+}
+
+Finding checkDelays(const Configuration& config)
+{
+    if (!parseDelay(config.tvp1Delay).withinLimit())
+        return fail(CheckRule::Tvp1Delay, "Задержка срабатывания 'ТВП1' не может превышать 255 секунд");
+    if (!parseDelay(config.tvp2Delay).withinLimit())
+        return fail(CheckRule::Tvp2Delay, "Задержка срабатывания 'ТВП2' не может превышать 255 секунд");
+    return std::nullopt;
+}
+
+// An entry is in use when its program byte is 1..100 (empty entries hold
+// 128). An entry with program byte 0 whose time the encoder would compile
+// (minute and hour below 100) is in use as well. An entry in use offends when
+// its program has no first step; a program byte outside 1..16 names no
+// program and offends too.
+struct CalendarUse {
+    bool inUse = false;
+    bool offends = false;
+};
+
+CalendarUse calendarUse(const Configuration& config, const CalendarEntry& entry)
+{
+    constexpr int MaxProgramByte = 100;
+    constexpr int CompiledTimeLimit = 100;
+    const int v = entry[EntryProgram];
+    const bool compiled = entry[EntryMinute] < CompiledTimeLimit && entry[EntryHour] < CompiledTimeLimit;
+    CalendarUse use;
+    use.inUse = (v >= 1 && v <= MaxProgramByte) || (v == 0 && compiled);
+    if (!use.inUse)
+        return use;
+    use.offends = v < 1 || v > ProgramCount || kindOf(config, v - 1, 0) == StepEmpty;
+    return use;
+}
+
+Finding checkCalendar(const Configuration& config)
+{
+    int inUse = 0;
+    std::optional<int> offending;
+    for (const auto& day : config.calendar) {
+        for (const auto& entry : day) {
+            const auto use = calendarUse(config, entry);
+            inUse += use.inUse ? 1 : 0;
+            if (use.offends)
+                offending = entry[EntryProgram];
+        }
+    }
+    if (inUse == 0)
+        return fail(CheckRule::CalendarEmpty, "Пустой каледарь");
+    if (offending)
+        return fail(CheckRule::CalendarEmptyProgram, "Запись в календаре ссылается на пустую программу №" + num(*offending));
+    return std::nullopt;
+}
+
+// The findings that are the same for every program, computed once per check.
+struct SharedFindings {
+    Finding firstDirection;
+    Finding channels;
+    PedCallPlaces pedCallPlaces;
+    Finding delays;
+    Finding calendar;
+};
+
+SharedFindings findShared(const Configuration& config)
+{
+    return {checkFirstDirection(config), checkChannels(config), findPedCallPlaces(config), checkDelays(config),
+            checkCalendar(config)};
+}
+
+Verdict checkProgramWith(const Configuration& config, int q, const SharedFindings& shared)
+{
+    if (auto f = checkCycleStart(config, q))
+        return *f;
+    if (auto f = checkStepKinds(config, q))
+        return *f;
+    if (auto f = checkUnsetSignals(config, q))
+        return *f;
+    if (shared.firstDirection)
+        return *shared.firstDirection;
+    if (shared.channels)
+        return *shared.channels;
+    if (auto f = checkPedCallStepsPresent(config, q, shared.pedCallPlaces))
+        return *f;
+    if (auto f = checkIntermediateAfterPedCall(config, q))
+        return *f;
+    if (auto f = checkOnlyPedCallSteps(config, q))
+        return *f;
+    if (auto f = checkPedCallRuns(config, q))
+        return *f;
+    if (shared.delays)
+        return *shared.delays;
+    if (shared.calendar)
+        return *shared.calendar;
+    return Verdict{CheckRule::None, std::string(NoErrorsText)};
+}
+
+}  // namespace
+
+Verdict checkProgram(const Configuration& config, int program)
+{
+    if (program < 0 || program >= ProgramCount)
+        throw std::out_of_range("checkProgram: program index out of range");
+    return checkProgramWith(config, program, findShared(config));
+}
+
+Verdict checkConfiguration(const Configuration& config)
+{
+    const SharedFindings shared = findShared(config);
+    Verdict verdict;
+    for (int q = FirstCheckedProgram; q < ProgramCount; ++q) {
+        verdict = checkProgramWith(config, q, shared);
+        if (!verdict.passed())
+            break;
+    }
+    return verdict;
+}
+
+}  // namespace zenod
