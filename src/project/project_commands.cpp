@@ -1,0 +1,226 @@
+#include "project_commands.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+
+#include "checker/delay_value.h"
+#include "project/project_file.h"
+
+namespace zenod {
+
+namespace {
+
+constexpr const char* Cp1251 = "windows-1251";
+
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::filesystem::path toPath(const QString& path) { return pathFromUtf8(path.toStdString()); }
+
+}  // namespace
+
+// --- Pure helpers ------------------------------------------------------------
+
+QString fileNamePart(const QString& path)
+{
+    const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(separator + 1);
+}
+
+QString titleFor(const QString& currentFile) { return fromUtf8(TitlePrefix) + fileNamePart(currentFile); }
+
+QString withProjectExtension(const QString& path)
+{
+    const QString name = fileNamePart(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
+    if (extension.compare(fromUtf8(ProjectExtension), Qt::CaseInsensitive) == 0)
+        return path;
+    return path + u'.' + fromUtf8(ProjectExtension);
+}
+
+QColor delayFieldColour(const std::string& delayText)
+{
+    return parseDelay(delayText).withinLimit() ? DelayAcceptedColour : DelayTooLargeColour;
+}
+
+QString delayFieldText(const Configuration& config, DelayField field)
+{
+    const std::string& bytes = field == DelayField::Tvp1 ? config.tvp1Delay : config.tvp2Delay;
+    QStringDecoder decoder(Cp1251);
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+std::string delayTextFromField(const QString& fieldText)
+{
+    QStringEncoder encoder(Cp1251);
+    if (!encoder.isValid())
+        return fieldText.toLatin1().toStdString();
+    const QByteArray bytes = encoder.encode(fieldText);
+    return bytes.toStdString();
+}
+
+// --- Dialogs -----------------------------------------------------------------
+
+std::optional<QString> QtProjectFileDialogs::chooseFileToOpen(const FileDialogRequest& request)
+{
+    const QString path = QFileDialog::getOpenFileName(parent_, request.title, request.suggestedFile, request.qtFilter());
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+std::optional<QString> QtProjectFileDialogs::chooseFileToSave(const FileDialogRequest& request)
+{
+    // The overwrite question is the command's own.
+    const QString path = QFileDialog::getSaveFileName(parent_, request.title, request.suggestedFile,
+                                                      request.qtFilter(), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+}
+
+// --- Commands ----------------------------------------------------------------
+
+ProjectCommands::ProjectCommands(Document& document, Prompter& prompter, ProjectFileDialogs& dialogs,
+                                 ProjectViews& views, std::filesystem::path programDir)
+    : document_(document), prompter_(prompter), dialogs_(dialogs), views_(views), programDir_(std::move(programDir))
+{
+}
+
+void ProjectCommands::newProject()
+{
+    if (document_.modified && !confirm(NewProjectTitle, std::string(NewProjectQuestion)))
+        return;
+    removePlanFile(programDir_);
+    document_.modified = true;
+    document_.currentFile.clear();
+    updateTitle();
+    document_.config = newProjectConfiguration(document_.config.channelCount);
+    colourDelayFields();
+    views_.configurationReplaced();
+}
+
+void ProjectCommands::openProject()
+{
+    if (document_.modified && !confirm(OpenProjectTitle, std::string(OpenProjectQuestion)))
+        return;
+    if (const std::optional<QString> path = dialogs_.chooseFileToOpen(dialogRequest(OpenDialogTitle)))
+        openProjectAt(*path);
+}
+
+bool ProjectCommands::openProjectAt(const QString& path)
+{
+    ProjectReadResult read = readProjectFile(toPath(path));
+    if (read.status == ProjectReadStatus::CannotOpen) {
+        warn(ReadErrorText);
+        return false;
+    }
+    if (read.status == ProjectReadStatus::BadFormat) {
+        warn(FormatErrorText);
+        return false;
+    }
+    document_.config = std::move(read.config);
+    // A plan file that cannot be recreated only costs the simulator its plan.
+    recreatePlanFile(programDir_, read.planBytes);
+    colourDelayFields();
+    document_.modified = false;
+    document_.currentFile = path.toStdString();
+    updateTitle();
+    views_.configurationReplaced();
+    if (read.truncated)
+        warn(TruncatedFileText);
+    return true;
+}
+
+SaveOutcome ProjectCommands::saveProject() { return save(false); }
+
+SaveOutcome ProjectCommands::saveProjectAs() { return save(true); }
+
+// Asks for a name until the user picks a new file, agrees to replace an
+// existing one, or cancels. The open file itself is replaced without asking
+// unless the user chose "Сохранить как".
+SaveOutcome ProjectCommands::save(bool alwaysAskForName)
+{
+    bool useCurrentFile = !alwaysAskForName && !document_.currentFile.empty();
+    for (;;) {
+        QString chosen;
+        if (useCurrentFile) {
+            chosen = QString::fromStdString(document_.currentFile);
+        } else {
+            const std::optional<QString> path = dialogs_.chooseFileToSave(dialogRequest(SaveDialogTitle));
+            if (!path)
+                return SaveOutcome::Cancelled;
+            chosen = *path;
+        }
+        const QString target = withProjectExtension(chosen);
+        const bool isCurrentFile = useCurrentFile && target == chosen;
+        if (isCurrentFile || !QFileInfo::exists(target) ||
+            confirm(OverwriteTitle, fileNamePart(target).toStdString() + std::string(OverwriteQuestionTail)))
+            return writeTo(target);
+        useCurrentFile = false;
+    }
+}
+
+SaveOutcome ProjectCommands::writeTo(const QString& target)
+{
+    const Bytes plan = readPlanFile(programDir_);
+    if (writeProjectFile(toPath(target), document_.config, plan) != ProjectWriteStatus::Ok) {
+        warn(WriteErrorText);
+        return SaveOutcome::Failed;
+    }
+    document_.currentFile = target.toStdString();
+    document_.modified = false;
+    updateTitle();
+    return SaveOutcome::Saved;
+}
+
+void ProjectCommands::updateTitle() { views_.titleChanged(titleFor(QString::fromStdString(document_.currentFile))); }
+
+void ProjectCommands::colourDelayFields()
+{
+    views_.delayFieldsRecoloured(delayFieldColour(document_.config.tvp1Delay),
+                                 delayFieldColour(document_.config.tvp2Delay));
+}
+
+void ProjectCommands::delayFieldEdited(DelayField field, const QString& text)
+{
+    std::string& delay = field == DelayField::Tvp1 ? document_.config.tvp1Delay : document_.config.tvp2Delay;
+    delay = delayTextFromField(text);
+    document_.modified = true;
+    colourDelayFields();
+}
+
+ExitDecision ProjectCommands::confirmExit()
+{
+    if (!document_.modified)
+        return ExitDecision::Exit;
+    switch (prompter_.ask(std::string(ExitTitle), std::string(ExitQuestion), MessageIcon::Question,
+                          MessageButtons::YesNoCancel)) {
+    case Answer::Yes: return saveForExit() ? ExitDecision::Exit : ExitDecision::Stay;
+    case Answer::No: return ExitDecision::Exit;
+    default: return ExitDecision::Stay;
+    }
+}
+
+bool ProjectCommands::saveForExit() { return saveProject() != SaveOutcome::Failed; }
+
+bool ProjectCommands::confirm(std::string_view title, std::string text)
+{
+    return prompter_.ask(std::string(title), std::move(text), MessageIcon::Warning, MessageButtons::YesNo) ==
+           Answer::Yes;
+}
+
+FileDialogRequest ProjectCommands::dialogRequest(std::string_view title) const
+{
+    return {fromUtf8(title), QString::fromStdString(document_.currentFile), QStringLiteral("Файлы "),
+            QStringLiteral("*.ptm")};
+}
+
+void ProjectCommands::warn(std::string_view text)
+{
+    prompter_.tell(std::string(ErrorTitle), std::string(text), MessageIcon::Warning);
+}
+
+}  // namespace zenod

@@ -1,0 +1,169 @@
+#pragma once
+// The "Файл" commands ("Создать", "Открыть", "Сохранить", "Сохранить как"),
+// the project named on the command line, the window title, the ТВП delay
+// fields and the save offered at exit. They work on the Document and reach
+// the window only through the small interfaces below, so that tests can
+// script them and the main window only wires them up.
+
+#include <QColor>
+#include <QString>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/document.h"
+#include "model/prompter.h"
+
+class QWidget;
+
+namespace zenod {
+
+enum class DelayField { Tvp1, Tvp2 };
+
+// What a file dialog is asked to show.
+struct FileDialogRequest {
+    QString title;          // "Открыть" or "Сохранить"
+    QString suggestedFile;  // CurrentFile
+    QString filterName;     // "Файлы "
+    QString filterPattern;  // "*.ptm"
+
+    // The filter as the spec string "Файлы |*.ptm".
+    QString filter() const { return filterName + u'|' + filterPattern; }
+    // The same filter in QFileDialog's notation: "Файлы (*.ptm)".
+    QString qtFilter() const { return filterName + u'(' + filterPattern + u')'; }
+};
+
+class ProjectFileDialogs {
+public:
+    virtual ~ProjectFileDialogs() = default;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<QString> chooseFileToOpen(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> chooseFileToSave(const FileDialogRequest& request) = 0;
+};
+
+// The modal QFileDialog pair used by the configurator.
+class QtProjectFileDialogs : public ProjectFileDialogs {
+public:
+    explicit QtProjectFileDialogs(QWidget* parent) : parent_(parent) {}
+    std::optional<QString> chooseFileToOpen(const FileDialogRequest& request) override;
+    std::optional<QString> chooseFileToSave(const FileDialogRequest& request) override;
+
+private:
+    QWidget* parent_;
+};
+
+// What the main window must show again after a command.
+class ProjectViews {
+public:
+    virtual ~ProjectViews() = default;
+    // The Configuration was replaced as a whole ("Создать" or an opened file):
+    // show both delay texts (delayFieldText; putting them into the fields is
+    // not an edit), refresh the Calendar list, scroll the direction panel to
+    // the top and redraw it, and show ChannelCount in the channel-count box.
+    virtual void configurationReplaced() = 0;
+    virtual void titleChanged(const QString& title) = 0;
+    virtual void delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2) = 0;
+};
+
+enum class SaveOutcome {
+    Saved,
+    Cancelled,  // the user closed a dialog or answered No; nothing changed
+    Failed,     // the file could not be written; the error has been shown
+};
+
+enum class ExitDecision { Exit, Stay };
+
+// --- Texts -----------------------------------------------------------------
+
+inline constexpr std::string_view ErrorTitle = "Ошибка";
+inline constexpr std::string_view WriteErrorText = "При записи произошла ошибка.\nФайл сохранить не удалось.\n";
+inline constexpr std::string_view ReadErrorText = "При чтении произошла ошибка.\nФайл открыть не удалось.\n\n";
+inline constexpr std::string_view FormatErrorText = "Формат файла не поддерживается";
+inline constexpr std::string_view TruncatedFileText =
+    "Файл проекта неполный: он обрывается раньше, чем положено.\n"
+    "Недостающие данные заменены нулями.\n"
+    "Проверьте конфигурацию, прежде чем сохранять её поверх исходного файла.";
+inline constexpr std::string_view NewProjectTitle = "Создать";
+inline constexpr std::string_view NewProjectQuestion = "Созданная  программа полностью заменит текущую!\nПродолжить?";
+inline constexpr std::string_view OpenProjectTitle = "Чтение файла";
+inline constexpr std::string_view OpenProjectQuestion = "Загруженная программа полностью заменит текущую!\nПродолжить?";
+inline constexpr std::string_view OverwriteTitle = "Подтвердить сохранение";
+inline constexpr std::string_view OverwriteQuestionTail = " уже существует.\nЗаменить?";
+inline constexpr std::string_view ExitTitle = "Выход";
+inline constexpr std::string_view ExitQuestion = "файл не был сохранен. Сохранить его сейчас?";
+inline constexpr std::string_view OpenDialogTitle = "Открыть";
+inline constexpr std::string_view SaveDialogTitle = "Сохранить";
+inline constexpr std::string_view TitlePrefix = "Конфигуратор ДК 'Зенод'  -  ";
+
+inline const QColor DelayTooLargeColour{243, 1, 26};
+inline const QColor DelayAcceptedColour{255, 255, 255};
+
+// --- Pure helpers ------------------------------------------------------------
+
+// The window title for a CurrentFile: the prefix and the file's name without
+// its folder ("/" and "\" both separate folders).
+QString titleFor(const QString& currentFile);
+// The name part of a path.
+QString fileNamePart(const QString& path);
+// The save target for a chosen name: unchanged when its extension is "ptm"
+// in any letter case, otherwise with ".ptm" appended.
+QString withProjectExtension(const QString& path);
+// Red for a delay the checker refuses (above 255 s), white otherwise.
+QColor delayFieldColour(const std::string& delayText);
+// A delay text of the Configuration (Windows-1251) for its field, and back.
+QString delayFieldText(const Configuration& config, DelayField field);
+std::string delayTextFromField(const QString& fieldText);
+
+// --- The commands --------------------------------------------------------------
+
+class ProjectCommands {
+public:
+    ProjectCommands(Document& document, Prompter& prompter, ProjectFileDialogs& dialogs, ProjectViews& views,
+                    std::filesystem::path programDir);
+
+    // "Создать": after confirmation when there are unsaved changes, empties
+    // the Configuration (the channel count stays), deletes the plan file and
+    // leaves an unnamed project marked modified.
+    void newProject();
+    // "Открыть": after confirmation when there are unsaved changes, asks for
+    // a file and opens it.
+    void openProject();
+    // Opens the project at `path` (also the first command-line parameter).
+    // True when it was opened; on failure the message has been shown and
+    // nothing changed.
+    bool openProjectAt(const QString& path);
+    // "Сохранить": to CurrentFile without asking, else to a file chosen in
+    // the save dialog.
+    SaveOutcome saveProject();
+    // "Сохранить как": always through the save dialog.
+    SaveOutcome saveProjectAs();
+
+    void updateTitle();
+    void colourDelayFields();
+    // The user changed the text of a delay field.
+    void delayFieldEdited(DelayField field, const QString& text);
+
+    // The exit question. Stay when the user cancels it, or asked to save and
+    // the file could not be written; Exit otherwise (also when the user
+    // cancelled the save dialog).
+    ExitDecision confirmExit();
+    // The Yes branch of the exit question: saves, and tells whether the exit
+    // may go on (false only when writing failed).
+    bool saveForExit();
+
+private:
+    SaveOutcome save(bool alwaysAskForName);
+    SaveOutcome writeTo(const QString& target);
+    bool confirm(std::string_view title, std::string text);
+    FileDialogRequest dialogRequest(std::string_view title) const;
+    void warn(std::string_view text);
+
+    Document& document_;
+    Prompter& prompter_;
+    ProjectFileDialogs& dialogs_;
+    ProjectViews& views_;
+    std::filesystem::path programDir_;
+};
+
+}  // namespace zenod
