@@ -273,10 +273,10 @@ Finding checkDelays(const Configuration& config)
 }
 
 // An entry is in use when its program byte is 1..100 (empty entries hold
-// 128). An entry with program byte 0 whose time the encoder would compile
-// (minute and hour below 100) is in use as well. An entry in use offends when
-// its program has no first step; a program byte outside 1..16 names no
-// program and offends too.
+// 128). An entry the encoder compiles (minute and hour below 100) is in use
+// whatever its program byte, so that no entry reaches the Controller
+// unchecked. An entry in use offends when its program has no first step; a
+// program byte outside 1..16 names no program and offends too.
 struct CalendarUse {
     bool inUse = false;
     bool offends = false;
@@ -289,7 +289,7 @@ CalendarUse calendarUse(const Configuration& config, const CalendarEntry& entry)
     const int v = entry[EntryProgram];
     const bool compiled = entry[EntryMinute] < CompiledTimeLimit && entry[EntryHour] < CompiledTimeLimit;
     CalendarUse use;
-    use.inUse = (v >= 1 && v <= MaxProgramByte) || (v == 0 && compiled);
+    use.inUse = (v >= 1 && v <= MaxProgramByte) || compiled;
     if (!use.inUse)
         return use;
     use.offends = v < 1 || v > ProgramCount || kindOf(config, v - 1, 0) == StepEmpty;
