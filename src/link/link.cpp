@@ -1,0 +1,125 @@
+#include "link.h"
+
+#include "adapter_port.h"
+#include "commands.h"
+
+namespace zenod {
+
+Link::Link(LinkTransport& transport, Prompter& prompter, PortLocator locator)
+    : transport_(transport), prompter_(prompter), locator_(std::move(locator))
+{
+    chunk_.reserve(ReceiveCapacity);
+}
+
+LinkOpenResult Link::openLink()
+{
+    if (!transport_.isOpen()) {
+        const std::string device = locator_ ? locator_() : std::string();
+        // A port that is found but cannot be opened gets the same message as
+        // a missing adapter; nothing would be sent over it anyway.
+        if (device.empty() || !transport_.open(device)) {
+            prompter_.show(linkErrorMessage(NoCableText));
+            return LinkOpenResult::Failed;
+        }
+    }
+    if (identify() != LinkStatus::Ok)
+        return LinkOpenResult::Failed;
+    if (reply_.replyLength < IdentifyReplyLength
+        || reply_.replyData[IdentifyClassByte] != SupportedCompatibilityClass) {
+        prompter_.show(linkErrorMessage(IncompatibleText));
+        return LinkOpenResult::Failed;
+    }
+    return LinkOpenResult::Ready;
+}
+
+void Link::closeLink()
+{
+    if (transport_.isOpen())
+        transport_.close();
+}
+
+LinkStatus Link::identify()
+{
+    beginRequest(transmit_, CommandIdentify);
+    addNumber(transmit_, 1);
+    addByte(transmit_, 0);
+    endRequest(transmit_);
+    return exchange();
+}
+
+LinkStatus Link::exchange()
+{
+    const LinkStatus status = runSession();
+    if (std::optional<Message> message = linkStatusMessage(status))
+        prompter_.show(*message);
+    return status;
+}
+
+LinkStatus Link::runSession()
+{
+    cancelRequested_ = false;
+    report_ = {};
+    LinkStatus status = LinkStatus::Ok;
+    for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
+        report_.attempts = attempt;
+        if (!transport_.isOpen()) {
+            status = LinkStatus::NoCable;
+            break;
+        }
+        status = runAttempt();
+        if (cancelRequested_) {
+            status = LinkStatus::Cancelled;
+            break;
+        }
+        if (status == LinkStatus::Ok && isBusyReply(reply_, report_.frameLength))
+            status = LinkStatus::NoAnswer;
+        if (status == LinkStatus::Ok)
+            break;
+    }
+    report_.status = status;
+    return status;
+}
+
+LinkStatus Link::runAttempt()
+{
+    transport_.discardInput();
+    const LinkTime deadline = transport_.now() + AttemptTimeLimit;
+    assembler_.reset();
+    report_.frameLength = 0;
+    if (!transport_.send(transmit_.bytes))
+        return LinkStatus::NoAnswer;
+    return collectReply(deadline);
+}
+
+// Takes bytes until a frame is complete, the port closes or the attempt's
+// time is up.
+LinkStatus Link::collectReply(LinkTime deadline)
+{
+    for (;;) {
+        chunk_.clear();
+        const ReceiveResult result = transport_.receive(chunk_, deadline);
+        for (std::uint8_t byte : chunk_) {
+            const FrameState state = assembler_.push(byte, reply_);
+            if (state != FrameState::NeedMore) {
+                report_.frameLength = assembler_.frame().size();
+                return state == FrameState::Valid ? LinkStatus::Ok : LinkStatus::BadReply;
+            }
+        }
+        if (result != ReceiveResult::Data || transport_.now() >= deadline)
+            return LinkStatus::NoAnswer;
+    }
+}
+
+Link::PortLocator systemPortLocator()
+{
+    return [] { return locateAdapterPort(*systemDeviceMap(), portOverrideFromEnvironment()); };
+}
+
+Link::PortLocator portLocatorWithOverride(std::string device)
+{
+    if (device.empty())
+        return systemPortLocator();
+    return [device = std::move(device)] { return device; };
+}
+
+}  // namespace zenod

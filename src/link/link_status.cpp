@@ -1,0 +1,38 @@
+#include "link_status.h"
+
+#include <array>
+
+namespace zenod {
+
+namespace {
+
+struct StatusText {
+    LinkStatus status;
+    const char* text;  // nullptr: nothing is shown
+};
+
+constexpr std::array<StatusText, 5> StatusTexts{{
+    {LinkStatus::Ok, nullptr},
+    {LinkStatus::NoCable, NoCableText},
+    {LinkStatus::NoAnswer, NoAnswerText},
+    {LinkStatus::BadReply, nullptr},
+    {LinkStatus::Cancelled, CancelledText},
+}};
+
+}  // namespace
+
+Message linkErrorMessage(const char* text)
+{
+    return {LinkErrorTitle, text, MessageIcon::Error, MessageButtons::Ok};
+}
+
+std::optional<Message> linkStatusMessage(LinkStatus status)
+{
+    for (const StatusText& entry : StatusTexts) {
+        if (entry.status == status && entry.text != nullptr)
+            return linkErrorMessage(entry.text);
+    }
+    return std::nullopt;
+}
+
+}  // namespace zenod

@@ -1,0 +1,131 @@
+#include "serial_transport.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace zenod {
+
+namespace {
+
+bool isFatal(QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError
+        || error == QSerialPort::WriteError;
+}
+
+}  // namespace
+
+SerialTransport::SerialTransport(QObject* parent) : QObject(parent)
+{
+    connect(&port_, &QSerialPort::errorOccurred, this, &SerialTransport::noteError);
+}
+
+SerialTransport::~SerialTransport()
+{
+    close();
+}
+
+bool SerialTransport::open(const std::string& device)
+{
+    close();
+    ++openCount_;
+    closeScheduled_ = false;
+    port_.setPortName(QString::fromStdString(device));
+    port_.setBaudRate(LinkBaudRate);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    port_.setReadBufferSize(LinkQueueSize);
+    if (!port_.open(QIODevice::ReadWrite))
+        return false;
+    if (!port_.setRequestToSend(false) && port_.error() != QSerialPort::UnsupportedOperationError) {
+        port_.close();
+        return false;
+    }
+    port_.clearError();
+    port_.clear();  // stale bytes can wait in a port right after it opens
+    return true;
+}
+
+void SerialTransport::close()
+{
+    if (port_.isOpen())
+        port_.close();
+}
+
+bool SerialTransport::isOpen() const
+{
+    return port_.isOpen();
+}
+
+void SerialTransport::discardInput()
+{
+    if (!port_.isOpen())
+        return;
+    port_.clear(QSerialPort::Input);
+    port_.readAll();
+}
+
+bool SerialTransport::send(std::span<const std::uint8_t> bytes)
+{
+    if (!port_.isOpen())
+        return false;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (port_.write(reinterpret_cast<const char*>(bytes.data()), size) != size)
+        return false;
+    port_.flush();
+    return true;
+}
+
+void SerialTransport::takeAvailable(std::vector<std::uint8_t>& into)
+{
+    const QByteArray bytes = port_.readAll();
+    into.insert(into.end(), bytes.begin(), bytes.end());
+}
+
+ReceiveResult SerialTransport::receive(std::vector<std::uint8_t>& into, LinkTime deadline)
+{
+    for (;;) {
+        if (!port_.isOpen())
+            return ReceiveResult::Closed;
+        if (port_.bytesAvailable() > 0) {
+            takeAvailable(into);
+            return ReceiveResult::Data;
+        }
+        const LinkTime current = now();
+        if (current >= deadline)
+            return ReceiveResult::Timeout;
+        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - current);
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(&port_, &QSerialPort::readyRead, &loop, &QEventLoop::quit);
+        connect(&port_, &QSerialPort::aboutToClose, &loop, &QEventLoop::quit);
+        timer.start(remaining);
+        loop.exec();
+    }
+}
+
+LinkTime SerialTransport::now() const
+{
+    return LinkClock::now();
+}
+
+void SerialTransport::noteError(QSerialPort::SerialPortError error)
+{
+    if (!isFatal(error) || closeScheduled_ || !port_.isOpen())
+        return;
+    closeScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, opening = openCount_] {
+            if (opening == openCount_)
+                close();
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace zenod

@@ -1,0 +1,46 @@
+#pragma once
+// The link's serial port on Qt Serial Port. Waits run a local event loop, so
+// the user interface (the "Отмена" button, the animation) stays live while a
+// reply is awaited, and nothing spins.
+
+#include <QObject>
+#include <QSerialPort>
+
+#include "link/transport.h"
+
+namespace zenod {
+
+inline constexpr qint32 LinkBaudRate = 57600;
+inline constexpr qint64 LinkQueueSize = 255;
+
+class SerialTransport : public QObject, public LinkTransport {
+    Q_OBJECT
+public:
+    explicit SerialTransport(QObject* parent = nullptr);
+    ~SerialTransport() override;
+
+    // 57600 baud, 8 data bits, no parity, 1 stop bit, no flow control, RTS
+    // inactive. Pseudo-terminals have no modem lines: that refusal is harmless.
+    bool open(const std::string& device) override;
+    void close() override;
+    bool isOpen() const override;
+    void discardInput() override;
+    bool send(std::span<const std::uint8_t> bytes) override;
+    ReceiveResult receive(std::vector<std::uint8_t>& into, LinkTime deadline) override;
+    LinkTime now() const override;
+
+    QSerialPort& port() { return port_; }
+
+private:
+    // A vanished device makes the port report read errors over and over while
+    // it still counts as open: the first fatal error schedules one close,
+    // which runs from the event loop, outside the signal that reported it.
+    void noteError(QSerialPort::SerialPortError error);
+    void takeAvailable(std::vector<std::uint8_t>& into);
+
+    QSerialPort port_;
+    unsigned openCount_ = 0;     // tells a scheduled close which opening it belongs to
+    bool closeScheduled_ = false;
+};
+
+}  // namespace zenod

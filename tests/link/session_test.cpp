@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "fake_transport.h"
+#include "link/commands.h"
+#include "link/frame.h"
+#include "link/link.h"
+
+namespace zenod {
+namespace {
+
+using namespace testing_support;
+
+const Bytes IdentifyRequest{0x31, 0x26, 0x13, 0x04, 0x06, 0xB5, 0x86};
+const Bytes IdentifyReply{0x32, 0x26, 0x14, 0x06, 0x54, 0x06, 0x24, 0x06, 0x95, 0x06};
+const Bytes BusyReply{0x32, 0x04, 0x06, 0x35, 0xC6};
+const Bytes WrongChecksum{0x32, 0x26, 0x14, 0x06, 0x54, 0x06, 0x24, 0x06, 0x85, 0x06};
+
+Bytes concat(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::deque<FakeAnswer> times(int count, const FakeAnswer& one)
+{
+    return std::deque<FakeAnswer>(static_cast<std::size_t>(count), one);
+}
+
+std::deque<FakeAnswer> then(std::deque<FakeAnswer> first, const FakeAnswer& last)
+{
+    first.push_back(last);
+    return first;
+}
+
+class LinkFixture : public testing::Test {
+protected:
+    LinkFixture() : link(transport, prompter, [this] { return portName; }) {}
+
+    void prepareIdentify()
+    {
+        auto& tx = link.transmitBuffer();
+        beginRequest(tx, CommandIdentify);
+        addNumber(tx, 1);
+        addByte(tx, 0);
+        endRequest(tx);
+    }
+
+    std::optional<std::string> onlyMessage() const
+    {
+        if (prompter.messages.empty())
+            return std::nullopt;
+        EXPECT_EQ(prompter.messages.size(), 1u);
+        const Message& m = prompter.messages.front();
+        EXPECT_EQ(m.title, "Ошибка");
+        EXPECT_EQ(m.icon, MessageIcon::Error);
+        return m.text;
+    }
+
+    FakeTransport transport;
+    RecordingPrompter prompter;
+    std::string portName = "/dev/ttyUSB0";
+    Link link;
+};
+
+struct SessionCase {
+    std::string name;
+    std::deque<FakeAnswer> answers;
+    LinkStatus status;
+    int attempts;
+    std::optional<std::string> message;
+    Ms elapsed;  // on the transport's clock
+};
+
+class Session : public LinkFixture, public testing::WithParamInterface<SessionCase> {};
+
+TEST_P(Session, EndsAsExpected)
+{
+    const SessionCase& c = GetParam();
+    transport.openAlready();
+    transport.answers = c.answers;
+    prepareIdentify();
+    EXPECT_EQ(link.exchange(), c.status);
+    EXPECT_EQ(link.lastSession().attempts, c.attempts);
+    EXPECT_EQ(onlyMessage(), c.message);
+    EXPECT_EQ(transport.elapsed(), c.elapsed);
+    if (c.status != LinkStatus::NoCable) {
+        ASSERT_EQ(transport.sent.size(), static_cast<std::size_t>(c.attempts));
+        for (const Bytes& request : transport.sent)
+            EXPECT_EQ(request, IdentifyRequest);
+    }
+    if (c.status == LinkStatus::Ok) {
+        EXPECT_EQ(link.reply().replyCode, 35);
+        EXPECT_EQ(Bytes(link.reply().data().begin(), link.reply().data().end()), (Bytes{1, 5, 2}));
+    }
+}
+
+const std::string NoAnswer = NoAnswerText;
+const std::string NoCable = NoCableText;
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, Session,
+    testing::Values(
+        SessionCase{"AnsweredAtOnce", {answer(IdentifyReply, Ms{7})}, LinkStatus::Ok, 1, std::nullopt, Ms{7}},
+        SessionCase{"ReplyInPieces",
+                    {{{{Ms{2}, {0x32, 0x26, 0x14}}, {Ms{4}, {0x06, 0x54, 0x06, 0x24}}, {Ms{9}, {0x06, 0x95, 0x06}}},
+                      false,
+                      {}}},
+                    LinkStatus::Ok,
+                    1,
+                    std::nullopt,
+                    Ms{9}},
+        SessionCase{"NoiseBeforeTheReplyStart",
+                    {answer(concat({0x15, 0x86, 0x00, 0xF3}, IdentifyReply))},
+                    LinkStatus::Ok,
+                    1,
+                    std::nullopt,
+                    Ms{5}},
+        SessionCase{"SilentControllerCostsSixSeconds", times(6, silence()), LinkStatus::NoAnswer, 6, NoAnswer,
+                    Ms{6000}},
+        SessionCase{"ReplyJustTooLateIsNoAnswer", times(6, answer(IdentifyReply, Ms{1001})), LinkStatus::NoAnswer,
+                    6, NoAnswer, Ms{6000}},
+        SessionCase{"ReplyAtTheLimitCounts", {answer(IdentifyReply, Ms{1000})}, LinkStatus::Ok, 1, std::nullopt,
+                    Ms{1000}},
+        SessionCase{"SilenceThenAnswer", then(times(2, silence()), answer(IdentifyReply)), LinkStatus::Ok, 3,
+                    std::nullopt, Ms{2005}},
+        SessionCase{"BusySixTimes", times(6, answer(BusyReply)), LinkStatus::NoAnswer, 6, NoAnswer, Ms{30}},
+        SessionCase{"BusyThenAnswer", then(times(2, answer(BusyReply)), answer(IdentifyReply)), LinkStatus::Ok,
+                    3, std::nullopt, Ms{15}},
+        SessionCase{"WrongChecksumEndsSilently", times(6, answer(WrongChecksum)), LinkStatus::BadReply, 6,
+                    std::nullopt, Ms{30}},
+        SessionCase{"WrongChecksumThenAnswer", then(times(1, answer(WrongChecksum)), answer(IdentifyReply)),
+                    LinkStatus::Ok, 2, std::nullopt, Ms{10}},
+        SessionCase{"PartialReplyIsNoAnswer",
+                    then(times(5, answer({0x32, 0x26, 0x14})), answer(IdentifyReply)),
+                    LinkStatus::Ok,
+                    6,
+                    std::nullopt,
+                    Ms{5005}},
+        SessionCase{"PortVanishesMidReply",
+                    {{{{Ms{3}, {0x32, 0x26, 0x14}}}, true, {}}},
+                    LinkStatus::NoCable,
+                    2,
+                    NoCable,
+                    Ms{3}}),
+    [](const testing::TestParamInfo<SessionCase>& info) { return info.param.name; });
+
+TEST_F(LinkFixture, NoCableAtOnceWhenThePortIsNotOpen)
+{
+    prepareIdentify();
+    EXPECT_EQ(link.exchange(), LinkStatus::NoCable);
+    EXPECT_EQ(link.lastSession().attempts, 1);
+    EXPECT_TRUE(transport.sent.empty());
+    EXPECT_EQ(onlyMessage(), NoCable);
+}
+
+TEST_F(LinkFixture, CancelEndsTheSessionAfterTheAttemptInProgress)
+{
+    transport.openAlready();
+    transport.answers = {silence(), {{}, false, [this] { link.requestCancel(); }}, silence(), silence()};
+    prepareIdentify();
+    EXPECT_EQ(link.exchange(), LinkStatus::Cancelled);
+    EXPECT_EQ(transport.sent.size(), 2u);
+    EXPECT_EQ(transport.elapsed(), Ms{2000});  // the second attempt ran to its limit
+    EXPECT_EQ(onlyMessage(), std::string(CancelledText));
+}
+
+TEST_F(LinkFixture, CancelWinsOverAReplyThatArrivedInTheSameAttempt)
+{
+    transport.openAlready();
+    transport.answers = {{{{Ms{5}, IdentifyReply}}, false, [this] { link.requestCancel(); }}};
+    prepareIdentify();
+    EXPECT_EQ(link.exchange(), LinkStatus::Cancelled);
+    EXPECT_EQ(transport.sent.size(), 1u);
+}
+
+TEST_F(LinkFixture, ACancelBelongsToOneSession)
+{
+    transport.openAlready();
+    transport.answers = {{{{Ms{5}, IdentifyReply}}, false, [this] { link.requestCancel(); }}, answer(IdentifyReply)};
+    prepareIdentify();
+    EXPECT_EQ(link.runSession(), LinkStatus::Cancelled);
+    EXPECT_EQ(link.runSession(), LinkStatus::Ok);
+}
+
+TEST_F(LinkFixture, BytesWaitingBeforeTheRequestAreNotTakenAsItsReply)
+{
+    transport.openAlready();
+    transport.stale = buildReply(20, Bytes(40, 0xEE));  // a late reply to an earlier request
+    transport.answers = {answer(IdentifyReply)};
+    prepareIdentify();
+    EXPECT_EQ(link.exchange(), LinkStatus::Ok);
+    EXPECT_EQ(link.reply().replyCode, 35);
+}
+
+TEST_F(LinkFixture, EachAttemptSendsTheSameRequestAgain)
+{
+    transport.openAlready();
+    transport.answers = {silence(), silence(), answer(buildReply(20, Bytes(40, 1)))};
+    auto& tx = link.transmitBuffer();
+    beginRequest(tx, 20);
+    addNumber(tx, 41);
+    addByte(tx, 0);
+    endRequest(tx);
+    EXPECT_EQ(link.exchange(), LinkStatus::Ok);
+    ASSERT_EQ(transport.sent.size(), 3u);
+    EXPECT_EQ(transport.sent[0], buildRequest(20, 41, Bytes{0}));
+    EXPECT_EQ(transport.sent[2], transport.sent[0]);
+    EXPECT_EQ(link.reply().replyLength, 40);
+}
+
+Bytes identifyReply(std::uint8_t model, std::uint8_t firmware, std::uint8_t cls)
+{
+    return buildReply(CommandIdentify, Bytes{model, firmware, cls});
+}
+
+struct OpenCase {
+    std::string name;
+    std::string port;
+    bool openSucceeds;
+    std::deque<FakeAnswer> answers;
+    LinkOpenResult result;
+    std::optional<std::string> message;
+    std::size_t requestsSent;
+};
+
+class OpenLink : public LinkFixture, public testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenLink, ChecksTheController)
+{
+    const OpenCase& c = GetParam();
+    portName = c.port;
+    transport.openSucceeds = c.openSucceeds;
+    transport.answers = c.answers;
+    EXPECT_EQ(link.openLink(), c.result);
+    EXPECT_EQ(onlyMessage(), c.message);
+    EXPECT_EQ(transport.sent.size(), c.requestsSent);
+    for (const Bytes& request : transport.sent)
+        EXPECT_EQ(request, IdentifyRequest);
+    if (c.port.empty())
+        EXPECT_TRUE(transport.opened.empty());
+    else
+        EXPECT_EQ(transport.opened, std::vector<std::string>{c.port});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenLink,
+    testing::Values(
+        OpenCase{"Class2IsReady", "COM5", true, {answer(identifyReply(1, 5, 2))}, LinkOpenResult::Ready,
+                 std::nullopt, 1},
+        OpenCase{"NoAdapter", "", true, {}, LinkOpenResult::Failed, NoCable, 0},
+        OpenCase{"PortCannotBeOpened", "COM5", false, {}, LinkOpenResult::Failed, NoCable, 0},
+        OpenCase{"Class1", "COM5", true, {answer(identifyReply(1, 5, 1))}, LinkOpenResult::Failed,
+                 std::string(IncompatibleText), 1},
+        OpenCase{"Class3", "COM5", true, {answer(identifyReply(7, 9, 3))}, LinkOpenResult::Failed,
+                 std::string(IncompatibleText), 1},
+        OpenCase{"IdentifyWithoutAClassByte", "COM5", true, {answer(buildReply(CommandIdentify, Bytes{1, 2}))},
+                 LinkOpenResult::Failed, std::string(IncompatibleText), 1},
+        OpenCase{"IdentifyUnanswered", "COM5", true, times(6, silence()), LinkOpenResult::Failed, NoAnswer, 6},
+        OpenCase{"IdentifyMalformed", "COM5", true, times(6, answer(WrongChecksum)), LinkOpenResult::Failed,
+                 std::nullopt, 6}),
+    [](const testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
+
+TEST_F(LinkFixture, OpenLinkKeepsAPortThatIsAlreadyOpen)
+{
+    transport.openAlready();
+    transport.answers = {answer(identifyReply(1, 5, 2))};
+    EXPECT_EQ(link.openLink(), LinkOpenResult::Ready);
+    EXPECT_TRUE(transport.opened.empty());
+    EXPECT_EQ(transport.sent.size(), 1u);
+}
+
+TEST_F(LinkFixture, CloseLinkClosesOnlyAnOpenPort)
+{
+    link.closeLink();
+    EXPECT_EQ(transport.closeCount, 0);
+    transport.openAlready();
+    link.closeLink();
+    EXPECT_EQ(transport.closeCount, 1);
+    EXPECT_FALSE(link.isOpen());
+}
+
+}  // namespace
+}  // namespace zenod
