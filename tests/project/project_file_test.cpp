@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "project/project_file.h"
+#include "project_test_support.h"
+
+using namespace zenod;
+using namespace zenod::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+Configuration sampleConfiguration()
+{
+    Configuration c = Configuration::startValues();
+    c.directionKind[0] = KindTransport;
+    c.directionChannels[0] = {1, 2, 3, 0, 0, 0, 0};
+    c.stepTable[3][0] = {StepPhase, 5, 20, 20, 1};
+    c.stepTable[3][1] = {StepIntermediate, -1, 70000, 0, 0};
+    c.stepSignals[3][0][0] = SignalGreen;
+    c.stepSignals[15][320][62] = SignalLocked;
+    c.calendar[0][0] = {0, 7, 4};
+    c.tvp1Delay = "";
+    c.tvp2Delay = "300";
+    return c;
+}
+
+}  // namespace
+
+TEST(ProjectFile, WritesTheSerializedBytesAndReadsThemBack)
+{
+    ScratchDir dir;
+    const Configuration c = sampleConfiguration();
+    const Bytes plan = textBytes("\x05\x00plan\r\n\xFF");
+    ASSERT_EQ(writeProjectFile(dir / "cross.ptm", c, plan), ProjectWriteStatus::Ok);
+
+    EXPECT_EQ(fileBytes(dir / "cross.ptm"), serializeProject(c, plan));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"cross.ptm"});  // no temporary file left behind
+
+    const ProjectReadResult read = readProjectFile(dir / "cross.ptm");
+    ASSERT_EQ(read.status, ProjectReadStatus::Ok);
+    EXPECT_TRUE(read.config == c);
+    EXPECT_EQ(read.planBytes, plan);
+    EXPECT_FALSE(read.truncated);
+}
+
+TEST(ProjectFile, ReplacingKeepsPermissionsAndFollowsSymbolicLinks)
+{
+    ScratchDir dir;
+    putFile(dir / "real.ptm", textBytes("old"));
+    fs::permissions(dir / "real.ptm", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real.ptm", dir / "link.ptm");
+
+    ASSERT_EQ(writeProjectFile(dir / "link.ptm", sampleConfiguration(), {}), ProjectWriteStatus::Ok);
+
+    EXPECT_TRUE(fs::is_symlink(dir / "link.ptm"));
+    EXPECT_EQ(fileBytes(dir / "real.ptm"), serializeProject(sampleConfiguration(), {}));
+    EXPECT_EQ(fs::status(dir / "real.ptm").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"link.ptm", "real.ptm"}));
+}
+
+TEST(ProjectFile, ReadFailuresAreReportedAndCreateNothing)
+{
+    ScratchDir dir;
+    putFile(dir / "bad.ptm", textBytes("Wersia 1.00 DK\r\n\x02" "0\r\n0\r\n"));
+    putFile(dir / "v3.ptm", textBytes("wersia 1.00 DK\r\n\x03"));
+    putFile(dir / "empty.ptm", {});
+    fs::create_directory(dir / "folder.ptm");
+    struct Case {
+        const char* name;
+        fs::path path;
+        ProjectReadStatus expected;
+    };
+    const std::vector<Case> cases = {
+        {"missing file", dir / "missing.ptm", ProjectReadStatus::CannotOpen},
+        {"missing folder", dir / "no" / "such.ptm", ProjectReadStatus::CannotOpen},
+        {"a directory", dir / "folder.ptm", ProjectReadStatus::CannotOpen},
+        {"wrong header", dir / "bad.ptm", ProjectReadStatus::BadFormat},
+        {"version 3", dir / "v3.ptm", ProjectReadStatus::BadFormat},
+        {"empty file", dir / "empty.ptm", ProjectReadStatus::BadFormat},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(readProjectFile(test.path).status, test.expected);
+    }
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bad.ptm", "empty.ptm", "folder.ptm", "v3.ptm"}));
+}
+
+TEST(ProjectFile, UnreadableFileCannotBeOpened)
+{
+    ScratchDir dir;
+    putFile(dir / "secret.ptm", serializeProject(sampleConfiguration(), {}));
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir / "secret.ptm", fs::perms::none);
+    const int status = runUnprivileged([&] { return static_cast<int>(readProjectFile(dir / "secret.ptm").status); });
+    EXPECT_EQ(status, static_cast<int>(ProjectReadStatus::CannotOpen));
+}
+
+TEST(ProjectFile, CutOffFileIsReadAndMarkedTruncated)
+{
+    ScratchDir dir;
+    const Bytes full = serializeProject(sampleConfiguration(), textBytes("plan"));
+    putFile(dir / "cut.ptm", Bytes(full.begin(), full.begin() + 30'000));
+    const ProjectReadResult read = readProjectFile(dir / "cut.ptm");
+    ASSERT_EQ(read.status, ProjectReadStatus::Ok);
+    EXPECT_TRUE(read.truncated);
+    EXPECT_TRUE(read.planBytes.empty());
+    EXPECT_EQ(read.config.stepTable[3][0], sampleConfiguration().stepTable[3][0]);  // before the cut
+    EXPECT_EQ(read.config.stepSignals[15][320][62], 0);                          // after it
+}
+
+// Every way a save can fail leaves the previous file byte for byte and no
+// temporary file behind.
+TEST(ProjectFile, FailedWriteLeavesTheOldFileUntouched)
+{
+    const Bytes oldBytes = serializeProject(Configuration::startValues(), textBytes("old plan"));
+    const Configuration newConfig = sampleConfiguration();
+
+    {
+        SCOPED_TRACE("read-only folder");
+        ScratchDir dir;
+        putFile(dir / "old.ptm", oldBytes);
+        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        const int status = runUnprivileged([&] {
+            return static_cast<int>(writeProjectFile(dir / "old.ptm", newConfig, {}));
+        });
+        EXPECT_EQ(status, static_cast<int>(ProjectWriteStatus::CannotCreate));
+        EXPECT_EQ(fileBytes(dir / "old.ptm"), oldBytes);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"old.ptm"});
+    }
+    {
+        SCOPED_TRACE("device full part-way through");
+        ScratchDir dir;
+        putFile(dir / "old.ptm", oldBytes);
+        ProjectWriteStatus status;
+        {
+            FileSizeLimit limit(100'000);
+            status = writeProjectFile(dir / "old.ptm", newConfig, {});
+        }
+        EXPECT_EQ(status, ProjectWriteStatus::WriteFailed);
+        EXPECT_EQ(fileBytes(dir / "old.ptm"), oldBytes);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"old.ptm"});
+    }
+    {
+        SCOPED_TRACE("target is a directory");
+        ScratchDir dir;
+        fs::create_directory(dir / "old.ptm");
+        EXPECT_EQ(writeProjectFile(dir / "old.ptm", newConfig, {}), ProjectWriteStatus::CannotCreate);
+        EXPECT_TRUE(fs::is_directory(dir / "old.ptm"));
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"old.ptm"});
+    }
+    {
+        SCOPED_TRACE("folder does not exist");
+        ScratchDir dir;
+        EXPECT_EQ(writeProjectFile(dir / "gone" / "new.ptm", newConfig, {}), ProjectWriteStatus::CannotCreate);
+        EXPECT_TRUE(dir.entries().empty());
+    }
+}
+
+TEST(ProjectFile, WritingToAFullDeviceIsDetected)
+{
+    const Bytes bytes = serializeProject(sampleConfiguration(), {});
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    errno = 0;
+    const bool written = detail::writeAllAndSync(fd, bytes);
+    const int error = errno;
+    ::close(fd);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, ENOSPC);  // the write itself failed, not only the flush
+}
+
+TEST(PlanFile, ReadRecreateAndRemove)
+{
+    ScratchDir dir;
+    EXPECT_TRUE(readPlanFile(dir.path()).empty());  // none yet
+
+    ASSERT_TRUE(recreatePlanFile(dir.path(), textBytes("first plan")));
+    EXPECT_EQ(readPlanFile(dir.path()), textBytes("first plan"));
+
+    ASSERT_TRUE(recreatePlanFile(dir.path(), {}));  // a project without a plan leaves an empty file
+    EXPECT_TRUE(fs::exists(dir / "imit.snt"));
+    EXPECT_EQ(fs::file_size(dir / "imit.snt"), 0u);
+
+    EXPECT_TRUE(removePlanFile(dir.path()));
+    EXPECT_FALSE(fs::exists(dir / "imit.snt"));
+    EXPECT_TRUE(removePlanFile(dir.path()));  // nothing to remove is fine
+    EXPECT_EQ(planFilePath(dir.path()), dir / "imit.snt");
+}
+
+TEST(ProjectFile, CyrillicPathsWork)
+{
+    ScratchDir dir;
+    const fs::path path = dir.path() / pathFromUtf8("перекрёсток.ptm");
+    ASSERT_EQ(writeProjectFile(path, sampleConfiguration(), {}), ProjectWriteStatus::Ok);
+    EXPECT_EQ(readProjectFile(path).status, ProjectReadStatus::Ok);
+    EXPECT_TRUE(path.filename().u8string() == u8"перекрёсток.ptm");
+}
