@@ -1,0 +1,365 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "controller_emulator.h"
+#include "link/commands.h"
+#include "link/frame.h"
+
+namespace zenod::emulator {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A clock the test moves by hand.
+struct ManualClock {
+    std::chrono::steady_clock::time_point now{};
+    RunningClock::Source source()
+    {
+        return [this] { return now; };
+    }
+};
+
+class Emulator : public testing::Test {
+protected:
+    Emulator() : emulator({}, clock.source()) {}
+
+    // Sends one request; returns the decoded answer (nullopt: no answer).
+    std::optional<Reply> ask(std::uint8_t code, std::int64_t number, const Bytes& data)
+    {
+        const std::vector<EmulatorAnswer> answers = emulator.receive(buildRequest(code, number, data));
+        EXPECT_EQ(answers.size(), 1u);
+        if (answers.empty() || answers[0].bytes.empty())
+            return std::nullopt;
+        Reply reply;
+        EXPECT_EQ(parseReply(answers[0].bytes, reply), LinkStatus::Ok);
+        return reply;
+    }
+    Bytes askData(std::uint8_t code, std::int64_t number, const Bytes& data = {0})
+    {
+        const std::optional<Reply> reply = ask(code, number, data);
+        if (!reply)
+            return {};
+        EXPECT_EQ(reply->replyCode, code);
+        return Bytes(reply->data().begin(), reply->data().end());
+    }
+
+    ManualClock clock;
+    ControllerEmulator emulator;
+};
+
+TEST(DecodeRequest, ReadsEveryFieldOfTheIdentifyVector)
+{
+    const ReceivedFrame frame = decodeRequest(Bytes{0x31, 0x26, 0x13, 0x04, 0x06, 0xB5, 0x86});
+    EXPECT_TRUE(frame.wellFormed);
+    EXPECT_EQ(frame.code, CommandIdentify);
+    EXPECT_EQ(frame.number, 1u);
+    EXPECT_EQ(frame.data, Bytes{0});
+}
+
+TEST(DecodeRequest, RoundTripsTheBuilder)
+{
+    struct Case {
+        std::uint8_t code;
+        std::int64_t number;
+        Bytes data;
+    };
+    for (const Case& c : {Case{1, 1, Bytes(41, 0xA5)}, Case{36, 110000 + 36 * 49, {0}}, Case{10, 1, {5, 30, 14, 3, 17, 6, 9}},
+                          Case{8, 0x7FFFFFFF, {0}}, Case{33, 0, {0}}}) {
+        const ReceivedFrame frame = decodeRequest(buildRequest(c.code, c.number, c.data));
+        EXPECT_TRUE(frame.wellFormed) << int(c.code);
+        EXPECT_EQ(frame.code, c.code);
+        EXPECT_EQ(frame.number, static_cast<std::uint64_t>(c.number));
+        EXPECT_EQ(frame.data, c.data);
+    }
+}
+
+TEST(DecodeRequest, RejectsMalformedFrames)
+{
+    Bytes badChecksum = buildRequest(35, 1, Bytes{0});
+    badChecksum[badChecksum.size() - 2] ^= 0x10;
+    const std::vector<Bytes> cases{
+        {},
+        badChecksum,
+        buildReply(35, Bytes{0}),  // a reply, not a request
+        {0x31, 0x26, 0x04, 0x06, 0xE5, 0x86},  // no number field
+    };
+    for (const Bytes& wire : cases)
+        EXPECT_FALSE(decodeRequest(wire).wellFormed) << wire.size();
+}
+
+TEST(RequestAssembler, CutsTheStreamIntoFrames)
+{
+    const Bytes first = buildRequest(35, 1, Bytes{0});
+    const Bytes second = buildRequest(20, 41, Bytes{0});
+    Bytes stream{0x05, 0x86, 0x46};  // noise before the first start
+    stream.insert(stream.end(), first.begin(), first.end());
+    stream.insert(stream.end(), second.begin(), second.end());
+    RequestAssembler assembler;
+    std::vector<Bytes> frames;
+    for (std::uint8_t b : stream) {
+        if (auto frame = assembler.push(b))
+            frames.push_back(*frame);
+    }
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0], first);
+    EXPECT_EQ(frames[1], second);
+}
+
+TEST_F(Emulator, AnswersIdentifyWithItsIdentity)
+{
+    EXPECT_EQ(askData(CommandIdentify, 1), (Bytes{1, 5, 2}));
+    emulator.setIdentity({7, 9, 3});
+    EXPECT_EQ(askData(CommandIdentify, 1), (Bytes{7, 9, 3}));
+}
+
+TEST_F(Emulator, KeepsWhatIsWrittenToARegionAndReadsItBack)
+{
+    Bytes image(255);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(i + 1);
+    for (std::size_t offset = 1; offset <= image.size(); offset += MaxWriteRegionBytes) {
+        const auto begin = image.begin() + static_cast<std::ptrdiff_t>(offset - 1);
+        const auto end = image.begin() + static_cast<std::ptrdiff_t>(std::min(offset - 1 + 41, image.size()));
+        EXPECT_EQ(askData(2, static_cast<std::int64_t>(offset), Bytes(begin, end)), Bytes{1});
+    }
+    EXPECT_EQ(emulator.regionImage(2), image);
+    EXPECT_EQ(askData(21, 1), Bytes(image.begin(), image.begin() + 40));
+    EXPECT_EQ(askData(21, 241), Bytes(image.begin() + 240, image.end()));  // the region's last 15 bytes
+}
+
+TEST_F(Emulator, TheStepRecordRegionIsReadFromAddressZero)
+{
+    const Bytes image{9, 8, 7, 6, 5};
+    emulator.receive(buildRequest(8, 1, image));
+    const Bytes read = askData(33, 0);
+    ASSERT_EQ(read.size(), 40u);
+    EXPECT_EQ(Bytes(read.begin(), read.begin() + 5), image);
+}
+
+TEST_F(Emulator, SingleByteRegionsAnswerTheirWholeContent)
+{
+    emulator.receive(buildRequest(3, 1, Bytes{17}));
+    emulator.receive(buildRequest(4, 1, Bytes{3, 4, 10, 20}));
+    emulator.receive(buildRequest(5, 1, Bytes{2}));
+    EXPECT_EQ(askData(22, 1), Bytes{17});
+    EXPECT_EQ(askData(23, 1), (Bytes{3, 4, 10, 20}));
+    EXPECT_EQ(askData(24, 1), Bytes{2});
+}
+
+TEST_F(Emulator, AcknowledgementsAreNeverTheBusyReply)
+{
+    // WriteRegion code 3 answers with code 3: its data byte must not be 0.
+    const std::vector<EmulatorAnswer> answers = emulator.receive(buildRequest(3, 1, Bytes{0}));
+    ASSERT_EQ(answers.size(), 1u);
+    Reply reply;
+    ASSERT_EQ(parseReply(answers[0].bytes, reply), LinkStatus::Ok);
+    EXPECT_FALSE(isBusyReply(reply, answers[0].bytes.size()));
+}
+
+TEST_F(Emulator, TheClockRunsAndCanBeSet)
+{
+    EXPECT_EQ(askData(CommandSetClock, 1, {5, 30, 14, 3, 17, 6, 9}), Bytes{1});
+    EXPECT_EQ(askData(CommandReadClock, 1), (Bytes{5, 30, 14, 3, 17, 6, 9}));
+    clock.now += 10h + 29min + 55s;  // past midnight: Thursday 18 June 2009
+    EXPECT_EQ(askData(CommandReadClock, 1), (Bytes{0, 0, 1, 4, 18, 6, 9}));
+}
+
+TEST_F(Emulator, AnInvalidDateLeavesTheClockAlone)
+{
+    askData(CommandSetClock, 1, {0, 0, 12, 1, 1, 1, 24});
+    for (const Bytes& bad : {Bytes{0, 0, 12, 1, 31, 2, 24}, Bytes{60, 0, 12, 1, 1, 1, 24}, Bytes{0, 0, 24, 1, 1, 1, 24},
+                             Bytes{0, 0, 12, 1, 1, 13, 24}, Bytes{1, 2, 3}}) {
+        EXPECT_EQ(askData(CommandSetClock, 1, bad), Bytes{0});
+    }
+    EXPECT_EQ(askData(CommandReadClock, 1), (Bytes{0, 0, 12, 1, 1, 1, 24}));
+}
+
+TEST_F(Emulator, ServesTheJournal)
+{
+    Journal journal;
+    for (std::size_t i = 0; i < journal.records.size(); ++i)
+        journal.records[i] = static_cast<std::uint8_t>(i * 7);
+    journal.newest = 200;
+    emulator.journal() = journal;
+    EXPECT_EQ(askData(CommandReadJournalHead, 1), Bytes{200});
+    for (int k : {0, 1, 49}) {
+        const auto from = journal.records.begin() + k * JournalBlockSize;
+        EXPECT_EQ(askData(CommandReadJournalBlock, JournalBaseAddress + k * JournalBlockSize),
+                  Bytes(from, from + JournalBlockSize))
+            << k;
+    }
+    EXPECT_EQ(askData(CommandReadJournalBlock, JournalBaseAddress + JournalAreaSize), Bytes(JournalBlockSize, 0));
+}
+
+TEST_F(Emulator, RecordsServiceOperations)
+{
+    EXPECT_EQ(askData(CommandService, 1, {2}), Bytes{1});
+    EXPECT_EQ(emulator.serviceOperations(), Bytes{2});
+}
+
+TEST_F(Emulator, IgnoresUnknownAndMalformedRequestsButRecordsThem)
+{
+    EXPECT_FALSE(ask(99, 1, {0}));
+    Bytes garbled = buildRequest(35, 1, Bytes{0});
+    garbled[2] = 0x14;
+    EXPECT_TRUE(emulator.receive(garbled).at(0).bytes.empty());
+    ASSERT_EQ(emulator.receivedFrames().size(), 2u);
+    EXPECT_TRUE(emulator.receivedFrames()[0].wellFormed);
+    EXPECT_FALSE(emulator.receivedFrames()[1].wellFormed);
+    EXPECT_EQ(emulator.answeredRequests(), 0);
+}
+
+struct FaultCase {
+    std::string name;
+    FaultRule rule;
+    // Answers to requests 1..4: 'o' right, 's' none, 'c' bad checksum, 'b' busy, 'g' noise first, 'h' hang-up
+    std::string expected;
+};
+
+class Faults : public testing::TestWithParam<FaultCase> {};
+
+char classify(const EmulatorAnswer& answer)
+{
+    if (answer.bytes.empty())
+        return 's';
+    if (answer.hangUp)
+        return 'h';
+    Reply reply;
+    if (parseReply(answer.bytes, reply) == LinkStatus::Ok)
+        return isBusyReply(reply, answer.bytes.size()) ? 'b' : 'o';
+    ReplyAssembler assembler;
+    for (std::uint8_t b : answer.bytes) {
+        if (assembler.push(b, reply) == FrameState::Valid)
+            return assembler.frame().size() < answer.bytes.size() && reply.replyCode == CommandIdentify ? 'g' : '?';
+    }
+    return 'c';
+}
+
+TEST_P(Faults, ApplyToTheirRequests)
+{
+    ControllerEmulator emulator;
+    emulator.addFault(GetParam().rule);
+    std::string seen;
+    for (int i = 0; i < 4; ++i) {
+        const std::vector<EmulatorAnswer> answers = emulator.receive(buildRequest(CommandIdentify, 1, Bytes{0}));
+        ASSERT_EQ(answers.size(), 1u);
+        seen += classify(answers[0]);
+    }
+    EXPECT_EQ(seen, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Faults,
+                         testing::Values(FaultCase{"SilenceAlways", {FaultKind::Silence, -1, 0}, "ssss"},
+                                         FaultCase{"ChecksumTwice", {FaultKind::BadChecksum, 2, 0}, "ccoo"},
+                                         FaultCase{"BusyOnceAfterOne", {FaultKind::Busy, 1, 1}, "oboo"},
+                                         FaultCase{"GarbageAlways", {FaultKind::Garbage, -1, 0}, "gggg"},
+                                         FaultCase{"HangUpOnTheThird", {FaultKind::HangUp, 1, 2}, "ooho"}),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+TEST(Faults, AHangUpCutsTheReplyInHalfAndStopsTheInput)
+{
+    ControllerEmulator emulator;
+    emulator.addFault({FaultKind::HangUp, -1, 0});
+    Bytes twoRequests = buildRequest(CommandIdentify, 1, Bytes{0});
+    const Bytes second = twoRequests;
+    twoRequests.insert(twoRequests.end(), second.begin(), second.end());
+    const std::vector<EmulatorAnswer> answers = emulator.receive(twoRequests);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].hangUp);
+    EXPECT_EQ(answers[0].bytes.size(), buildReply(CommandIdentify, Bytes{1, 5, 2}).size() / 2);
+}
+
+TEST(Faults, ParseFromTheCommandLine)
+{
+    struct Case {
+        std::string text;
+        std::optional<FaultKind> kind;
+        int count;
+        int skip;
+    };
+    for (const Case& c : {Case{"silence", FaultKind::Silence, -1, 0}, Case{"busy:3", FaultKind::Busy, 3, 0},
+                          Case{"hangup:1:5", FaultKind::HangUp, 1, 5}, Case{"garbage::2", FaultKind::Garbage, -1, 2},
+                          Case{"checksum:2", FaultKind::BadChecksum, 2, 0}, Case{"noise", std::nullopt, 0, 0},
+                          Case{"busy:x", std::nullopt, 0, 0}, Case{"busy:1:-1", std::nullopt, 0, 0}}) {
+        const std::optional<FaultRule> rule = parseFaultRule(c.text);
+        ASSERT_EQ(rule.has_value(), c.kind.has_value()) << c.text;
+        if (!rule)
+            continue;
+        EXPECT_EQ(rule->kind, *c.kind) << c.text;
+        EXPECT_EQ(rule->count, c.count) << c.text;
+        EXPECT_EQ(rule->skip, c.skip) << c.text;
+    }
+}
+
+class EmulatorFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path()
+            / ("zenod-emulator-" + std::to_string(::getpid()) + "-"
+               + testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    static Bytes readFile(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(EmulatorFiles, LoadsImagesAndSavesEveryWrite)
+{
+    {
+        std::ofstream out(dir_ / "decod_Eemaskonf.snt", std::ios::binary);
+        out.write("\x07\x70\x11", 3);
+    }
+    ControllerEmulator emulator;
+    ASSERT_TRUE(emulator.useImageFolder(dir_, true));
+    EXPECT_EQ(emulator.regionImage(6), (Bytes{0x07, 0x70, 0x11}));
+
+    emulator.receive(buildRequest(1, 1, Bytes(41, 0xAA)));
+    emulator.receive(buildRequest(1, 42, Bytes{0xBB, 0xCC}));
+    Bytes expected(41, 0xAA);
+    expected.push_back(0xBB);
+    expected.push_back(0xCC);
+    EXPECT_EQ(readFile(dir_ / "decod_Ee_nprog.snt"), expected);
+
+    // A new image starting at offset 1 replaces the file.
+    emulator.receive(buildRequest(1, 1, Bytes{1, 2}));
+    EXPECT_EQ(readFile(dir_ / "decod_Ee_nprog.snt"), (Bytes{1, 2}));
+}
+
+TEST_F(EmulatorFiles, AMissingFolderIsRefusedWithoutSaving)
+{
+    ControllerEmulator emulator;
+    EXPECT_FALSE(emulator.useImageFolder(dir_ / "absent", false));
+}
+
+TEST_F(EmulatorFiles, JournalFilesRoundTripAndWrongSizesAreRefused)
+{
+    Journal journal = demoJournal();
+    journal.newest = 42;
+    journal.records[JournalAreaSize - 1] = 0x99;
+    ASSERT_TRUE(saveJournal(journal, dir_ / "journal.bin"));
+    const std::optional<Journal> loaded = loadJournal(dir_ / "journal.bin");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->newest, 42);
+    EXPECT_EQ(loaded->records, journal.records);
+
+    std::ofstream(dir_ / "short.bin", std::ios::binary) << "abc";
+    EXPECT_FALSE(loadJournal(dir_ / "short.bin"));
+    EXPECT_FALSE(loadJournal(dir_ / "absent.bin"));
+}
+
+}  // namespace
+}  // namespace zenod::emulator

@@ -1,0 +1,453 @@
+#include "controller_emulator.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "link/frame.h"
+
+namespace zenod::emulator {
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr std::uint8_t Accepted = 1;  // data byte of an acknowledgement
+constexpr std::size_t MaxRequestFrame = 101;
+constexpr std::size_t ExternalImageLimit = 100000;
+
+// Capacity of each region (bytes) and the address of its first byte when
+// read back; written offsets are always 1-based.
+struct RegionShape {
+    std::uint8_t writeCode;
+    std::size_t capacity;
+    std::int64_t readBase;
+};
+constexpr std::array<RegionShape, 10> RegionShapes{{
+    {1, 168, 1},
+    {2, 255, 1},
+    {3, 1, 1},
+    {4, 4, 1},
+    {5, 1, 1},
+    {6, 64, 1},
+    {7, 69, 1},
+    {8, ExternalImageLimit, 0},
+    {11, 336, 1},
+    {12, 64, 1},
+}};
+
+std::uint8_t nibble(std::uint8_t b) { return b >> 4; }
+std::uint8_t pairValue(std::span<const std::uint8_t> w, std::size_t at)
+{
+    return static_cast<std::uint8_t>((w[at] >> 4) | (w[at + 1] & 0xF0));
+}
+
+bool checksumHolds(std::span<const std::uint8_t> wire)
+{
+    const std::size_t n = wire.size();
+    if (n < 4 || !hasMarker(wire[n - 2], FrameMarker::ChecksumLow) || !hasMarker(wire[n - 1], FrameMarker::HighNibble))
+        return false;
+    std::uint8_t sum = 0;
+    for (std::size_t i = 0; i + 2 < n; ++i)
+        sum = static_cast<std::uint8_t>(sum + wire[i]);
+    return pairValue(wire, n - 2) == static_cast<std::uint8_t>(~sum);
+}
+
+// Pseudo-random noise without a ReplyStart marker, but with the markers that
+// end a frame, so a careless receiver would stop early.
+Bytes noise(int seed)
+{
+    Bytes out;
+    std::uint32_t state = 2463534242u + static_cast<std::uint32_t>(seed);
+    for (int i = 0; i < 12; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        auto b = static_cast<std::uint8_t>(state);
+        if ((b & 0x0F) == markerValue(FrameMarker::ReplyStart))
+            b ^= 0x07;  // marker 2 becomes 5
+        out.push_back(b);
+    }
+    return out;
+}
+
+sys_seconds localNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const sys_days day = year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)}
+        / static_cast<unsigned>(local.tm_mday);
+    return day + hours{local.tm_hour} + minutes{local.tm_min} + seconds{std::min(local.tm_sec, 59)};
+}
+
+}  // namespace
+
+ReceivedFrame decodeRequest(std::span<const std::uint8_t> wire)
+{
+    ReceivedFrame frame;
+    frame.wire.assign(wire.begin(), wire.end());
+    if (!checksumHolds(wire) || !hasMarker(wire[0], FrameMarker::RequestStart))
+        return frame;
+    const std::size_t end = wire.size() - 2;  // the checksum pair
+    frame.code = nibble(wire[0]);
+    std::size_t p = 1;
+    if (hasMarker(wire[p], FrameMarker::HighNibble))
+        frame.code = static_cast<std::uint8_t>(frame.code | (wire[p++] & 0xF0));
+    if (p >= end || !hasMarker(wire[p], FrameMarker::NumberStart))
+        return frame;
+    frame.number = nibble(wire[p++]);
+    for (int digit = 1; p < end && digit < MaxNumberDigits && hasMarker(wire[p], FrameMarker::HighNibble); ++digit)
+        frame.number |= static_cast<std::uint64_t>(nibble(wire[p++])) << (4 * digit);
+    while (p + 1 < end && hasMarker(wire[p], FrameMarker::DataLow) && hasMarker(wire[p + 1], FrameMarker::HighNibble)) {
+        frame.data.push_back(pairValue(wire, p));
+        p += 2;
+    }
+    frame.wellFormed = p == end && !frame.data.empty();
+    return frame;
+}
+
+std::optional<Bytes> RequestAssembler::push(std::uint8_t byte)
+{
+    if (hasMarker(byte, FrameMarker::RequestStart)) {
+        frame_.clear();
+        inFrame_ = true;
+        checksumSeen_ = false;
+    }
+    if (!inFrame_)
+        return std::nullopt;
+    if (frame_.size() == MaxRequestFrame) {
+        inFrame_ = false;  // too long for any request: drop it
+        return std::nullopt;
+    }
+    frame_.push_back(byte);
+    if (hasMarker(byte, FrameMarker::ChecksumLow)) {
+        checksumSeen_ = true;
+    } else if (checksumSeen_ && hasMarker(byte, FrameMarker::HighNibble)) {
+        inFrame_ = false;
+        return std::move(frame_);
+    }
+    return std::nullopt;
+}
+
+std::optional<FaultRule> parseFaultRule(const std::string& text)
+{
+    static const std::map<std::string, FaultKind> kinds{
+        {"silence", FaultKind::Silence}, {"checksum", FaultKind::BadChecksum}, {"busy", FaultKind::Busy},
+        {"garbage", FaultKind::Garbage}, {"hangup", FaultKind::HangUp}};
+    const std::size_t colon = text.find(':');
+    const auto kind = kinds.find(text.substr(0, colon));
+    if (kind == kinds.end())
+        return std::nullopt;
+    FaultRule rule{kind->second, -1, 0};
+    if (colon == std::string::npos)
+        return rule;
+    const std::string rest = text.substr(colon + 1);
+    const std::size_t second = rest.find(':');
+    try {
+        const std::string count = rest.substr(0, second);
+        if (!count.empty())
+            rule.count = std::stoi(count);
+        if (second != std::string::npos)
+            rule.skip = std::stoi(rest.substr(second + 1));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (rule.skip < 0)
+        return std::nullopt;
+    return rule;
+}
+
+RunningClock::RunningClock(Source source) : source_(std::move(source)), base_(localNow()), setAt_(source_()) {}
+
+ClockBytes RunningClock::read() const
+{
+    const sys_seconds now = base_ + duration_cast<seconds>(source_() - setAt_);
+    const sys_days day = floor<days>(now);
+    const year_month_day date{day};
+    const hh_mm_ss<seconds> time{now - day};
+    const int yearByte = std::clamp(int(date.year()) - 2000, 0, 255);
+    return {static_cast<std::uint8_t>(time.seconds().count()), static_cast<std::uint8_t>(time.minutes().count()),
+            static_cast<std::uint8_t>(time.hours().count()), static_cast<std::uint8_t>(weekday{day}.iso_encoding()),
+            static_cast<std::uint8_t>(unsigned(date.day())), static_cast<std::uint8_t>(unsigned(date.month())),
+            static_cast<std::uint8_t>(yearByte)};
+}
+
+bool RunningClock::set(const ClockBytes& b)
+{
+    const year_month_day date{year{2000 + b[6]}, month{b[5]}, day{b[4]}};
+    if (!date.ok() || b[2] > 23 || b[1] > 59 || b[0] > 59)
+        return false;
+    base_ = sys_days{date} + hours{b[2]} + minutes{b[1]} + seconds{b[0]};
+    setAt_ = source_();
+    return true;
+}
+
+Journal demoJournal()
+{
+    struct Event {
+        std::array<std::uint8_t, JournalRecordSize> bytes;
+    };
+    // second, minute, hour, day, month, year-2000, event, channel, direction
+    constexpr std::array<Event, 7> events{{
+        {{0, 0, 8, 3, 6, 24, 9, 0, 0}},
+        {{15, 2, 8, 3, 6, 24, 10, 0, 0}},
+        {{41, 17, 11, 3, 6, 24, 7, 5, 2}},
+        {{3, 30, 14, 4, 6, 24, 6, 12, 4}},
+        {{59, 59, 23, 4, 6, 24, 5, 2, 0}},
+        {{0, 0, 0, 0, 0, 0, 2, 0, 0}},
+        {{7, 0, 8, 5, 6, 24, 8, 0, 0}},
+    }};
+    Journal journal;
+    for (std::size_t r = 0; r < events.size(); ++r)
+        std::copy(events[r].bytes.begin(), events[r].bytes.end(), journal.records.begin() + r * JournalRecordSize);
+    journal.newest = static_cast<std::uint8_t>(events.size());
+    return journal;
+}
+
+std::optional<Journal> loadJournal(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.size() != 1 + JournalAreaSize)
+        return std::nullopt;
+    Journal journal;
+    journal.newest = bytes[0];
+    std::copy(bytes.begin() + 1, bytes.end(), journal.records.begin());
+    return journal;
+}
+
+bool saveJournal(const Journal& journal, const std::filesystem::path& file)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.put(static_cast<char>(journal.newest));
+    out.write(reinterpret_cast<const char*>(journal.records.data()), journal.records.size());
+    return static_cast<bool>(out);
+}
+
+ControllerEmulator::ControllerEmulator(Identity identity, RunningClock::Source clock)
+    : identity_(identity), clock_(std::move(clock)), journal_(demoJournal())
+{
+    for (const ImageRegion& image : ImageRegions) {
+        const auto shape = std::find_if(RegionShapes.begin(), RegionShapes.end(),
+                                        [&](const RegionShape& s) { return s.writeCode == image.writeCode; });
+        regions_.push_back({image.writeCode, image.readCode, shape->readBase, image.fileName, Bytes(shape->capacity, 0), 0});
+    }
+}
+
+std::vector<EmulatorAnswer> ControllerEmulator::receive(std::span<const std::uint8_t> bytes)
+{
+    std::vector<EmulatorAnswer> answers;
+    for (std::uint8_t byte : bytes) {
+        std::optional<Bytes> frame = assembler_.push(byte);
+        if (!frame)
+            continue;
+        received_.push_back(decodeRequest(*frame));
+        EmulatorAnswer reply = answer(received_.back());
+        const bool hangUp = reply.hangUp;
+        answers.push_back(std::move(reply));
+        if (hangUp)
+            break;
+    }
+    return answers;
+}
+
+EmulatorAnswer ControllerEmulator::answer(const ReceivedFrame& request)
+{
+    if (!request.wellFormed)
+        return {};  // a garbled request is ignored, as on the line
+    const std::optional<Handler> handler = handlerFor(request.code);
+    if (!handler)
+        return {};
+    const int number = ++requestCount_;
+    Bytes reply = (this->**handler)(request);
+    if (const FaultRule* rule = faultFor(number))
+        return applyFault(*rule, std::move(reply));
+    return {std::move(reply), false};
+}
+
+const FaultRule* ControllerEmulator::faultFor(int requestNumber) const
+{
+    for (const FaultRule& rule : faults_) {
+        if (requestNumber > rule.skip && (rule.count < 0 || requestNumber <= rule.skip + rule.count))
+            return &rule;
+    }
+    return nullptr;
+}
+
+EmulatorAnswer ControllerEmulator::applyFault(const FaultRule& rule, Bytes reply) const
+{
+    switch (rule.kind) {
+    case FaultKind::Silence:
+        return {};
+    case FaultKind::BadChecksum:
+        reply[reply.size() - 2] ^= 0x10;
+        return {std::move(reply), false};
+    case FaultKind::Busy:
+        return {buildReply(BusyReplyCode, Bytes{0}), false};
+    case FaultKind::Garbage: {
+        Bytes out = noise(requestCount_);
+        out.insert(out.end(), reply.begin(), reply.end());
+        return {std::move(out), false};
+    }
+    case FaultKind::HangUp:
+        reply.resize(reply.size() / 2);
+        return {std::move(reply), true};
+    }
+    return {std::move(reply), false};
+}
+
+std::optional<ControllerEmulator::Handler> ControllerEmulator::handlerFor(std::uint8_t code) const
+{
+    static const std::map<std::uint8_t, Handler> handlers{
+        {CommandSetClock, &ControllerEmulator::setClock},
+        {CommandService, &ControllerEmulator::service},
+        {CommandReadClock, &ControllerEmulator::readClock},
+        {CommandIdentify, &ControllerEmulator::identify},
+        {CommandReadJournalBlock, &ControllerEmulator::readJournalBlock},
+        {CommandReadJournalHead, &ControllerEmulator::readJournalHead},
+    };
+    if (const auto it = handlers.find(code); it != handlers.end())
+        return it->second;
+    for (const Region& region : regions_) {
+        if (region.writeCode == code)
+            return &ControllerEmulator::writeRegion;
+        if (region.readCode == code)
+            return &ControllerEmulator::readRegion;
+    }
+    return std::nullopt;
+}
+
+ControllerEmulator::Region* ControllerEmulator::regionByWriteCode(std::uint8_t code)
+{
+    const auto it = std::find_if(regions_.begin(), regions_.end(), [&](const Region& r) { return r.writeCode == code; });
+    return it == regions_.end() ? nullptr : &*it;
+}
+
+ControllerEmulator::Region* ControllerEmulator::regionByReadCode(std::uint8_t code)
+{
+    const auto it = std::find_if(regions_.begin(), regions_.end(), [&](const Region& r) { return r.readCode == code; });
+    return it == regions_.end() ? nullptr : &*it;
+}
+
+Bytes ControllerEmulator::writeRegion(const ReceivedFrame& request)
+{
+    Region& region = *regionByWriteCode(request.code);
+    if (request.number >= 1 && request.number <= region.memory.size()) {
+        const std::size_t at = request.number - 1;
+        if (at == 0)
+            region.imageSize = 0;  // a new image begins
+        const std::size_t count = std::min(request.data.size(), region.memory.size() - at);
+        std::copy_n(request.data.begin(), count, region.memory.begin() + static_cast<std::ptrdiff_t>(at));
+        region.imageSize = std::max(region.imageSize, at + count);
+        saveImage(region);
+    }
+    return buildReply(request.code, Bytes{Accepted});
+}
+
+Bytes ControllerEmulator::readRegion(const ReceivedFrame& request)
+{
+    const Region& region = *regionByReadCode(request.code);
+    const auto index = static_cast<std::int64_t>(request.number) - region.readBase;
+    if (index < 0 || index >= static_cast<std::int64_t>(region.memory.size()))
+        return buildReply(request.code, Bytes{0});
+    const auto from = region.memory.begin() + index;
+    const auto count = std::min<std::ptrdiff_t>(ReadRegionBytes, region.memory.end() - from);
+    return buildReply(request.code, Bytes(from, from + count));
+}
+
+Bytes ControllerEmulator::setClock(const ReceivedFrame& request)
+{
+    bool accepted = false;
+    if (request.data.size() == ClockByteCount) {
+        ClockBytes bytes{};
+        std::copy(request.data.begin(), request.data.end(), bytes.begin());
+        accepted = clock_.set(bytes);
+    }
+    return buildReply(request.code, Bytes{static_cast<std::uint8_t>(accepted ? Accepted : 0)});
+}
+
+Bytes ControllerEmulator::service(const ReceivedFrame& request)
+{
+    serviceOperations_.push_back(request.data.front());
+    return buildReply(request.code, Bytes{Accepted});
+}
+
+Bytes ControllerEmulator::readClock(const ReceivedFrame& request)
+{
+    const ClockBytes bytes = clock_.read();
+    return buildReply(request.code, bytes);
+}
+
+Bytes ControllerEmulator::identify(const ReceivedFrame& request)
+{
+    return buildReply(request.code, Bytes{identity_.model, identity_.firmware, identity_.compatibilityClass});
+}
+
+Bytes ControllerEmulator::readJournalBlock(const ReceivedFrame& request)
+{
+    Bytes block(JournalBlockSize, 0);
+    for (int i = 0; i < JournalBlockSize; ++i) {
+        const auto index = static_cast<std::int64_t>(request.number) - JournalBaseAddress + i;
+        if (index >= 0 && index < JournalAreaSize)
+            block[i] = journal_.records[static_cast<std::size_t>(index)];
+    }
+    return buildReply(request.code, block);
+}
+
+Bytes ControllerEmulator::readJournalHead(const ReceivedFrame& request)
+{
+    return buildReply(request.code, Bytes{journal_.newest});
+}
+
+Bytes ControllerEmulator::regionImage(std::uint8_t writeCode) const
+{
+    for (const Region& region : regions_) {
+        if (region.writeCode == writeCode)
+            return Bytes(region.memory.begin(), region.memory.begin() + static_cast<std::ptrdiff_t>(region.imageSize));
+    }
+    return {};
+}
+
+void ControllerEmulator::setRegionImage(std::uint8_t writeCode, std::span<const std::uint8_t> bytes)
+{
+    Region* region = regionByWriteCode(writeCode);
+    if (region == nullptr)
+        return;
+    const std::size_t count = std::min(bytes.size(), region->memory.size());
+    std::fill(region->memory.begin(), region->memory.end(), 0);
+    std::copy_n(bytes.begin(), count, region->memory.begin());
+    region->imageSize = count;
+}
+
+bool ControllerEmulator::useImageFolder(const std::filesystem::path& folder, bool saveBack)
+{
+    std::error_code error;
+    if (saveBack)
+        std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error))
+        return false;
+    for (const Region& region : regions_) {
+        std::ifstream in(folder / region.fileName, std::ios::binary);
+        if (!in)
+            continue;
+        const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        setRegionImage(region.writeCode, bytes);
+    }
+    if (saveBack)
+        saveFolder_ = folder;
+    return true;
+}
+
+void ControllerEmulator::saveImage(const Region& region) const
+{
+    if (!saveFolder_)
+        return;
+    std::ofstream out(*saveFolder_ / region.fileName, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(region.memory.data()), static_cast<std::streamsize>(region.imageSize));
+}
+
+}  // namespace zenod::emulator

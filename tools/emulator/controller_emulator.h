@@ -1,0 +1,175 @@
+#pragma once
+// A simulated Controller: takes request bytes, answers with reply bytes.
+// Plain C++ without I/O except the optional image folder and journal file,
+// so tests can drive it directly; PtyServer puts it on a pseudo-terminal.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "link/commands.h"
+
+namespace zenod::emulator {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// What Identify answers.
+struct Identity {
+    std::uint8_t model = 1;
+    std::uint8_t firmware = 5;
+    std::uint8_t compatibilityClass = 2;
+};
+
+// One complete request frame as received, decoded where it could be.
+struct ReceivedFrame {
+    Bytes wire;
+    bool wellFormed = false;  // grammar and checksum hold
+    std::uint8_t code = 0;
+    std::uint64_t number = 0;
+    Bytes data;
+};
+
+// Decodes one request frame (RequestStart byte to checksum pair).
+ReceivedFrame decodeRequest(std::span<const std::uint8_t> wire);
+
+// Cuts the byte stream into request frames: bytes before a RequestStart are
+// dropped, a frame ends with a HighNibble byte after a ChecksumLow byte, and
+// a frame longer than the longest request is dropped whole.
+class RequestAssembler {
+public:
+    std::optional<Bytes> push(std::uint8_t byte);
+
+private:
+    Bytes frame_;
+    bool inFrame_ = false;
+    bool checksumSeen_ = false;
+};
+
+enum class FaultKind {
+    Silence,      // no answer
+    BadChecksum,  // the right answer with a wrong checksum
+    Busy,         // the busy reply (code 3, data 0)
+    Garbage,      // noise bytes before the right answer
+    HangUp,       // half the answer, then the line goes dead
+};
+
+// A fault on the well-formed requests numbered skip+1 .. skip+count
+// (count < 0: every request from skip+1 on).
+struct FaultRule {
+    FaultKind kind = FaultKind::Silence;
+    int count = -1;
+    int skip = 0;
+};
+
+// Parses "silence", "checksum", "busy", "garbage" or "hangup", optionally
+// followed by ":COUNT" and ":SKIP".
+std::optional<FaultRule> parseFaultRule(const std::string& text);
+
+struct EmulatorAnswer {
+    Bytes bytes;          // empty: no answer
+    bool hangUp = false;  // close the line after the bytes
+};
+
+using ClockBytes = std::array<std::uint8_t, ClockByteCount>;
+
+// The Controller's clock: set from the PC's local time at start, then runs.
+class RunningClock {
+public:
+    using Source = std::function<std::chrono::steady_clock::time_point()>;
+    explicit RunningClock(Source source);
+    ClockBytes read() const;
+    // False (and the clock unchanged) when the bytes are not a valid date.
+    bool set(const ClockBytes& bytes);
+
+private:
+    Source source_;
+    std::chrono::sys_seconds base_;  // local time, counted as if it were UTC
+    std::chrono::steady_clock::time_point setAt_;
+};
+
+// The journal area: 200 records of 9 bytes and the newest record's number.
+struct Journal {
+    std::array<std::uint8_t, JournalAreaSize> records{};
+    std::uint8_t newest = 0;
+};
+
+// A few events, for trying the configurator out.
+Journal demoJournal();
+// A journal file holds the newest record's number, then the 1800 record bytes.
+std::optional<Journal> loadJournal(const std::filesystem::path& file);
+bool saveJournal(const Journal& journal, const std::filesystem::path& file);
+
+class ControllerEmulator {
+public:
+    explicit ControllerEmulator(Identity identity = {}, RunningClock::Source clock = std::chrono::steady_clock::now);
+
+    // Feeds received bytes; answers every complete request among them.
+    std::vector<EmulatorAnswer> receive(std::span<const std::uint8_t> bytes);
+
+    void setIdentity(const Identity& identity) { identity_ = identity; }
+    void addFault(const FaultRule& rule) { faults_.push_back(rule); }
+    void clearFaults() { faults_.clear(); }
+
+    const std::vector<ReceivedFrame>& receivedFrames() const { return received_; }
+    void clearReceivedFrames() { received_.clear(); }
+    int answeredRequests() const { return requestCount_; }
+
+    // The bytes last written to the region of `writeCode`, as an image file.
+    Bytes regionImage(std::uint8_t writeCode) const;
+    void setRegionImage(std::uint8_t writeCode, std::span<const std::uint8_t> bytes);
+    // Loads the image files found in `folder`; with `saveBack` every write is
+    // saved to its file there at once. False when the folder is unusable.
+    bool useImageFolder(const std::filesystem::path& folder, bool saveBack);
+
+    Journal& journal() { return journal_; }
+    RunningClock& clock() { return clock_; }
+    const std::vector<std::uint8_t>& serviceOperations() const { return serviceOperations_; }
+
+private:
+    struct Region {
+        std::uint8_t writeCode = 0;
+        std::uint8_t readCode = 0;
+        std::int64_t readBase = 1;  // address of the region's first byte when reading
+        const char* fileName = "";
+        Bytes memory;               // the region's whole capacity
+        std::size_t imageSize = 0;  // bytes of the image written last
+    };
+    using Handler = Bytes (ControllerEmulator::*)(const ReceivedFrame&);
+
+    EmulatorAnswer answer(const ReceivedFrame& request);
+    EmulatorAnswer applyFault(const FaultRule& rule, Bytes reply) const;
+    const FaultRule* faultFor(int requestNumber) const;
+    std::optional<Handler> handlerFor(std::uint8_t code) const;
+    Region* regionByWriteCode(std::uint8_t code);
+    Region* regionByReadCode(std::uint8_t code);
+    void saveImage(const Region& region) const;
+
+    Bytes writeRegion(const ReceivedFrame& request);
+    Bytes readRegion(const ReceivedFrame& request);
+    Bytes setClock(const ReceivedFrame& request);
+    Bytes service(const ReceivedFrame& request);
+    Bytes readClock(const ReceivedFrame& request);
+    Bytes identify(const ReceivedFrame& request);
+    Bytes readJournalBlock(const ReceivedFrame& request);
+    Bytes readJournalHead(const ReceivedFrame& request);
+
+    Identity identity_;
+    RunningClock clock_;
+    Journal journal_;
+    std::vector<Region> regions_;
+    std::optional<std::filesystem::path> saveFolder_;
+    std::vector<FaultRule> faults_;
+    RequestAssembler assembler_;
+    std::vector<ReceivedFrame> received_;
+    std::vector<std::uint8_t> serviceOperations_;
+    int requestCount_ = 0;
+};
+
+}  // namespace zenod::emulator

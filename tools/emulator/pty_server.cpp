@@ -1,0 +1,173 @@
+#include "pty_server.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace zenod::emulator {
+
+namespace {
+
+bool makeRaw(int fd)
+{
+    termios settings{};
+    if (tcgetattr(fd, &settings) != 0)
+        return false;
+    cfmakeraw(&settings);
+    cfsetispeed(&settings, B57600);
+    cfsetospeed(&settings, B57600);
+    return tcsetattr(fd, TCSANOW, &settings) == 0;
+}
+
+void writeAll(int fd, const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+PtyServer::PtyServer(ControllerEmulator& emulator, LineOptions options) : emulator_(emulator), options_(options)
+{
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error_ = std::strerror(errno);
+        return;
+    }
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 || ::ptsname(master) == nullptr) {
+        error_ = std::string("pseudo-terminal: ") + std::strerror(errno);
+        if (master >= 0)
+            ::close(master);
+        return;
+    }
+    devicePath_ = ::ptsname(master);
+    slave_ = ::open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave_ < 0 || !makeRaw(master) || !makeRaw(slave_)) {
+        error_ = devicePath_ + ": " + std::strerror(errno);
+        ::close(master);
+        return;
+    }
+    master_ = master;
+}
+
+PtyServer::~PtyServer()
+{
+    stop();
+    if (thread_.joinable())
+        thread_.join();
+    closeLine();
+    for (int fd : wake_) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+void PtyServer::start()
+{
+    thread_ = std::thread([this] { run(); });
+}
+
+void PtyServer::stop()
+{
+    const char byte = 's';
+    if (wake_[1] >= 0)
+        [[maybe_unused]] auto n = ::write(wake_[1], &byte, 1);
+}
+
+void PtyServer::hangUp()
+{
+    hangUpRequested_ = true;
+    const char byte = 'h';
+    if (wake_[1] >= 0)
+        [[maybe_unused]] auto n = ::write(wake_[1], &byte, 1);
+}
+
+void PtyServer::closeLine()
+{
+    if (slave_ >= 0)
+        ::close(slave_);
+    if (master_ >= 0)
+        ::close(master_);
+    slave_ = master_ = -1;
+}
+
+void PtyServer::run()
+{
+    while (master_ >= 0) {
+        pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[1].revents != 0) {
+            char drained[16];
+            while (::read(wake_[0], drained, sizeof drained) > 0) {
+            }
+            if (hangUpRequested_) {
+                closeLine();
+                hungUp_ = true;
+            }
+            return;
+        }
+        if (fds[0].revents & (POLLERR | POLLNVAL))
+            break;
+        if ((fds[0].revents & POLLIN) && !serveInput())
+            return;
+    }
+}
+
+// Reads what has arrived and answers it. False once the line is closed.
+bool PtyServer::serveInput()
+{
+    std::uint8_t buffer[256];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0)
+        return errno == EINTR || errno == EAGAIN;
+    const auto arrived = std::chrono::steady_clock::now();
+    std::vector<EmulatorAnswer> answers;
+    {
+        std::lock_guard lock(mutex_);
+        const std::size_t before = emulator_.receivedFrames().size();
+        answers = emulator_.receive(std::span(buffer, static_cast<std::size_t>(n)));
+        for (std::size_t i = before; options_.log && i < emulator_.receivedFrames().size(); ++i)
+            options_.log(emulator_.receivedFrames()[i]);
+    }
+    const auto requestTime = options_.paced ? LineByteTime * n : std::chrono::nanoseconds{0};
+    for (const EmulatorAnswer& answer : answers) {
+        send(answer.bytes, arrived + requestTime + options_.replyDelay);
+        if (answer.hangUp) {
+            closeLine();
+            hungUp_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void PtyServer::send(const Bytes& bytes, std::chrono::steady_clock::time_point start)
+{
+    if (bytes.empty())
+        return;
+    if (!options_.paced) {
+        std::this_thread::sleep_until(start);
+        writeAll(master_, bytes.data(), bytes.size());
+        return;
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::this_thread::sleep_until(start + LineByteTime * static_cast<long>(i + 1));
+        writeAll(master_, &bytes[i], 1);
+    }
+}
+
+}  // namespace zenod::emulator
