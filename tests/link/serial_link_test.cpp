@@ -1,0 +1,255 @@
+// The link over a real serial port: Qt Serial Port on a pseudo-terminal with
+// the Controller emulator on the other end.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+
+#include "controller_emulator.h"
+#include "fake_transport.h"
+#include "link/commands.h"
+#include "link/exchange_dialog.h"
+#include "link/link.h"
+#include "link/serial_transport.h"
+#include "pty_server.h"
+
+namespace zenod {
+namespace {
+
+using namespace emulator;
+using testing_support::RecordingPrompter;
+using Clock = std::chrono::steady_clock;
+
+class SerialLink : public testing::Test {
+protected:
+    void SetUp() override { startServer({}); }
+
+    void startServer(LineOptions options)
+    {
+        server = std::make_unique<PtyServer>(controller, options);
+        ASSERT_TRUE(server->ready()) << server->error();
+        server->start();
+        device = server->devicePath();
+    }
+
+    int framesReceived()
+    {
+        return server->withEmulator([](ControllerEmulator& e) { return static_cast<int>(e.receivedFrames().size()); });
+    }
+    void addFault(FaultRule rule)
+    {
+        server->withEmulator([&](ControllerEmulator& e) { e.addFault(rule); });
+    }
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> texts;
+        for (const Message& m : prompter.messages)
+            texts.push_back(m.text);
+        return texts;
+    }
+    void prepare(std::uint8_t code, std::int64_t number, const Bytes& data)
+    {
+        auto& tx = link.transmitBuffer();
+        beginRequest(tx, code);
+        addNumber(tx, number);
+        for (std::uint8_t b : data)
+            addByte(tx, b);
+        endRequest(tx);
+    }
+
+    ControllerEmulator controller;
+    std::unique_ptr<PtyServer> server;
+    SerialTransport transport;
+    RecordingPrompter prompter;
+    std::string device;
+    Link link{transport, prompter, [this] { return device; }};
+};
+
+TEST_F(SerialLink, OpenLinkIdentifiesTheController)
+{
+    EXPECT_EQ(link.openLink(), LinkOpenResult::Ready);
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_TRUE(prompter.messages.empty());
+    const Bytes identify = server->withEmulator([](ControllerEmulator& e) { return e.receivedFrames().at(0).wire; });
+    EXPECT_EQ(identify, (Bytes{0x31, 0x26, 0x13, 0x04, 0x06, 0xB5, 0x86}));
+    EXPECT_EQ(Bytes(link.reply().data().begin(), link.reply().data().end()), (Bytes{1, 5, 2}));
+    link.closeLink();
+    EXPECT_FALSE(link.isOpen());
+}
+
+TEST_F(SerialLink, WritesARegionAndReadsItBack)
+{
+    ASSERT_EQ(link.openLink(), LinkOpenResult::Ready);
+    Bytes image(82);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(200 - i);
+    for (std::int64_t offset : {1, 42}) {
+        const auto from = image.begin() + (offset - 1);
+        prepare(6, offset, Bytes(from, from + MaxWriteRegionBytes));
+        ASSERT_EQ(link.exchange(), LinkStatus::Ok);
+    }
+    EXPECT_EQ(server->withEmulator([](ControllerEmulator& e) { return e.regionImage(6); }), Bytes(image.begin(), image.begin() + 64));
+    prepare(25, 41, {0});
+    ASSERT_EQ(link.exchange(), LinkStatus::Ok);
+    EXPECT_EQ(Bytes(link.reply().data().begin(), link.reply().data().end()), Bytes(image.begin() + 40, image.begin() + 64));
+}
+
+TEST_F(SerialLink, ReadsTheJournalAtItsSixDigitAddresses)
+{
+    Journal journal;
+    for (std::size_t i = 0; i < journal.records.size(); ++i)
+        journal.records[i] = static_cast<std::uint8_t>(i);
+    journal.newest = 3;
+    server->withEmulator([&](ControllerEmulator& e) { e.journal() = journal; });
+    ASSERT_EQ(link.openLink(), LinkOpenResult::Ready);
+    prepare(CommandReadJournalHead, 1, {0});
+    ASSERT_EQ(link.exchange(), LinkStatus::Ok);
+    EXPECT_EQ(link.reply().replyData[0], 3);
+    prepare(CommandReadJournalBlock, JournalBaseAddress + 36 * 49, {0});
+    ASSERT_EQ(link.exchange(), LinkStatus::Ok);
+    ASSERT_EQ(link.reply().replyLength, JournalBlockSize);
+    EXPECT_EQ(link.reply().replyData[0], static_cast<std::uint8_t>(36 * 49));
+}
+
+TEST_F(SerialLink, ASilentControllerCostsSixAttemptsAndTheUserInterfaceKeepsRunning)
+{
+    addFault({FaultKind::Silence, -1, 0});
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    const auto start = Clock::now();
+    EXPECT_EQ(link.openLink(), LinkOpenResult::Failed);
+    const auto elapsed = Clock::now() - start;
+    EXPECT_EQ(messages(), std::vector<std::string>{NoAnswerText});
+    EXPECT_EQ(framesReceived(), MaxAttempts);
+    EXPECT_GE(elapsed, MaxAttempts * AttemptTimeLimit);
+    EXPECT_GE(ticks, 20);  // timers ran while the session waited
+}
+
+TEST_F(SerialLink, BusyRepliesAreRetried)
+{
+    addFault({FaultKind::Busy, 2, 0});
+    EXPECT_EQ(link.openLink(), LinkOpenResult::Ready);
+    EXPECT_EQ(link.lastSession().attempts, 3);
+    EXPECT_EQ(framesReceived(), 3);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(SerialLink, WrongChecksumsEndSilentlyAfterSixAttempts)
+{
+    addFault({FaultKind::BadChecksum, -1, 0});
+    EXPECT_EQ(link.openLink(), LinkOpenResult::Failed);
+    EXPECT_EQ(link.lastSession().status, LinkStatus::BadReply);
+    EXPECT_EQ(framesReceived(), MaxAttempts);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(SerialLink, NoiseBeforeTheReplyIsSkipped)
+{
+    addFault({FaultKind::Garbage, -1, 0});
+    EXPECT_EQ(link.openLink(), LinkOpenResult::Ready);
+    EXPECT_EQ(link.lastSession().attempts, 1);
+}
+
+TEST_F(SerialLink, AControllerOfAnotherClassIsRefused)
+{
+    server->withEmulator([](ControllerEmulator& e) { e.setIdentity({1, 5, 3}); });
+    EXPECT_EQ(link.openLink(), LinkOpenResult::Failed);
+    EXPECT_EQ(messages(), std::vector<std::string>{IncompatibleText});
+}
+
+TEST_F(SerialLink, NoDeviceOrAnUnopenableOneIsTheCableMessage)
+{
+    for (const std::string& name : {std::string(), std::string("/dev/pts/zenod-absent")}) {
+        prompter.messages.clear();
+        device = name;
+        EXPECT_EQ(link.openLink(), LinkOpenResult::Failed) << name;
+        EXPECT_EQ(messages(), std::vector<std::string>{NoCableText}) << name;
+        EXPECT_FALSE(link.isOpen());
+    }
+    prompter.messages.clear();
+    prepare(CommandIdentify, 1, {0});
+    EXPECT_EQ(link.exchange(), LinkStatus::NoCable);
+    EXPECT_EQ(messages(), std::vector<std::string>{NoCableText});
+    EXPECT_EQ(framesReceived(), 0);
+}
+
+TEST_F(SerialLink, TheCancelButtonAnswersDuringATransferAndEndsTheSessionAfterIt)
+{
+    QWidget mainWindow;
+    mainWindow.resize(400, 300);
+    mainWindow.show();
+    ExchangeDialogHost host(&mainWindow, link, {});
+    host.openExchangeDialog();
+    ASSERT_EQ(link.openLink(), LinkOpenResult::Ready);
+    addFault({FaultKind::Silence, -1, 0});
+
+    bool tookThePress = false;
+    QTimer::singleShot(200, [&] {
+        QTest::mouseClick(host.dialog()->cancelButton(), Qt::LeftButton);
+        tookThePress = link.cancelRequested() && !host.dialog()->cancelButton()->isEnabled();
+    });
+    const auto start = Clock::now();
+    prepare(CommandReadClock, 1, {0});
+    EXPECT_EQ(link.exchange(), LinkStatus::Cancelled);
+    EXPECT_GE(Clock::now() - start, AttemptTimeLimit);  // the attempt in progress ran to its end
+    EXPECT_TRUE(tookThePress);
+    EXPECT_EQ(framesReceived(), 2);  // Identify and one ReadClock attempt
+    EXPECT_EQ(messages(), std::vector<std::string>{CancelledText});
+
+    host.closeExchangeDialog();
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+TEST_F(SerialLink, APortThatVanishesMidReplyEndsTheSessionWithTheCableMessage)
+{
+    addFault({FaultKind::HangUp, -1, 0});
+    EXPECT_EQ(link.openLink(), LinkOpenResult::Failed);
+    EXPECT_EQ(link.lastSession().status, LinkStatus::NoCable);
+    EXPECT_EQ(link.lastSession().attempts, 2);
+    EXPECT_EQ(messages(), std::vector<std::string>{NoCableText});
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(framesReceived(), 1);
+}
+
+TEST_F(SerialLink, APortThatVanishedBetweenSessionsIsNoticedAtTheNextOne)
+{
+    ASSERT_EQ(link.openLink(), LinkOpenResult::Ready);
+    server->hangUp();
+    while (!server->hungUp())
+        std::this_thread::yield();
+    prepare(CommandReadClock, 1, {0});
+    EXPECT_EQ(link.exchange(), LinkStatus::NoCable);
+    EXPECT_LE(link.lastSession().attempts, 2);
+    EXPECT_EQ(messages(), std::vector<std::string>{NoCableText});
+}
+
+class PacedSerialLink : public SerialLink {
+protected:
+    void SetUp() override { startServer({true, std::chrono::microseconds{0}, {}}); }
+};
+
+TEST_F(PacedSerialLink, AFullReadTakesItsTimeOnTheLineAndArrivesWhole)
+{
+    ASSERT_EQ(link.openLink(), LinkOpenResult::Ready);
+    server->withEmulator([](ControllerEmulator& e) { e.setRegionImage(11, Bytes(336, 0x5A)); });
+    prepare(30, 1, {0});
+    const auto start = Clock::now();
+    ASSERT_EQ(link.exchange(), LinkStatus::Ok);
+    // 7 request bytes and 84 reply bytes at 57600 baud
+    EXPECT_GE(Clock::now() - start, LineByteTime * 91);
+    EXPECT_EQ(Bytes(link.reply().data().begin(), link.reply().data().end()), Bytes(40, 0x5A));
+}
+
+}  // namespace
+}  // namespace zenod
