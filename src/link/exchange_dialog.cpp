@@ -31,10 +31,10 @@ ExchangeDialog::ExchangeDialog(const QList<QImage>& frames, QWidget* parent)
     cancel_->setGeometry(CancelRect);
     connect(cancel_, &QPushButton::clicked, this, &ExchangeDialog::onCancel);
     animation_.setInterval(ExchangeAnimationInterval);
-    connect(&animation_, &QTimer::timeout, this, &ExchangeDialog::showNextFrame);
+    connect(&animation_, &QTimer::timeout, this, &ExchangeDialog::advanceAnimation);
 }
 
-void ExchangeDialog::showNextFrame()
+void ExchangeDialog::advanceAnimation()
 {
     if (frames_.isEmpty())
         return;

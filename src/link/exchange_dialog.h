@@ -36,6 +36,9 @@ public:
     explicit ExchangeDialog(const QList<QImage>& frames, QWidget* parent = nullptr);
 
     int currentFrame() const { return frame_; }
+    // Shows the next picture (the animation timer calls it every 150 ms).
+    void advanceAnimation();
+    const QTimer& animationTimer() const { return animation_; }
     QLabel* pictureView() const { return picture_; }
     QPushButton* cancelButton() const { return cancel_; }
 
@@ -48,7 +51,6 @@ protected:
     void reject() override;                        // nor escape from it
 
 private:
-    void showNextFrame();
     void onCancel();
 
     QList<QPixmap> frames_;
