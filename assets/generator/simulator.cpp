@@ -232,16 +232,12 @@ QImage callButton(const QString& digit, const QColor& fill)
     return image;
 }
 
-// Two arrowheads pointing right, or mirrored to point left.
-QImage stepButton(bool forward)
+// Two arrowheads pointing right.
+QImage forwardButton()
 {
     QImage image = button(StepButtonWidth, colour::White);
     QPainter p(&image);
     prepare(p);
-    if (!forward) {
-        p.translate(StepButtonWidth, 0);
-        p.scale(-1, 1);
-    }
     p.setPen(QPen(QColor(0, 0, 0), 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(QColor(0, 0, 0));
     const QPointF first[] = {{8, 4.5}, {16, 10}, {8, 15.5}};
@@ -344,8 +340,8 @@ void addSimulatorPictures(Painters& painters)
     slot(painters, PictureId::ButtonCall1Active) = [] { return callButton(QStringLiteral("1"), colour::Red); };
     slot(painters, PictureId::ButtonCall2Idle) = [] { return callButton(QStringLiteral("2"), ButtonGrey); };
     slot(painters, PictureId::ButtonCall2Active) = [] { return callButton(QStringLiteral("2"), colour::Red); };
-    slot(painters, PictureId::ButtonForward) = [] { return stepButton(true); };
-    slot(painters, PictureId::ButtonBack) = [] { return stepButton(false); };
+    slot(painters, PictureId::ButtonForward) = [] { return forwardButton(); };
+    slot(painters, PictureId::ButtonBack) = [] { return forwardButton().mirrored(true, false); };
 
     slot(painters, PictureId::ToolZoomIn) = [] { return magnifier(true); };
     slot(painters, PictureId::ToolZoomOut) = [] { return magnifier(false); };

@@ -166,6 +166,11 @@ const QImage& Pictures::simulatorObject(int index) const
     return member(PictureId::VehicleDark, index, SimulatorObjectCount);
 }
 
+const QImage& Pictures::tramAspect(int aspect) const
+{
+    return member(PictureId::TramAspect0, aspect, assets::TramAspectCount);
+}
+
 const QImage& Pictures::simulatorButton(SimulatorButton button) const
 {
     return member(PictureId::ButtonStartUp, static_cast<int>(button), static_cast<int>(SimulatorButton::Back) + 1);

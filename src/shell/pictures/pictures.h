@@ -82,7 +82,8 @@ public:
     const QImage& toolIcon(ToolIcon icon) const;
     // Null image for an index outside SimulatorObject.
     const QImage& simulatorObject(int index) const;
-    const QImage& tramAspect(int aspect) const { return simulatorObject(TramAspect0 + aspect); }
+    // Tram aspect 0..8; a null image for any other.
+    const QImage& tramAspect(int aspect) const;
     const QImage& simulatorButton(SimulatorButton button) const;
 
     // The grid's cell size, taken from the blank tile (63 x 33).
