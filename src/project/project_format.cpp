@@ -57,6 +57,16 @@ public:
         }
         return bytes_[pos_++];
     }
+    // Fills `out` from the data; what is missing becomes 0.
+    void bytes(std::span<std::uint8_t> out)
+    {
+        const std::size_t available = atEnd() ? 0 : std::min(out.size(), bytes_.size() - pos_);
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), available, out.begin());
+        std::fill(out.begin() + static_cast<std::ptrdiff_t>(available), out.end(), std::uint8_t{0});
+        pos_ += available;
+        if (available < out.size())
+            ranShort_ = true;
+    }
     std::int32_t int32()
     {
         std::uint32_t bits = 0;
@@ -95,14 +105,14 @@ private:
 };
 
 // The tables in file order; one walk serves both directions so that writer
-// and reader cannot disagree. `io` has byte(std::uint8_t&) and int32(std::int32_t&).
+// and reader cannot disagree. `io` has bytes(std::span<std::uint8_t>),
+// byte(std::uint8_t&) and int32(std::int32_t&) (const for the writer).
 template <typename Config, typename Io>
 void walkTables(Config& config, Io& io)
 {
     for (auto& day : config.calendar)
         for (auto& entry : day)
-            for (auto& component : entry)
-                io.byte(component);
+            io.bytes(std::span(entry));
     for (int d = 0; d < DirectionCount; ++d) {
         io.byte(config.directionMarks[d]);
         io.byte(config.directionKind[d]);
@@ -118,18 +128,19 @@ void walkTables(Config& config, Io& io)
                 io.int32(field);
     for (auto& program : config.stepSignals)
         for (auto& step : program)
-            for (auto& signal : step)
-                io.byte(signal);
+            io.bytes(std::span(step));
 }
 
 struct TableWriter {
     ByteWriter& out;
+    void bytes(std::span<const std::uint8_t> values) { out.raw(values); }
     void byte(const std::uint8_t& value) { out.byte(value); }
     void int32(const std::int32_t& value) { out.int32(value); }
 };
 
 struct TableReader {
     ByteReader& in;
+    void bytes(std::span<std::uint8_t> values) { in.bytes(values); }
     void byte(std::uint8_t& value) { value = in.byte(); }
     void int32(std::int32_t& value) { value = in.int32(); }
 };
