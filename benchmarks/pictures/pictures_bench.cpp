@@ -13,10 +13,11 @@ namespace {
 void LoadAllPictures(benchmark::State& state)
 {
     for (auto _ : state) {
-        zenod::PicturesLoad load = zenod::Pictures::loadEmbedded();
-        if (!load.pictures)
-            state.SkipWithError(load.error.c_str());
-        benchmark::DoNotOptimize(load);
+        zenod::Pictures pictures;
+        const std::string error = pictures.load();
+        if (!error.empty())
+            state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(pictures);
     }
     state.counters["pictures"] = static_cast<double>(zenod::assets::PictureCount);
 }

@@ -31,10 +31,10 @@ class PicturesTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        PicturesLoad load = Pictures::loadEmbedded();
-        ASSERT_TRUE(load.pictures.has_value()) << load.error;
-        EXPECT_TRUE(load.error.empty());
-        pictures_ = new Pictures(std::move(*load.pictures));
+        pictures_ = new Pictures;
+        const std::string error = pictures_->load();
+        ASSERT_EQ(error, "");
+        ASSERT_TRUE(pictures_->loaded());
     }
     static void TearDownTestSuite()
     {
@@ -118,7 +118,7 @@ TEST_F(PicturesTest, GroupsHaveTheSizesTheViewsDrawWith)
         {"monitor cells", [&](int i) -> const QImage& { return p.monitorCell(i); }, 4, {33, 33}},
         {"outside cell", [&](int) -> const QImage& { return p.outsideCell(); }, 1, {33, 33}},
         {"simulator objects", [&](int i) -> const QImage& { return p.simulatorObject(i); }, 21, {100, 100}},
-        {"exchange frames", [&](int i) -> const QImage& { return p.exchangeFrames()[i]; }, 12, {100, 100}},
+        {"exchange frames", [&](int i) -> const QImage& { return p.exchangeFrames().at(i); }, 12, {100, 100}},
         {"tool icons", [&](int i) -> const QImage& { return p.toolIcon(static_cast<ToolIcon>(i)); }, 3, {25, 25}},
         {"round buttons", [&](int i) -> const QImage& { return p.simulatorButton(static_cast<SimulatorButton>(i)); }, 9, {20, 20}},
         {"logo", [&](int) -> const QImage& { return p.logo(); }, 1, {370, 70}},
@@ -426,9 +426,10 @@ TEST_F(PicturesTest, ToolIconsHaveTransparentCorners)
 
 TEST_F(PicturesTest, ExchangeFramesAllDiffer)
 {
-    const auto& frames = pics().exchangeFrames();
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        for (std::size_t j = i + 1; j < frames.size(); ++j)
+    const QList<QImage>& frames = pics().exchangeFrames();
+    ASSERT_EQ(frames.size(), 12);
+    for (qsizetype i = 0; i < frames.size(); ++i)
+        for (qsizetype j = i + 1; j < frames.size(); ++j)
             EXPECT_NE(frames[i], frames[j]) << i << " and " << j;
 }
 
@@ -494,20 +495,23 @@ struct BrokenSource {
 
 class LoadFails : public testing::TestWithParam<BrokenSource> {};
 
-TEST_P(LoadFails, NamesThePicture)
+TEST_P(LoadFails, NamesThePictureAndKeepsThePreviousSet)
 {
     const BrokenSource& c = GetParam();
     std::vector<std::uint8_t> damaged;
-    const PicturesLoad load = Pictures::load([&](std::string_view file) -> std::span<const std::uint8_t> {
+    Pictures pictures;
+    const std::string error = pictures.load([&](std::string_view file) -> std::span<const std::uint8_t> {
         const auto bytes = assets::embeddedPicture(file);
         if (file != c.file)
             return bytes;
         damaged = c.damage(bytes);
         return damaged;
     });
-    EXPECT_FALSE(load.pictures.has_value());
-    EXPECT_NE(load.error.find(c.file), std::string::npos) << load.error;
-    EXPECT_NE(load.error.find(c.expected), std::string::npos) << load.error;
+    EXPECT_NE(error.find(c.file), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_FALSE(pictures.loaded());
+    EXPECT_TRUE(pictures.signalTile(1).isNull());
+    EXPECT_TRUE(pictures.exchangeFrames().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -530,9 +534,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "size 33x33, expected 63x33"}),
     [](const testing::TestParamInfo<BrokenSource>& info) { return std::string(info.param.name); });
 
-TEST(LoadPictures, EmbeddedSetLoads)
+TEST(LoadPictures, UnloadedSetHasOnlyNullPictures)
 {
-    const PicturesLoad load = Pictures::loadEmbedded();
-    ASSERT_TRUE(load.pictures.has_value()) << load.error;
-    EXPECT_EQ(load.error, "");
+    const Pictures pictures;
+    EXPECT_FALSE(pictures.loaded());
+    EXPECT_TRUE(pictures.signalTile(0).isNull());
+    EXPECT_TRUE(pictures.directionLabel(99).isNull());
+    EXPECT_TRUE(pictures.exchangeFrames().isEmpty());
+}
+
+TEST(LoadPictures, FailedReloadKeepsTheLoadedSet)
+{
+    Pictures pictures;
+    ASSERT_EQ(pictures.load(), "");
+    const qint64 before = pictures.logo().cacheKey();
+    const std::string error = pictures.load([](std::string_view) { return std::span<const std::uint8_t>{}; });
+    EXPECT_NE(error, "");
+    EXPECT_EQ(pictures.logo().cacheKey(), before);
+    EXPECT_EQ(pictures.exchangeFrames().size(), 12);
 }

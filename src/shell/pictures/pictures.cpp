@@ -83,31 +83,32 @@ std::string describe(const assets::PictureSpec& spec, const std::string& problem
 
 }  // namespace
 
-PicturesLoad Pictures::loadEmbedded()
+std::string Pictures::load()
 {
     return load([](std::string_view file) { return assets::embeddedPicture(file); });
 }
 
-PicturesLoad Pictures::load(const Source& source)
+std::string Pictures::load(const Source& source)
 {
-    Pictures pictures;
+    std::array<QImage, assets::PictureCount> images;
     for (const assets::PictureSpec& spec : assets::Catalogue) {
         const std::span<const std::uint8_t> bytes = source(spec.file);
         if (bytes.empty())
-            return {std::nullopt, describe(spec, "missing")};
+            return describe(spec, "missing");
         const PngDecodeResult decoded = decodePng(bytes);
         if (!decoded.ok())
-            return {std::nullopt, describe(spec, decoded.error)};
+            return describe(spec, decoded.error);
         if (decoded.image.width != spec.width || decoded.image.height != spec.height)
-            return {std::nullopt, describe(spec, "size " + std::to_string(decoded.image.width) + "x" +
-                                                     std::to_string(decoded.image.height) + ", expected " +
-                                                     std::to_string(spec.width) + "x" +
-                                                     std::to_string(spec.height))};
-        pictures.images_[static_cast<std::size_t>(spec.id)] = toQImage(decoded.image);
+            return describe(spec, "size " + std::to_string(decoded.image.width) + "x" +
+                                      std::to_string(decoded.image.height) + ", expected " +
+                                      std::to_string(spec.width) + "x" + std::to_string(spec.height));
+        images[static_cast<std::size_t>(spec.id)] = toQImage(decoded.image);
     }
+    images_ = std::move(images);
+    exchangeFrames_.clear();
     for (int frame = 0; frame < assets::ExchangeFrameCount; ++frame)
-        pictures.exchangeFrames_[frame] = pictures.picture(assets::offset(PictureId::Exchange00, frame));
-    return {std::move(pictures), {}};
+        exchangeFrames_.append(picture(assets::offset(PictureId::Exchange00, frame)));
+    return {};
 }
 
 const QImage& Pictures::signalTile(int value) const

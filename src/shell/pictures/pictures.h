@@ -7,10 +7,10 @@
 // an unknown index.
 
 #include <QImage>
+#include <QList>
 
 #include <array>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,18 +41,22 @@ enum class SimulatorButton {
 // sections, ТВП1, ТВП2.
 inline constexpr std::array<int, 8> KindButtonKinds{1, 2, 7, 4, 5, 6, 12, 13};
 
-struct PicturesLoad;
-
 class Pictures {
 public:
     // Where the PNG bytes of a picture come from, by file name; an empty
     // span means the picture is missing.
     using Source = std::function<std::span<const std::uint8_t>(std::string_view file)>;
 
-    // Decodes every picture embedded in the program. Fails when any of them
-    // is missing, cannot be decoded or has another size than listed.
-    static PicturesLoad loadEmbedded();
-    static PicturesLoad load(const Source& source);
+    // Empty until loaded: every picture is a null image.
+    Pictures() = default;
+
+    // Decodes every picture embedded in the program. Returns an error text
+    // naming the first picture that is missing, cannot be decoded or has
+    // another size than listed; empty on success. On failure the pictures
+    // stay as they were.
+    std::string load();
+    std::string load(const Source& source);
+    bool loaded() const { return !logo().isNull(); }
 
     // Step-grid tile for a cell value: a SignalCode 0..9 (8 = outside the
     // table); any other value gives the grey outside tile.
@@ -77,7 +81,8 @@ public:
     // KindButtonKinds; another index gives the blank tile.
     const QImage& kindButton(int index) const;
 
-    const std::array<QImage, assets::ExchangeFrameCount>& exchangeFrames() const { return exchangeFrames_; }
+    // The twelve frames of the exchange dialog's animation, in order.
+    const QList<QImage>& exchangeFrames() const { return exchangeFrames_; }
     const QImage& logo() const;
     const QImage& toolIcon(ToolIcon icon) const;
     // Null image for an index outside SimulatorObject.
@@ -93,17 +98,11 @@ public:
     const QImage& picture(assets::PictureId id) const { return images_[static_cast<std::size_t>(id)]; }
 
 private:
-    Pictures() = default;
     // Picture first + index of a run of count pictures; a null image outside it.
     const QImage& member(assets::PictureId first, int index, int count) const;
 
     std::array<QImage, assets::PictureCount> images_;
-    std::array<QImage, assets::ExchangeFrameCount> exchangeFrames_;
-};
-
-struct PicturesLoad {
-    std::optional<Pictures> pictures;  // set on success
-    std::string error;                 // names the first picture that failed
+    QList<QImage> exchangeFrames_;
 };
 
 }  // namespace zenod
