@@ -1,0 +1,30 @@
+// zenod-cli check PROJECT.ptm: prints the checker's verdict.
+
+#include <QCoreApplication>
+
+#include "checker/checker.h"
+#include "command_line.h"
+#include "project_io.h"
+#include "subcommand.h"
+
+namespace zenod::cli {
+
+int runCheck(const QStringList& arguments, Output& output)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Checks the configuration of a project file and prints the verdict.\n"
+        "Exit code: 0 no errors, 1 a rule failed, 2 the file cannot be read or is not a project file.");
+    parser.addPositionalArgument("project", "The project file (.ptm).", "PROJECT.ptm");
+    if (const auto stop = parseSubcommand(parser, "check", arguments, 1, output))
+        return *stop;
+
+    const auto config = loadProject(parser.positionalArguments().at(0), output.prompter());
+    if (!config)
+        return ExitFileError;
+    const Verdict verdict = checkConfiguration(*config);
+    output.line(verdict.text);
+    return verdict.passed() ? ExitOk : ExitFailed;
+}
+
+}  // namespace zenod::cli

@@ -1,0 +1,80 @@
+// zenod-cli compile PROJECT.ptm OUTDIR [--no-check]: writes the ten image
+// files and prints what the configurator's error list would show.
+
+#include <system_error>
+
+#include "checker/checker.h"
+#include "codec/encoder.h"
+#include "command_line.h"
+#include "project_io.h"
+#include "subcommand.h"
+
+namespace zenod::cli {
+
+namespace {
+
+bool ensureFolder(const QString& folder, Prompter& prompter)
+{
+    std::error_code error;
+    const auto path = pathOf(folder);
+    std::filesystem::create_directories(path, error);
+    if (std::filesystem::is_directory(path, error))
+        return true;
+    tellFileError(prompter, "Папку для файлов образа создать не удалось.", folder);
+    return false;
+}
+
+bool reportUnwritten(const CompileResult& result, const QString& folder, Prompter& prompter)
+{
+    for (const auto& name : result.unwrittenFiles)
+        tellFileError(prompter, "Файл образа записать не удалось.",
+                      folder + QLatin1Char('/') + QString::fromStdString(name));
+    return result.unwrittenFiles.empty();
+}
+
+}  // namespace
+
+int runCompile(const QStringList& arguments, Output& output)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Checks a project file and compiles it into the ten Controller image files in OUTDIR "
+        "(created when missing).\n"
+        "Prints the verdict and the size report.\n"
+        "Exit code: 0 compiled, 1 a rule failed (nothing is written) or the images exceed the Controller's "
+        "memory (they are written all the same), 2 a file cannot be read or written.");
+    parser.addPositionalArgument("project", "The project file (.ptm).", "PROJECT.ptm");
+    parser.addPositionalArgument("outdir", "The folder for the image files.", "OUTDIR");
+    const QCommandLineOption noCheck("no-check", "Compile without checking the configuration first.");
+    parser.addOption(noCheck);
+    if (const auto stop = parseSubcommand(parser, "compile", arguments, 2, output))
+        return *stop;
+
+    const QString project = parser.positionalArguments().at(0);
+    const QString folder = parser.positionalArguments().at(1);
+    const auto config = loadProject(project, output.prompter());
+    if (!config)
+        return ExitFileError;
+    if (!parser.isSet(noCheck)) {
+        const Verdict verdict = checkConfiguration(*config);
+        output.line(verdict.text);
+        if (!verdict.passed()) {
+            output.prompter().tell("Внимание", std::string(WriteRefusedText), MessageIcon::Warning);
+            return ExitFailed;
+        }
+    }
+    if (!ensureFolder(folder, output.prompter()))
+        return ExitFileError;
+    const CompileResult result = compileImages(*config, pathOf(folder));
+    for (const auto& line : result.reportLines)
+        output.line(line);
+    if (!reportUnwritten(result, folder, output.prompter()))
+        return ExitFileError;
+    if (result.status == CompileStatus::SizeLimitExceeded) {
+        output.prompter().show(sizeLimitMessage());
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+}  // namespace zenod::cli

@@ -1,0 +1,84 @@
+// zenod-cli: the configurator's checker, image compiler and decoder for
+// scripted and batch work, without a window.
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "command_line.h"
+#include "output.h"
+#include "subcommand.h"
+
+#ifndef ZENOD_VERSION
+#define ZENOD_VERSION ""
+#endif
+
+namespace zenod::cli {
+namespace {
+
+const Subcommand* findSubcommand(const QString& name)
+{
+    for (const auto& command : subcommands())
+        if (name == QLatin1String(command.name))
+            return &command;
+    return nullptr;
+}
+
+QString toolHelp(const QCommandLineParser& parser)
+{
+    QString help = usageHelp(parser, QLatin1String(ToolName)).trimmed() + QStringLiteral("\n\nCommands:\n");
+    for (const auto& command : subcommands())
+        help += QStringLiteral("  %1  %2\n").arg(QLatin1String(command.name), -9).arg(QLatin1String(command.summary));
+    help += QStringLiteral("\nRun '%1 COMMAND --help' for the arguments of a command.").arg(QLatin1String(ToolName));
+    return help;
+}
+
+// The tool's own command line: --help, --version, or a wrong command.
+int runTool(const QStringList& arguments, Output& output)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Checks, compiles and decodes configurations of the Controller (ДК).");
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument("command", "check, compile or decode.", "COMMAND [ARGUMENTS]");
+    if (!parser.parse(arguments)) {
+        output.prompter().tell("Ошибка", parser.errorText().toStdString(), MessageIcon::Error);
+        return ExitFileError;
+    }
+    if (parser.isSet(version)) {
+        output.line(QStringLiteral("%1 %2").arg(QLatin1String(ToolName), QCoreApplication::applicationVersion()).toStdString());
+        return ExitOk;
+    }
+    if (parser.isSet(help)) {
+        output.line(toolHelp(parser).toStdString());
+        return ExitOk;
+    }
+    const QString message = parser.positionalArguments().isEmpty()
+                                ? QStringLiteral("No command given.")
+                                : QStringLiteral("Unknown command: ") + parser.positionalArguments().first();
+    output.prompter().tell("Ошибка",
+                           message.toStdString() + "\nTry '" + ToolName + " --help'.", MessageIcon::Error);
+    return ExitFileError;
+}
+
+}  // namespace
+}  // namespace zenod::cli
+
+int main(int argc, char* argv[])
+{
+    using namespace zenod::cli;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QLatin1String(ToolName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZENOD_VERSION));
+
+    StderrPrompter prompter;
+    Output output(prompter);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) {
+        if (const Subcommand* command = findSubcommand(arguments.at(1))) {
+            QStringList own = arguments.mid(2);
+            own.prepend(QLatin1String(ToolName) + QLatin1Char(' ') + QLatin1String(command->name));
+            return command->run(own, output);
+        }
+    }
+    return runTool(arguments, output);
+}

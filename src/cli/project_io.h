@@ -1,0 +1,29 @@
+#pragma once
+// Project files for the command-line tool: reading and writing through the
+// project-file core, with the configurator's own messages on failure.
+
+#include <QString>
+#include <filesystem>
+#include <optional>
+
+#include "model/configuration.h"
+#include "model/prompter.h"
+
+namespace zenod::cli {
+
+// A path typed on the command line.
+std::filesystem::path pathOf(const QString& argument);
+
+// The Configuration of a project file, or nothing when it cannot be read or
+// is not a project file (the user has been told why). A file cut short is
+// read with a warning.
+std::optional<Configuration> loadProject(const QString& path, Prompter& prompter);
+
+// Writes a project file without a plan. False when it cannot be written
+// (the user has been told).
+bool saveProject(const QString& path, const Configuration& config, Prompter& prompter);
+
+// Tells the user about a file, naming it on the message's last line.
+void tellFileError(Prompter& prompter, std::string_view text, const QString& path);
+
+}  // namespace zenod::cli

@@ -1,0 +1,34 @@
+#pragma once
+// The subcommands of zenod-cli. Each lives in its own source file and is
+// listed once in the table of subcommands.cpp; a new subcommand is a new
+// file and one more row there.
+
+#include <QStringList>
+#include <span>
+
+namespace zenod::cli {
+
+class Output;
+
+// Exit codes of every subcommand.
+enum ExitCode : int {
+    ExitOk = 0,
+    ExitFailed = 1,     // the checker refused, or the images do not fit into the Controller
+    ExitFileError = 2,  // a file could not be read or written, or the command line is wrong
+};
+
+struct Subcommand {
+    const char* name;
+    const char* summary;  // one line for the tool's --help
+    // `arguments` starts with the invocation ("zenod-cli NAME") followed by
+    // the subcommand's own arguments and options.
+    int (*run)(const QStringList& arguments, Output& output);
+};
+
+std::span<const Subcommand> subcommands();
+
+int runCheck(const QStringList& arguments, Output& output);
+int runCompile(const QStringList& arguments, Output& output);
+int runDecode(const QStringList& arguments, Output& output);
+
+}  // namespace zenod::cli

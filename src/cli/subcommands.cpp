@@ -1,0 +1,19 @@
+#include "subcommand.h"
+
+#include <array>
+
+namespace zenod::cli {
+
+namespace {
+
+constexpr std::array<Subcommand, 3> Table = {{
+    {"check", "Check a project file and print the verdict.", runCheck},
+    {"compile", "Compile a project file into the ten Controller image files.", runCompile},
+    {"decode", "Rebuild a project file from the ten Controller image files.", runDecode},
+}};
+
+}  // namespace
+
+std::span<const Subcommand> subcommands() { return Table; }
+
+}  // namespace zenod::cli
