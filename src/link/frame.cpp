@@ -81,10 +81,8 @@ void addNumber(TransmitBuffer& buffer, std::int64_t value)
 
 void addByte(TransmitBuffer& buffer, std::uint8_t value)
 {
-    std::vector<std::uint8_t> pair;
-    appendData(pair, value);
-    for (std::uint8_t b : pair)
-        append(buffer, b);
+    append(buffer, wireByte(value & 0x0F, FrameMarker::DataLow));
+    append(buffer, static_cast<std::uint8_t>((value & 0xF0) | markerValue(FrameMarker::HighNibble)));
 }
 
 void endRequest(TransmitBuffer& buffer)

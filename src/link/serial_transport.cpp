@@ -1,7 +1,5 @@
 #include "serial_transport.h"
 
-#include <QEventLoop>
-#include <QTimer>
 
 namespace zenod {
 
@@ -18,6 +16,11 @@ bool isFatal(QSerialPort::SerialPortError error)
 SerialTransport::SerialTransport(QObject* parent) : QObject(parent)
 {
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialTransport::noteError);
+    deadline_.setSingleShot(true);
+    deadline_.setTimerType(Qt::PreciseTimer);
+    connect(&deadline_, &QTimer::timeout, this, &SerialTransport::wake);
+    connect(&port_, &QSerialPort::readyRead, this, &SerialTransport::wake);
+    connect(&port_, &QSerialPort::aboutToClose, this, &SerialTransport::wake);
 }
 
 SerialTransport::~SerialTransport()
@@ -96,17 +99,22 @@ ReceiveResult SerialTransport::receive(std::vector<std::uint8_t>& into, LinkTime
         const LinkTime current = now();
         if (current >= deadline)
             return ReceiveResult::Timeout;
-        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - current);
+        if (!deadline_.isActive() || armedFor_ != deadline) {
+            // The timer stays armed across the waits of one attempt.
+            deadline_.start(std::chrono::ceil<std::chrono::milliseconds>(deadline - current));
+            armedFor_ = deadline;
+        }
         QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.setTimerType(Qt::PreciseTimer);
-        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(&port_, &QSerialPort::readyRead, &loop, &QEventLoop::quit);
-        connect(&port_, &QSerialPort::aboutToClose, &loop, &QEventLoop::quit);
-        timer.start(remaining);
+        waiting_ = &loop;
         loop.exec();
+        waiting_ = nullptr;
     }
+}
+
+void SerialTransport::wake()
+{
+    if (waiting_ != nullptr)
+        waiting_->quit();
 }
 
 LinkTime SerialTransport::now() const
