@@ -30,5 +30,6 @@ std::span<const Subcommand> subcommands();
 int runCheck(const QStringList& arguments, Output& output);
 int runCompile(const QStringList& arguments, Output& output);
 int runDecode(const QStringList& arguments, Output& output);
+int runInfo(const QStringList& arguments, Output& output);
 
 }  // namespace zenod::cli

@@ -6,10 +6,11 @@ namespace zenod::cli {
 
 namespace {
 
-constexpr std::array<Subcommand, 3> Table = {{
+constexpr std::array<Subcommand, 4> Table = {{
     {"check", "Check a project file and print the verdict.", runCheck},
     {"compile", "Compile a project file into the ten Controller image files.", runCompile},
     {"decode", "Rebuild a project file from the ten Controller image files.", runDecode},
+    {"info", "Print the model, firmware and compatibility class of the attached Controller.", runInfo},
 }};
 
 }  // namespace

@@ -1,0 +1,45 @@
+// zenod-cli info [--port DEVICE]: asks the Controller who it is and prints
+// the information text of "Инф.о ДК".
+
+#include "command_line.h"
+#include "link/controller_info.h"
+#include "link/link.h"
+#include "link/serial_transport.h"
+#include "subcommand.h"
+
+namespace zenod::cli {
+
+namespace {
+
+// Opens the link (which identifies the Controller once and checks its
+// class), then asks once more, as the configurator's command does.
+int showControllerInfo(Link& link, Output& output)
+{
+    if (link.openLink() != LinkOpenResult::Ready || link.identify() != LinkStatus::Ok)
+        return ExitFailed;
+    output.line(controllerInfoText(link.reply()));
+    return ExitOk;
+}
+
+}  // namespace
+
+int runInfo(const QStringList& arguments, Output& output)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Prints the Controller's model, firmware version and compatibility class.\n"
+        "The port is DEVICE, else the one in ZENOD_PORT, else the USB-serial adapter found on this computer.\n"
+        "Exit code: 0 answered, 1 the Controller could not be reached or is not compatible.");
+    const QCommandLineOption port("port", "The serial device the Controller is attached to.", "DEVICE");
+    parser.addOption(port);
+    if (const auto stop = parseSubcommand(parser, "info", arguments, 0, output))
+        return *stop;
+
+    SerialTransport transport;
+    Link link(transport, output.prompter(), portLocatorWithOverride(parser.value(port).toStdString()));
+    const int result = showControllerInfo(link, output);
+    link.closeLink();
+    return result;
+}
+
+}  // namespace zenod::cli
