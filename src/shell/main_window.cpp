@@ -99,6 +99,7 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
       directionTable_(services_.pictures, canvasText_)
 {
     setWindowTitle(BaseTitle);
+    setFont(gridFont());  // the controls' font: Arial, size 8
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
@@ -357,7 +358,7 @@ void MainWindow::updateTitle()
         return;
     }
     const auto name = std::filesystem::path(document_.currentFile).filename();
-    setWindowTitle(BaseTitle + QStringLiteral("  -  ") + QString::fromStdString(name.u8string()));
+    setWindowTitle(BaseTitle + QStringLiteral("  -  ") + QString::fromStdString(name.string()));
 }
 
 void MainWindow::chooseShownProgram()
@@ -431,7 +432,7 @@ void MainWindow::showCalendarPopup(QPoint globalPos)
 
 void MainWindow::openHelp()
 {
-    services_.launcher.openFile(QString::fromStdString((services_.programDir / "help.chm").u8string()));
+    services_.launcher.openFile(QString::fromStdString((services_.programDir / "help.chm").string()));
 }
 
 void MainWindow::openSite()
@@ -441,7 +442,7 @@ void MainWindow::openSite()
 
 void MainWindow::runBootLoader()
 {
-    services_.launcher.startProgram(QString::fromStdString((services_.programDir / "BootLoader.exe").u8string()));
+    services_.launcher.startProgram(QString::fromStdString((services_.programDir / "BootLoader.exe").string()));
 }
 
 void MainWindow::openAbout()

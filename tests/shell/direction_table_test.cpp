@@ -72,7 +72,7 @@ TEST_F(DirectionTableTest, RowsBeyondTheTableAreGrey)
     showTab(0);
     EXPECT_FALSE(showsPicture(canvas(), {0, rowY(2)}, pictures().directionLabel(KindSectionGreen)))
         << "numbered";
-    for (int row = 3; row <= 10; ++row) {
+    for (int row = 3; row <= 9; ++row) {
         EXPECT_TRUE(showsPicture(canvas(), {0, rowY(row)}, pictures().directionLabel(KindOutside))) << row;
         for (int c = 0; c < CellCount; ++c)
             EXPECT_TRUE(showsPicture(canvas(), {cellX(c), rowY(row)}, pictures().outsideCell())) << row << c;

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "shell/about_window.h"
+#include "shell/image_view.h"
 #include "support/shell_fixture.h"
 
 using namespace zenod;

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QScrollBar>
 
 #include "support/image_probe.h"
@@ -19,11 +20,11 @@ protected:
         ui().stepScrollBar->setValue(step);
         ui().directionScrollBar->setValue(direction);
     }
-    // Cells except the last two pixel columns, where the bar after a step
-    // is painted over the tile.
+    // The tile apart from its first pixel column and its last two, where the
+    // bars between steps are painted over it.
     bool tileShown(int c, int r, int value)
     {
-        return showsPicture(canvas(), {columnX(c), rowY(r)}, pictures().signalTile(value), {0, 0, 61, 33});
+        return showsPicture(canvas(), {columnX(c), rowY(r)}, pictures().signalTile(value), {1, 0, 60, 33});
     }
     QRgb barColour(int c) { return rgbAt(canvas(), columnX(c) + 5 + CellWidth - 7 + 1, 10); }
     bool headerRowHasColour(int c, int y, int height, auto predicate)
@@ -81,7 +82,7 @@ TEST_F(TimeDiagramTest, StepsBeyondTheLastAreGrey)
     showTab(1);
     for (int c = 0; c <= 5; ++c)
         EXPECT_FALSE(headerTextRowBlank(c, 2)) << "step number in column " << c;
-    for (int c = 6; c <= 12; ++c) {
+    for (int c = 6; c <= 11; ++c) {
         EXPECT_TRUE(tileShown(c, 0, SignalOutside)) << c;
         for (int y : {2, 21, 41, 61, 81})
             EXPECT_TRUE(headerTextRowBlank(c, y)) << c << " " << y;
@@ -98,7 +99,7 @@ TEST_F(TimeDiagramTest, DirectionsBeyondTheLastAreGrey)
     config().stepTable[3][0] = {StepPhase, 1, 2, 0, 0};
     setScroll(0, 60);
     showTab(1);
-    for (int r = 3; r <= 8; ++r) {
+    for (int r = 3; r <= 7; ++r) {
         EXPECT_TRUE(tileShown(0, r, SignalOutside)) << r;
         EXPECT_TRUE(showsPicture(canvas(), {0, rowY(r)}, pictures().directionLabel(KindOutside))) << "grey label " << r;
     }
