@@ -1,0 +1,11 @@
+#pragma once
+// The bundled example project: a city crossroads of a main street with a
+// tram line and a side street, built with the model's own operations.
+
+#include "model/configuration.h"
+
+namespace zenod::examples {
+
+Configuration buildCrossroads();
+
+}  // namespace zenod::examples

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "checker/checker.h"
+#include "crossroads.h"
+#include "project/project_file.h"
+
+using namespace zenod;
+
+TEST(ExampleProject, CommittedFileIsWhatTheGeneratorMakes)
+{
+    const ProjectReadResult read = readProjectFile(ZENOD_EXAMPLE_PROJECT);
+    ASSERT_EQ(read.status, ProjectReadStatus::Ok) << "regenerate it with make_crossroads";
+    EXPECT_FALSE(read.truncated);
+    EXPECT_TRUE(read.planBytes.empty());
+    EXPECT_TRUE(read.config == examples::buildCrossroads()) << "regenerate it with make_crossroads";
+}
+
+TEST(ExampleProject, PassesTheChecker)
+{
+    const Verdict verdict = checkConfiguration(examples::buildCrossroads());
+    EXPECT_TRUE(verdict.passed()) << verdict.text;
+    EXPECT_EQ(verdict.text, NoErrorsText);
+}
+
+TEST(ExampleProject, HasWhatAnExampleShouldShow)
+{
+    const Configuration c = examples::buildCrossroads();
+    auto count = [&](int kind) { return std::count(c.directionKind.begin(), c.directionKind.end(), kind); };
+    EXPECT_EQ(count(KindTransport), 2);
+    EXPECT_EQ(count(KindPedestrian), 2);
+    EXPECT_EQ(count(KindTramLeft), 1);
+    EXPECT_EQ(count(KindPedCall1), 1);
+    int programs = 0;
+    bool intermediate = false, pedCall = false;
+    for (int p = FirstCheckedProgram; p < ProgramCount; ++p) {
+        programs += c.stepTable[p][0][FieldKind] == StepPhase;
+        for (const auto& step : c.stepTable[p]) {
+            intermediate |= step[FieldKind] == StepIntermediate;
+            pedCall |= step[FieldKind] == StepPedCall1;
+        }
+    }
+    EXPECT_GE(programs, 3);
+    EXPECT_TRUE(intermediate);
+    EXPECT_TRUE(pedCall);
+    for (int day = 0; day < DayCount; ++day)
+        EXPECT_TRUE(isOccupied(c.calendar[day][0])) << day;
+}
