@@ -59,6 +59,9 @@ int main(int argc, char** argv)
     std::error_code ignored;
     std::filesystem::remove(programDir / "imit.snt", ignored);
 
+    if (const QString project = QCoreApplication::arguments().value(1); !project.isEmpty())
+        window.projectCommands().openProjectAt(project);
+
     window.startRedrawLoop();
     app.exec();
     return 0;

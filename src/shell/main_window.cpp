@@ -24,7 +24,6 @@
 #include "shell/launcher.h"
 #include "shell/pictures/pictures.h"
 #include "shell/settings.h"
-#include "shell/text_codec.h"
 
 namespace zenod {
 
@@ -120,6 +119,14 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
     buildProgramsTab(programsPage);
     buildLinkTab(linkPage);
     buildErrorArea(central);
+
+    ProjectFileDialogs* dialogs = services_.fileDialogs;
+    if (!dialogs) {
+        ownFileDialogs_ = std::make_unique<QtProjectFileDialogs>(this);
+        dialogs = ownFileDialogs_.get();
+    }
+    projectCommands_ = std::make_unique<ProjectCommands>(document_, services_.prompter, *dialogs, *this,
+                                                         services_.programDir);
     connectCommands();
 
     document_.context.currentProgram = 3;
@@ -271,6 +278,11 @@ void MainWindow::buildErrorArea(QWidget* central)
 
 void MainWindow::connectCommands()
 {
+    ProjectCommands* files = projectCommands_.get();
+    connect(menuItem(10), &QAction::triggered, this, [files] { files->newProject(); });
+    connect(menuItem(11), &QAction::triggered, this, [files] { files->openProject(); });
+    connect(menuItem(12), &QAction::triggered, this, [files] { files->saveProject(); });
+    connect(menuItem(13), &QAction::triggered, this, [files] { files->saveProjectAs(); });
     connect(menuItem(14), &QAction::triggered, this, &QWidget::close);
     connect(menuItem(15), &QAction::triggered, this, &MainWindow::openHelp);
     connect(menuItem(16), &QAction::triggered, this, &MainWindow::openSite);
@@ -288,11 +300,10 @@ void MainWindow::connectCommands()
     connect(ui_.directionScrollBar, &QScrollBar::valueChanged, this, &MainWindow::redrawCells);
     connect(ui_.programBox, &QComboBox::currentIndexChanged, this, &MainWindow::chooseShownProgram);
 
-    // The delay texts belong to the Configuration; the fields show them.
     connect(ui_.tvp1DelayField, &QLineEdit::textEdited, this,
-            [this](const QString& text) { document_.config.tvp1Delay = toCp1251(text); });
+            [files](const QString& text) { files->delayFieldEdited(DelayField::Tvp1, text); });
     connect(ui_.tvp2DelayField, &QLineEdit::textEdited, this,
-            [this](const QString& text) { document_.config.tvp2Delay = toCp1251(text); });
+            [files](const QString& text) { files->delayFieldEdited(DelayField::Tvp2, text); });
 }
 
 QAction* MainWindow::menuItem(int number) const
@@ -338,8 +349,8 @@ void MainWindow::showDocument()
     const Configuration& config = document_.config;
     const int countIndex = ui_.channelCountBox->findText(QString::number(config.channelCount));
     ui_.channelCountBox->setCurrentIndex(countIndex);
-    ui_.tvp1DelayField->setText(fromCp1251(config.tvp1Delay));
-    ui_.tvp2DelayField->setText(fromCp1251(config.tvp2Delay));
+    ui_.tvp1DelayField->setText(delayFieldText(config, DelayField::Tvp1));
+    ui_.tvp2DelayField->setText(delayFieldText(config, DelayField::Tvp2));
     {
         const QSignalBlocker blocker(ui_.programBox);
         const int program = document_.context.currentProgram;
@@ -348,17 +359,26 @@ void MainWindow::showDocument()
     refreshCalendarList();
     redrawDirectionTable();
     redrawCells();
-    updateTitle();
 }
 
-void MainWindow::updateTitle()
+void MainWindow::configurationReplaced()
 {
-    if (document_.currentFile.empty()) {
-        setWindowTitle(BaseTitle);
-        return;
+    ui_.directionTableScroll->setValue(0);
+    showDocument();
+}
+
+void MainWindow::titleChanged(const QString& title)
+{
+    setWindowTitle(title);
+}
+
+void MainWindow::delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2)
+{
+    for (auto [field, colour] : {std::pair{ui_.tvp1DelayField, tvp1}, std::pair{ui_.tvp2DelayField, tvp2}}) {
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::Base, colour);
+        field->setPalette(palette);
     }
-    const auto name = std::filesystem::path(document_.currentFile).filename();
-    setWindowTitle(BaseTitle + QStringLiteral("  -  ") + QString::fromStdString(name.string()));
 }
 
 void MainWindow::chooseShownProgram()
@@ -468,7 +488,7 @@ bool MainWindow::exitProgram()
                                                      MessageIcon::Question, MessageButtons::YesNoCancel);
         if (answer == Answer::Cancel)
             return false;
-        if (answer == Answer::Yes && saveForExit_ && !saveForExit_())
+        if (answer == Answer::Yes && !projectCommands_->saveForExit())
             return false;
     }
     stopRedrawLoop();

@@ -11,6 +11,7 @@
 
 #include "model/document.h"
 #include "model/prompter.h"
+#include "project/project_commands.h"
 #include "shell/direction_table.h"
 #include "simulator/time_diagram.h"
 
@@ -78,7 +79,7 @@ struct MainControls {
 
 enum PopupContext { NoPopup = 0, DirectionPopupContext = 1, StepPopupContext = 2, CalendarPopupContext = 3 };
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public ProjectViews {
     Q_OBJECT
 public:
     struct Services {
@@ -87,6 +88,9 @@ public:
         const Pictures& pictures;
         AboutSettings about;
         std::filesystem::path programDir;
+        // The open and save dialogs of the file commands; the window's own
+        // file dialogs when not given.
+        ProjectFileDialogs* fileDialogs = nullptr;
     };
 
     static constexpr int ClientWidth = 980;
@@ -116,7 +120,14 @@ public:
     // Shows the document again after it was replaced or changed as a whole:
     // channel count, delay fields, calendar list, both grids.
     void showDocument();
-    void updateTitle();
+
+    // The "Файл" commands, the project on the command line and the delay fields.
+    ProjectCommands& projectCommands() { return *projectCommands_; }
+
+    // ProjectViews
+    void configurationReplaced() override;
+    void titleChanged(const QString& title) override;
+    void delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2) override;
 
     // Commands.
     void chooseShownProgram();
@@ -131,13 +142,9 @@ public:
     void runBootLoader();
     void openAbout();
     void closeAbout();
-    // The exit question; true when the program may end.
+    // The exit question; true when the program may end. Answering Yes saves
+    // the project; when that save fails to write, the program stays open.
     bool exitProgram();
-
-    // Set by the project-file commands: saves the project for the exit
-    // question's Yes; returns false when the save failed and the program
-    // must stay open.
-    void setSaveForExit(std::function<bool()> save) { saveForExit_ = std::move(save); }
 
 signals:
     // The user left the program; the caller ends the event loop with code 0.
@@ -168,7 +175,8 @@ private:
     DirectionTable directionTable_;
     QTimer redrawTimer_;
     AboutWindow* about_ = nullptr;
-    std::function<bool()> saveForExit_;
+    std::unique_ptr<ProjectFileDialogs> ownFileDialogs_;
+    std::unique_ptr<ProjectCommands> projectCommands_;
     bool ending_ = false;
 };
 

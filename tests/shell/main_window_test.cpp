@@ -1,4 +1,5 @@
 #include <QAction>
+#include <cstdlib>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "project/project_file.h"
 #include "shell/about_window.h"
 #include "shell/image_view.h"
 #include "support/shell_fixture.h"
@@ -227,31 +229,58 @@ TEST_F(MainWindowTest, CalendarListShowsTheChosenDay)
     EXPECT_EQ(list->topLevelItem(1)->text(0), "");
 }
 
-TEST_F(MainWindowTest, ShowDocumentAfterReplacement)
+TEST_F(MainWindowTest, OpenedProjectIsShown)
 {
-    config().channelCount = 32;
-    config().tvp1Delay = "300";
-    config().tvp2Delay = "";
-    config().calendar[0][0] = {15, 8, 5};
-    document.currentFile = "/some/where/cross5.ptm";
-    window->showDocument();
+    char pattern[] = "/tmp/zenod-shell-XXXXXX";
+    const std::filesystem::path dir = ::mkdtemp(pattern);
+    programDir = dir;
+    makeWindow();
+    Configuration opened = Configuration::startValues();
+    opened.channelCount = 32;
+    opened.tvp1Delay = "300";
+    opened.tvp2Delay = "";
+    opened.calendar[0][0] = {15, 8, 5};
+    opened.directionKind[0] = KindTransport;
+    ASSERT_EQ(writeProjectFile(dir / "cross5.ptm", opened, {}), ProjectWriteStatus::Ok);
+    ui().directionTableScroll->setValue(7);
+
+    ASSERT_TRUE(window->projectCommands().openProjectAt(QString::fromStdString((dir / "cross5.ptm").string())));
     EXPECT_EQ(ui().channelCountBox->currentText(), "32");
     EXPECT_EQ(ui().tvp1DelayField->text(), "300");
+    EXPECT_EQ(ui().tvp1DelayField->palette().color(QPalette::Base), QColor(243, 1, 26));
     EXPECT_EQ(ui().tvp2DelayField->text(), "");
     EXPECT_EQ(ui().calendarList->topLevelItem(0)->text(0), "08:15");
+    EXPECT_EQ(ui().directionTableScroll->value(), 0);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Конфигуратор ДК 'Зенод'  -  cross5.ptm"));
+    EXPECT_FALSE(document.modified);
 
     config().channelCount = 60;  // not in the list: the box shows nothing rather than a wrong count
     window->showDocument();
     EXPECT_EQ(ui().channelCountBox->currentIndex(), -1);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(MainWindowTest, DelayFieldsKeepTheirTextInTheConfiguration)
 {
     ui().tvp1DelayField->setText("");
-    QTest::keyClicks(ui().tvp1DelayField, "4a5");
-    EXPECT_EQ(ui().tvp1DelayField->text(), "45");  // digits only
-    EXPECT_EQ(config().tvp1Delay, "45");
+    QTest::keyClicks(ui().tvp1DelayField, "4a56");
+    EXPECT_EQ(ui().tvp1DelayField->text(), "456");  // digits only
+    EXPECT_EQ(config().tvp1Delay, "456");
+    EXPECT_TRUE(document.modified);
+    EXPECT_EQ(ui().tvp1DelayField->palette().color(QPalette::Base), QColor(243, 1, 26));
+    QTest::keyClick(ui().tvp1DelayField, Qt::Key_Backspace);
+    EXPECT_EQ(ui().tvp1DelayField->palette().color(QPalette::Base), QColor(255, 255, 255));
+}
+
+TEST_F(MainWindowTest, CreateKeepsTheChannelCountAndMarksModified)
+{
+    config().channelCount = 16;
+    config().directionKind[0] = KindTransport;
+    window->menuItem(10)->trigger();
+    EXPECT_EQ(config().directionKind[0], KindNone);
+    EXPECT_EQ(config().channelCount, 16);
+    EXPECT_TRUE(document.modified);
+    EXPECT_EQ(ui().channelCountBox->currentText(), "16");
 }
 
 TEST_F(MainWindowTest, HelpSiteAndLoaderStartFromTheProgramFolder)
@@ -286,12 +315,6 @@ TEST_F(MainWindowTest, AboutWindow)
 TEST_F(MainWindowTest, ExitQuestion)
 {
     QSignalSpy ends(window.get(), &MainWindow::programEnds);
-    int saves = 0;
-    bool saveSucceeds = false;
-    window->setSaveForExit([&] {
-        ++saves;
-        return saveSucceeds;
-    });
 
     document.modified = true;
     prompter.answers = {Answer::Cancel};
@@ -302,9 +325,16 @@ TEST_F(MainWindowTest, ExitQuestion)
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Question);
     EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::YesNoCancel);
 
-    prompter.answers = {Answer::Yes};  // the save fails: the work stays open
+    // Yes, and the file cannot be written: the unsaved work stays open.
+    prompter.answers = {Answer::Yes};
+    fileDialogs.saveAnswers = {QStringLiteral("/nonexistent-folder/cross.ptm")};
     EXPECT_FALSE(window->exitProgram());
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(prompter.shown.back().text, "При записи произошла ошибка.\nФайл сохранить не удалось.\n");
+
+    // Yes, and the user cancels the save dialog: the program ends all the same.
+    prompter.answers = {Answer::Yes};
+    fileDialogs.saveAnswers = {std::nullopt};
+    EXPECT_TRUE(window->exitProgram());
 
     window->startRedrawLoop();
     prompter.answers = {Answer::No};
@@ -312,7 +342,7 @@ TEST_F(MainWindowTest, ExitQuestion)
     window->close();
     EXPECT_EQ(ends.count(), 1);
     EXPECT_FALSE(window->redrawLoopActive());
-    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(fileDialogs.saveAnswers.empty());
 }
 
 TEST_F(MainWindowTest, UnmodifiedExitAsksNothing)

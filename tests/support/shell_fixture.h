@@ -9,6 +9,7 @@
 #include "shell/launcher.h"
 #include "shell/main_window.h"
 #include "shell/pictures/pictures.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompter.h"
 
 namespace zenod::testing {
@@ -34,12 +35,17 @@ protected:
     Document document;
     ScriptedPrompter prompter;
     RecordingLauncher launcher;
+    ScriptedFileDialogs fileDialogs;
+    std::filesystem::path programDir = "/opt/zenod";
     std::unique_ptr<MainWindow> window;
 
-    void SetUp() override
+    void SetUp() override { makeWindow(); }
+
+    void makeWindow()
     {
-        window = std::make_unique<MainWindow>(
-            document, MainWindow::Services{prompter, launcher, loadedPictures(), defaultAboutSettings(), "/opt/zenod"});
+        window = std::make_unique<MainWindow>(document, MainWindow::Services{prompter, launcher, loadedPictures(),
+                                                                             defaultAboutSettings(), programDir,
+                                                                             &fileDialogs});
     }
 
     Configuration& config() { return document.config; }
