@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -26,6 +28,8 @@ struct InfoCase {
     std::string err;  // empty: nothing at all on standard error
     int identifyRequests;
 };
+
+void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.name; }
 
 class CliInfo : public testing::TestWithParam<InfoCase> {};
 

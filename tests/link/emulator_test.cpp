@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +222,8 @@ struct FaultCase {
     // Answers to requests 1..4: 'o' right, 's' none, 'c' bad checksum, 'b' busy, 'g' noise first, 'h' hang-up
     std::string expected;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class Faults : public testing::TestWithParam<FaultCase> {};
 

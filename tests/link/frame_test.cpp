@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ struct BuilderCase {
     TransmitBuffer (*build)();
     Bytes expected;
 };
+
+void PrintTo(const BuilderCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameBuilder : public testing::TestWithParam<BuilderCase> {};
 
@@ -149,6 +153,8 @@ struct BadReplyCase {
     std::string name;
     Bytes frame;
 };
+
+void PrintTo(const BadReplyCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseBadReply : public testing::TestWithParam<BadReplyCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 
@@ -73,6 +75,8 @@ struct SessionCase {
     std::optional<std::string> message;
     Ms elapsed;  // on the transport's clock
 };
+
+void PrintTo(const SessionCase& c, std::ostream* os) { *os << c.name; }
 
 class Session : public LinkFixture, public testing::WithParamInterface<SessionCase> {};
 
@@ -225,6 +229,8 @@ struct OpenCase {
     std::optional<std::string> message;
     std::size_t requestsSent;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenLink : public LinkFixture, public testing::WithParamInterface<OpenCase> {};
 
