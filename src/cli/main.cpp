@@ -36,10 +36,10 @@ QString toolHelp(const QCommandLineParser& parser)
 int runTool(const QStringList& arguments, Output& output)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription("Checks, compiles and decodes configurations of the Controller (ДК).");
+    parser.setApplicationDescription("Checks, compiles and decodes configurations of the Controller (ДК) without a window.");
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument("command", "check, compile or decode.", "COMMAND [ARGUMENTS]");
+    parser.addPositionalArgument("command", "One of the commands below.", "COMMAND [ARGUMENTS]");
     if (!parser.parse(arguments)) {
         output.prompter().tell("Ошибка", parser.errorText().toStdString(), MessageIcon::Error);
         return ExitFileError;
