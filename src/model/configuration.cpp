@@ -1,7 +1,6 @@
 #include "configuration.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 
 namespace zenod {
@@ -58,17 +57,6 @@ int tramGroupOrdinal(const Configuration& config, int d)
         if (config.directionKind[i] == KindTramLeft)
             ++ordinal;
     return ordinal;
-}
-
-long delaySeconds(const std::string& text)
-{
-    long value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    while (begin != end && (*begin == ' ' || *begin == '\t'))
-        ++begin;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    return ec == std::errc() ? value : 0;
 }
 
 void recomputeFreeChannels(Configuration& config)

@@ -122,10 +122,6 @@ bool isOccupied(const CalendarEntry& entry);
 // kind-7 directions among directions 0..d.
 int tramGroupOrdinal(const Configuration& config, int d);
 
-// The decimal value of a delay text: an ordinary parse of its leading digits,
-// 0 for empty or non-numeric text.
-long delaySeconds(const std::string& text);
-
 // --- The four shared operations ------------------------------------------
 
 // Rebuilds DirectionMarks (free channel numbers, highest first, then zeros)

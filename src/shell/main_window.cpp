@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "checker/checker.h"
 #include "model/calendar_text.h"
 #include "shell/about_window.h"
 #include "shell/image_view.h"
@@ -288,6 +289,7 @@ void MainWindow::connectCommands()
     connect(menuItem(16), &QAction::triggered, this, &MainWindow::openSite);
     connect(menuItem(17), &QAction::triggered, this, &MainWindow::openAbout);
     connect(ui_.bootLoaderButton, &QPushButton::clicked, this, &MainWindow::runBootLoader);
+    connect(ui_.testButton, &QPushButton::clicked, this, &MainWindow::runTest);
 
     connect(ui_.directionTableScroll, &QScrollBar::valueChanged, this, &MainWindow::redrawDirectionTable);
     connect(ui_.directionTableView, &ImageView::clicked, this, &MainWindow::directionTableClick);
@@ -473,6 +475,19 @@ void MainWindow::openAbout()
     }
     about_->show();
     about_->raise();
+}
+
+void MainWindow::runTest()
+{
+    showErrorLines({QString::fromStdString(checkConfiguration(document_.config).text)}, false);
+}
+
+void MainWindow::showErrorLines(const QStringList& lines, bool append)
+{
+    if (!append)
+        ui_.errorList->clear();
+    for (const QString& line : lines)
+        ui_.errorList->appendPlainText(line);
 }
 
 void MainWindow::closeAbout()

@@ -141,6 +141,9 @@ public:
     void openSite();
     void runBootLoader();
     void openAbout();
+    // "Тест": the checker's verdict replaces the ErrorList's text.
+    void runTest();
+    void showErrorLines(const QStringList& lines, bool append);
     void closeAbout();
     // The exit question; true when the program may end. Answering Yes saves
     // the project; when that save fails to write, the program stays open.

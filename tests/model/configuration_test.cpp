@@ -187,7 +187,7 @@ TEST(ZeroUnusedChannels, ByKind)
     }
 }
 
-TEST(Helpers, TramOrdinalAndDelayParse)
+TEST(Helpers, TramOrdinal)
 {
     Configuration c = Configuration::startValues();
     c.directionKind = {};
@@ -196,10 +196,6 @@ TEST(Helpers, TramOrdinalAndDelayParse)
     EXPECT_EQ(tramGroupOrdinal(c, 2), 0);
     EXPECT_EQ(tramGroupOrdinal(c, 5), 1);
     EXPECT_EQ(tramGroupOrdinal(c, 8), 2);
-    EXPECT_EQ(delaySeconds("300"), 300);
-    EXPECT_EQ(delaySeconds(""), 0);
-    EXPECT_EQ(delaySeconds("abc"), 0);
-    EXPECT_EQ(delaySeconds("12x"), 12);
 }
 
 #include "model/calendar_text.h"

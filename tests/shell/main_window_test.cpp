@@ -358,3 +358,11 @@ TEST_F(MainWindowTest, CalendarPopupSetsContext)
     EXPECT_EQ(window->popupContext(), CalendarPopupContext);
     window->calendarPopup()->close();
 }
+
+TEST_F(MainWindowTest, TestButtonShowsTheVerdict)
+{
+    ui().errorList->setPlainText("old text");
+    ui().testButton->click();
+    EXPECT_EQ(ui().errorList->toPlainText(), QStringLiteral("Установите направление"));
+    EXPECT_FALSE(document.modified);
+}
