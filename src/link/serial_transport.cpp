@@ -1,5 +1,7 @@
 #include "serial_transport.h"
 
+#include <QCoreApplication>
+
 
 namespace zenod {
 
@@ -18,9 +20,6 @@ SerialTransport::SerialTransport(QObject* parent) : QObject(parent)
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialTransport::noteError);
     deadline_.setSingleShot(true);
     deadline_.setTimerType(Qt::PreciseTimer);
-    connect(&deadline_, &QTimer::timeout, this, &SerialTransport::wake);
-    connect(&port_, &QSerialPort::readyRead, this, &SerialTransport::wake);
-    connect(&port_, &QSerialPort::aboutToClose, this, &SerialTransport::wake);
 }
 
 SerialTransport::~SerialTransport()
@@ -104,17 +103,10 @@ ReceiveResult SerialTransport::receive(std::vector<std::uint8_t>& into, LinkTime
             deadline_.start(std::chrono::ceil<std::chrono::milliseconds>(deadline - current));
             armedFor_ = deadline;
         }
-        QEventLoop loop;
-        waiting_ = &loop;
-        loop.exec();
-        waiting_ = nullptr;
+        // Returns once something has happened: bytes, an error, the deadline,
+        // or any event of the user interface (the "Отмена" button).
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
-}
-
-void SerialTransport::wake()
-{
-    if (waiting_ != nullptr)
-        waiting_->quit();
 }
 
 LinkTime SerialTransport::now() const

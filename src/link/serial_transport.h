@@ -39,12 +39,10 @@ private:
     // which runs from the event loop, outside the signal that reported it.
     void noteError(QSerialPort::SerialPortError error);
     void takeAvailable(std::vector<std::uint8_t>& into);
-    void wake();
 
     QSerialPort port_;
     QTimer deadline_;                  // one single-shot timer per wait
     LinkTime armedFor_{};              // the deadline the timer is running for
-    QEventLoop* waiting_ = nullptr;    // the loop of the wait in progress
     unsigned openCount_ = 0;     // tells a scheduled close which opening it belongs to
     bool closeScheduled_ = false;
 };

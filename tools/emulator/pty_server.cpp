@@ -164,9 +164,19 @@ void PtyServer::send(const Bytes& bytes, std::chrono::steady_clock::time_point s
         writeAll(master_, bytes.data(), bytes.size());
         return;
     }
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        std::this_thread::sleep_until(start + LineByteTime * static_cast<long>(i + 1));
-        writeAll(master_, &bytes[i], 1);
+    // Each byte is due when its last bit is on the line; like a USB adapter,
+    // hand over the bytes due within one USB frame together at its end.
+    const auto due = [&](std::size_t i) { return start + LineByteTime * static_cast<long>(i + 1); };
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto frames = (due(i) - start + UsbFrameTime - std::chrono::nanoseconds{1}) / UsbFrameTime;
+        const auto frameEnd = start + UsbFrameTime * frames;
+        std::size_t j = i;
+        while (j < bytes.size() && due(j) <= frameEnd)
+            ++j;
+        std::this_thread::sleep_until(frameEnd);
+        writeAll(master_, &bytes[i], j - i);
+        i = j;
     }
 }
 

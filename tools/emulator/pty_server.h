@@ -16,6 +16,7 @@ namespace zenod::emulator {
 struct LineOptions {
     // Send at the real speed of the line (57600 baud, 10 bits a byte), and
     // let the request take its own time on the line before the reply.
+    // Bytes are handed over once per millisecond, as a USB adapter does.
     bool paced = false;
     // The Controller's own time to think before it answers.
     std::chrono::microseconds replyDelay{0};
@@ -24,6 +25,8 @@ struct LineOptions {
 };
 
 inline constexpr std::chrono::nanoseconds LineByteTime{1'000'000'000LL * 10 / 57600};
+// Paced bytes reach the port in groups, one group per USB frame.
+inline constexpr std::chrono::nanoseconds UsbFrameTime{1'000'000};
 
 class PtyServer {
 public:
