@@ -1,0 +1,292 @@
+#include "configuration_transfer.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+
+#include "checker/checker.h"
+#include "codec/decoder.h"
+#include "codec/encoder.h"
+#include "link/region_transfer.h"
+
+namespace zenod {
+
+namespace {
+
+std::string utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::optional<ImageBytes> readWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    ImageBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+// Whether the file can be written, without changing it: an existing file is
+// opened for update, a missing one is created and removed again.
+bool canWrite(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        if (!std::filesystem::is_regular_file(path, error))
+            return false;
+        return std::fstream(path, std::ios::binary | std::ios::in | std::ios::out).is_open();
+    }
+    const bool created = std::ofstream(path, std::ios::binary).is_open();
+    std::filesystem::remove(path, error);
+    return created;
+}
+
+}  // namespace
+
+Message cannotSendFileMessage(std::string_view fileName)
+{
+    return {std::string(TransferErrorTitle), std::string(CannotOpenFileText) + "'" + std::string(fileName) + "'",
+            MessageIcon::Error, MessageButtons::Ok};
+}
+
+Message cannotStoreFileMessage(const std::filesystem::path& path)
+{
+    return {std::string(TransferErrorTitle), std::string(CannotOpenFileText) + utf8(path), MessageIcon::Error,
+            MessageButtons::Ok};
+}
+
+Message damagedSizeMessage(std::int64_t size)
+{
+    return {std::string(TransferErrorTitle), std::string(DamagedSizeText) + std::to_string(size) + " байт.",
+            MessageIcon::Error, MessageButtons::Ok};
+}
+
+// One command's stay in the exchange dialog: opened at the start, closed
+// with the port on every way out.
+class ConfigurationTransfer::Session {
+public:
+    explicit Session(ConfigurationTransfer& owner) : owner_(owner)
+    {
+        owner_.running_ = true;
+        if (owner_.hooks_.openExchangeDialog)
+            owner_.hooks_.openExchangeDialog();
+    }
+    ~Session()
+    {
+        if (owner_.hooks_.closeExchangeDialog)
+            owner_.hooks_.closeExchangeDialog();
+        owner_.link_.closeLink();
+        owner_.running_ = false;
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    ConfigurationTransfer& owner_;
+};
+
+ConfigurationTransfer::ConfigurationTransfer(Document& document, Prompter& prompter, std::filesystem::path programDir,
+                                             Link& link, TransferHooks hooks)
+    : document_(document), prompter_(prompter), programDir_(std::move(programDir)), link_(link),
+      hooks_(std::move(hooks))
+{
+}
+
+// --- Write -------------------------------------------------------------------
+
+TransferResult ConfigurationTransfer::writeConfiguration()
+{
+    if (running_)
+        return TransferResult::AlreadyRunning;
+    Session session(*this);
+    if (const TransferResult result = checkAndCompile(); result != TransferResult::Done)
+        return result;
+    if (link_.openLink() != LinkOpenResult::Ready)
+        return TransferResult::LinkFailed;
+    return sendImageFiles();
+}
+
+TransferResult ConfigurationTransfer::checkAndCompile()
+{
+    const Verdict verdict = checkConfiguration(document_.config);
+    showErrorLines({verdict.text}, false);
+    if (!verdict.passed()) {
+        prompter_.tell(std::string(WriteRefusedTitle), std::string(WriteRefusedText), MessageIcon::Warning);
+        return TransferResult::CheckFailed;
+    }
+    const CompileResult compiled = compileImages(document_.config, programDir_);
+    showErrorLines(compiled.reportLines, true);
+    if (compiled.status != CompileStatus::Ok) {
+        prompter_.show(sizeLimitMessage());
+        return TransferResult::TooLarge;
+    }
+    // A file left over from an earlier compile must not go out in place of
+    // one that could not be written now.
+    if (!compiled.unwrittenFiles.empty()) {
+        prompter_.show(cannotSendFileMessage(compiled.unwrittenFiles.front()));
+        return TransferResult::FileError;
+    }
+    return TransferResult::Done;
+}
+
+TransferResult ConfigurationTransfer::sendImageFiles()
+{
+    for (const ImageRegion& region : ImageRegions) {
+        const std::optional<ImageBytes> image = readWholeFile(programDir_ / region.fileName);
+        if (!image) {
+            prompter_.show(cannotSendFileMessage(region.fileName));
+            return TransferResult::FileError;
+        }
+        if (sendImage(region.writeCode, *image) != LinkStatus::Ok)
+            return TransferResult::LinkFailed;
+    }
+    return TransferResult::Done;
+}
+
+LinkStatus ConfigurationTransfer::sendImage(std::uint8_t writeCode, std::span<const std::uint8_t> image)
+{
+    for (const WritePiece& piece : writePieces(image.size())) {
+        const auto from = static_cast<std::size_t>(piece.offset - 1);
+        if (const LinkStatus status = request(writeCode, piece.offset, image.subspan(from, piece.size));
+            status != LinkStatus::Ok)
+            return status;
+    }
+    return LinkStatus::Ok;
+}
+
+// --- Read --------------------------------------------------------------------
+
+TransferResult ConfigurationTransfer::readConfiguration()
+{
+    if (running_)
+        return TransferResult::AlreadyRunning;
+    Session session(*this);
+    if (const TransferResult result = askToSave(); result != TransferResult::Done)
+        return result;
+    if (const TransferResult result = prepareImageFiles(); result != TransferResult::Done)
+        return result;
+    if (link_.openLink() != LinkOpenResult::Ready)
+        return TransferResult::LinkFailed;
+    ImageSet received;
+    if (const TransferResult result = receiveRegions(received); result != TransferResult::Done)
+        return result;
+    return storeAndDecode(received);
+}
+
+TransferResult ConfigurationTransfer::askToSave()
+{
+    if (!document_.modified)
+        return TransferResult::Done;
+    const Answer answer = prompter_.ask(std::string(ReadTitle), std::string(ReadQuestionText), MessageIcon::Question,
+                                        MessageButtons::YesNoCancel);
+    if (answer == Answer::Cancel) {
+        prompter_.tell(std::string(ReadTitle), std::string(ReadDeclinedText), MessageIcon::None);
+        return TransferResult::Declined;
+    }
+    if (answer == Answer::Yes && hooks_.saveProject && hooks_.saveProject() == ProjectSaveResult::Failed) {
+        // The work the read would replace is not on disk: keep it.
+        prompter_.tell(std::string(ReadTitle), std::string(ReadNotSavedText), MessageIcon::Warning);
+        return TransferResult::SaveFailed;
+    }
+    return TransferResult::Done;
+}
+
+// Makes sure the regions can be stored before anything is asked of the
+// Controller.
+TransferResult ConfigurationTransfer::prepareImageFiles()
+{
+    for (const ReadRegionSpec& region : ReadRegionTable) {
+        const auto path = programDir_ / region.fileName;
+        if (!canWrite(path)) {
+            prompter_.show(cannotStoreFileMessage(path));
+            return TransferResult::FileError;
+        }
+    }
+    return TransferResult::Done;
+}
+
+TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received)
+{
+    for (const ReadRegionSpec& region : ReadRegionTable) {
+        std::size_t size = region.size;
+        if (region.sizeFromDirections) {
+            const std::int64_t claimed = stepRecordsSizeFrom(received[std::string(imagefile::Directions)]).value_or(-1);
+            if (!isPlausibleStepRecordsSize(claimed)) {
+                prompter_.show(damagedSizeMessage(claimed));
+                return TransferResult::DamagedImage;
+            }
+            size = static_cast<std::size_t>(claimed);
+        }
+        ImageBytes& bytes = received[std::string(region.fileName)];
+        const LinkStatus status = region.kind == ReadKind::Chunked
+                                      ? receiveChunked(region.readCode, region.start, size, bytes)
+                                      : receiveSingle(region.readCode, region.kind == ReadKind::WholeReply, bytes);
+        if (status != LinkStatus::Ok)
+            return TransferResult::LinkFailed;
+    }
+    return TransferResult::Done;
+}
+
+LinkStatus ConfigurationTransfer::receiveChunked(std::uint8_t code, std::int64_t start, std::size_t size,
+                                                 ImageBytes& into)
+{
+    RegionCollector region(start, size);
+    constexpr std::uint8_t Zero[] = {0};
+    while (!region.complete()) {
+        if (const LinkStatus status = request(code, region.nextAddress(), Zero); status != LinkStatus::Ok)
+            return status;
+        region.store(link_.reply().data());
+    }
+    into = region.take();
+    return LinkStatus::Ok;
+}
+
+LinkStatus ConfigurationTransfer::receiveSingle(std::uint8_t code, bool wholeReply, ImageBytes& into)
+{
+    constexpr std::uint8_t Zero[] = {0};
+    if (const LinkStatus status = request(code, 1, Zero); status != LinkStatus::Ok)
+        return status;
+    const auto data = link_.reply().data();
+    into.assign(data.begin(), wholeReply || data.empty() ? data.end() : data.begin() + 1);
+    return LinkStatus::Ok;
+}
+
+TransferResult ConfigurationTransfer::storeAndDecode(const ImageSet& received)
+{
+    const std::vector<std::string> unwritten = writeImageFiles(received, programDir_, readOrderNames());
+    if (!unwritten.empty()) {
+        prompter_.show(cannotStoreFileMessage(programDir_ / unwritten.front()));
+        return TransferResult::FileError;
+    }
+    document_.config = decodeImageSet(received);
+    document_.modified = false;
+    if (hooks_.configurationReplaced)
+        hooks_.configurationReplaced();
+    return TransferResult::Done;
+}
+
+// --- Shared ------------------------------------------------------------------
+
+LinkStatus ConfigurationTransfer::request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data)
+{
+    TransmitBuffer& frame = link_.transmitBuffer();
+    beginRequest(frame, code);
+    addNumber(frame, number);
+    for (std::uint8_t byte : data)
+        addByte(frame, byte);
+    endRequest(frame);
+    return link_.exchange();
+}
+
+void ConfigurationTransfer::showErrorLines(const std::vector<std::string>& lines, bool append)
+{
+    if (hooks_.showErrorLines)
+        hooks_.showErrorLines(lines, append);
+}
+
+}  // namespace zenod

@@ -1,0 +1,125 @@
+#pragma once
+// "Записать в ДК" and "Читать из ДК": the whole Configuration to the
+// Controller through the ten image files, and back.
+//
+// Write: check, compile into ProgramDir, open the link, then every image
+// file in ascending WriteRegion code order as frames of at most 41 bytes at
+// 1-based offsets 1, 42, 83, ...
+// Read: the save question when there are unsaved changes, open the link,
+// every region in ascending ReadRegion code order (40 bytes a reply), then
+// the image files in ProgramDir and the Configuration are replaced.
+//
+// A read keeps what arrives in memory until every region is in: a read that
+// stops part-way leaves the image files, the Configuration and the Modified
+// flag as they were. The exchange dialog is closed, and with it the port,
+// on every path. Every failure has been shown to the user when a command
+// returns; the result only tells callers (zenod-cli, tests) how it ended.
+
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "codec/image_files.h"
+#include "link/link.h"
+#include "model/document.h"
+#include "model/prompter.h"
+
+namespace zenod {
+
+// How the save offered before a read ended.
+enum class ProjectSaveResult {
+    Saved,
+    Cancelled,  // the user closed the save dialog: the read goes on
+    Failed,     // the file could not be written (already told): the read stops
+};
+
+// What the commands need from the window around them. Every hook may be
+// left empty.
+struct TransferHooks {
+    std::function<void()> openExchangeDialog;
+    // Removes the dialog; the port is closed right after it in any case.
+    std::function<void()> closeExchangeDialog;
+    // The ErrorList: the checker's verdict replaces it, the compile report
+    // is appended to it.
+    std::function<void(const std::vector<std::string>& lines, bool append)> showErrorLines;
+    // "Сохранить", offered before a read replaces unsaved work.
+    std::function<ProjectSaveResult()> saveProject;
+    // The Configuration was replaced by the one read: show it.
+    std::function<void()> configurationReplaced;
+};
+
+enum class TransferResult {
+    Done,
+    CheckFailed,     // a rule of the checker failed; nothing compiled or sent
+    TooLarge,        // the images do not fit into the Controller; nothing sent
+    FileError,       // an image file could not be created, read or written
+    LinkFailed,      // no link, an incompatible Controller, a failed or cancelled session
+    Declined,        // "Cancel" in the save question; nothing sent
+    SaveFailed,      // "Yes" in the save question, but the project could not be written
+    DamagedImage,    // the Controller gave an impossible step-record size
+    AlreadyRunning,  // a transfer was still running; nothing done
+};
+
+// --- Texts -------------------------------------------------------------------
+
+inline constexpr std::string_view WriteRefusedTitle = "Внимание";
+inline constexpr std::string_view TransferErrorTitle = "Ошибка";
+inline constexpr std::string_view CannotOpenFileText = "Выполнить команду не удалось!!!\nНевозможно открыть файл ";
+inline constexpr std::string_view ReadTitle = "Читать из ДК";
+inline constexpr std::string_view ReadQuestionText =
+    "Считанная программа из ДК полностью сотрет текущею\nСохранить текущею программу в файл?";
+inline constexpr std::string_view ReadDeclinedText = "Операция чтения из ДК отменена пользователем";
+inline constexpr std::string_view ReadNotSavedText =
+    "Чтение из ДК не выполнено:\nтекущую программу сохранить не удалось.";
+inline constexpr std::string_view DamagedSizeText =
+    "Выполнить команду не удалось!!!\nДК сообщил недопустимый размер программы: ";
+
+// The message of an image file that cannot be opened for sending: its name
+// in quotes, without folder.
+Message cannotSendFileMessage(std::string_view fileName);
+// The message of an image file that cannot be written: its full path.
+Message cannotStoreFileMessage(const std::filesystem::path& path);
+// The message of a step-record size no encoder can produce.
+Message damagedSizeMessage(std::int64_t size);
+
+class ConfigurationTransfer {
+public:
+    ConfigurationTransfer(Document& document, Prompter& prompter, std::filesystem::path programDir, Link& link,
+                          TransferHooks hooks);
+    ConfigurationTransfer(const ConfigurationTransfer&) = delete;
+    ConfigurationTransfer& operator=(const ConfigurationTransfer&) = delete;
+
+    TransferResult writeConfiguration();
+    TransferResult readConfiguration();
+
+    bool running() const { return running_; }
+
+    // Sends one image to the region of `writeCode` over the open link.
+    LinkStatus sendImage(std::uint8_t writeCode, std::span<const std::uint8_t> image);
+
+private:
+    class Session;
+
+    TransferResult checkAndCompile();
+    TransferResult sendImageFiles();
+    TransferResult askToSave();
+    TransferResult prepareImageFiles();
+    TransferResult receiveRegions(ImageSet& received);
+    TransferResult storeAndDecode(const ImageSet& received);
+    LinkStatus receiveChunked(std::uint8_t code, std::int64_t start, std::size_t size, ImageBytes& into);
+    LinkStatus receiveSingle(std::uint8_t code, bool wholeReply, ImageBytes& into);
+    LinkStatus request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data);
+    void showErrorLines(const std::vector<std::string>& lines, bool append);
+
+    Document& document_;
+    Prompter& prompter_;
+    std::filesystem::path programDir_;
+    Link& link_;
+    TransferHooks hooks_;
+    bool running_ = false;
+};
+
+}  // namespace zenod
