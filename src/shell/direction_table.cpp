@@ -10,8 +10,6 @@ namespace zenod {
 using namespace directiontable;
 
 namespace {
-const QColor Background{63, 236, 205};
-const QColor Black{0, 0, 0};
 const QColor White{255, 255, 255};
 }  // namespace
 
@@ -23,7 +21,7 @@ DirectionTable::DirectionTable(const Pictures& pictures, const CanvasText& text)
 
 void DirectionTable::drawFrame()
 {
-    image_.fill(Background);
+    image_.fill(diagram::Background);
     QPainter painter(&image_);
     painter.drawImage(0, 0, pictures_.headerLabel());
     for (int c = 0; c < CellCount; ++c)
@@ -41,16 +39,7 @@ void DirectionTable::drawRow(Configuration& config, int row, int d)
     const int y = rowY(row);
     const bool inside = d >= 0 && d < DirectionCount;
     const int kind = inside ? config.directionKind[d] : int(KindOutside);
-    {
-        QPainter painter(&image_);
-        painter.drawImage(0, y, pictures_.directionLabel(kind));
-    }
-    if (isCountedDirection(kind)) {
-        QString number = QString::number(d + 1);
-        if (isTramKind(kind))
-            number += QLatin1Char('.') + QString::number(tramGroupOrdinal(config, d));
-        text_.write(image_, 5, y + 10, number, Black, Background);
-    }
+    drawDirectionLabel(image_, y, config, d, pictures_, text_);
     if (inside)
         zeroUnusedChannels(config, d);
     const bool kindHasCells = cellsUsedBy(kind) != 0;
@@ -66,7 +55,7 @@ void DirectionTable::drawRow(Configuration& config, int row, int d)
             painter.drawImage(cellX(c), y, *picture);
         }
         if (inside && config.directionChannels[d][c] != 0)
-            text_.write(image_, cellX(c) + 10, y + 10, QString::number(config.directionChannels[d][c]), Black, White);
+            text_.write(image_, cellX(c) + 10, y + 10, QString::number(config.directionChannels[d][c]), diagram::Text, White);
     }
 }
 

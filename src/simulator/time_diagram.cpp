@@ -66,6 +66,22 @@ void CanvasText::erase(QImage& canvas, int x, int y, int blanks, const QColor& b
     painter.fillRect(QRect(x, y, blanks * blankWidth_, height_), background);
 }
 
+void drawDirectionLabel(QImage& canvas, int y, const Configuration& config, int d, const Pictures& pictures,
+                        const CanvasText& text)
+{
+    const int kind = insideDirections(d) ? config.directionKind[d] : int(KindOutside);
+    {
+        QPainter painter(&canvas);
+        painter.drawImage(0, y, pictures.directionLabel(kind));
+    }
+    if (!isCountedDirection(kind))
+        return;
+    QString number = QString::number(d + 1);
+    if (isTramKind(kind))
+        number += QLatin1Char('.') + QString::number(tramGroupOrdinal(config, d));
+    text.write(canvas, NumberOffsetX, y + 10, number, Text, Background);
+}
+
 TimeDiagram::TimeDiagram(const Pictures& pictures, const CanvasText& text)
     : pictures_(pictures), text_(text), image_(Width, Height, QImage::Format_RGB32)
 {
@@ -111,20 +127,8 @@ void TimeDiagram::drawDiagramCells(Configuration& config, int program, int stepS
 
 void TimeDiagram::drawDirectionColumn(const Configuration& config, int directionScroll)
 {
-    for (int r = 0; r <= Rows; ++r) {
-        const int d = directionScroll + r;
-        const int kind = insideDirections(d) ? config.directionKind[d] : int(KindOutside);
-        {
-            QPainter painter(&image_);
-            painter.drawImage(0, rowY(r), pictures_.directionLabel(kind));
-        }
-        if (!isCountedDirection(kind))
-            continue;
-        QString number = QString::number(d + 1);
-        if (isTramKind(kind))
-            number += QLatin1Char('.') + QString::number(tramGroupOrdinal(config, d));
-        text_.write(image_, NumberOffsetX, rowY(r) + 10, number, Text, Background);
-    }
+    for (int r = 0; r <= Rows; ++r)
+        drawDirectionLabel(image_, rowY(r), config, directionScroll + r, pictures_, text_);
 }
 
 void TimeDiagram::drawDiagramHeader(Configuration& config, int program, int stepScroll)

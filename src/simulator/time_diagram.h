@@ -50,6 +50,12 @@ private:
 // The drawing font of the grids: Arial, size 8.
 QFont gridFont();
 
+// The label of a direction row at `y` in the label column: the picture of its
+// kind (KindOutside for rows beyond the table) and, for a counted direction,
+// its number, with the TramGroup's ordinal after a dot for tram directions.
+void drawDirectionLabel(QImage& canvas, int y, const Configuration& config, int d, const Pictures& pictures,
+                        const CanvasText& text);
+
 class TimeDiagram {
 public:
     TimeDiagram(const Pictures& pictures, const CanvasText& text);

@@ -6,6 +6,7 @@
 #include "project/project_commands.h"
 #include "project/project_file.h"
 #include "project_test_support.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompter.h"
 
 using namespace zenod;
@@ -14,35 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// File dialogs that answer from a script and remember what they were asked.
-class ScriptedDialogs : public ProjectFileDialogs {
-public:
-    std::deque<std::optional<QString>> openAnswers;
-    std::deque<std::optional<QString>> saveAnswers;
-    std::vector<FileDialogRequest> openRequests;
-    std::vector<FileDialogRequest> saveRequests;
-
-    std::optional<QString> chooseFileToOpen(const FileDialogRequest& request) override
-    {
-        openRequests.push_back(request);
-        return next(openAnswers, "open");
-    }
-    std::optional<QString> chooseFileToSave(const FileDialogRequest& request) override
-    {
-        saveRequests.push_back(request);
-        return next(saveAnswers, "save");
-    }
-
-private:
-    static std::optional<QString> next(std::deque<std::optional<QString>>& answers, const char* which)
-    {
-        if (answers.empty())
-            throw std::logic_error(std::string("unexpected ") + which + " dialog");
-        auto answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
+using ScriptedDialogs = ScriptedFileDialogs;
 
 class RecordingViews : public ProjectViews {
 public:
