@@ -31,5 +31,7 @@ int runCheck(const QStringList& arguments, Output& output);
 int runCompile(const QStringList& arguments, Output& output);
 int runDecode(const QStringList& arguments, Output& output);
 int runInfo(const QStringList& arguments, Output& output);
+int runWrite(const QStringList& arguments, Output& output);
+int runRead(const QStringList& arguments, Output& output);
 
 }  // namespace zenod::cli

@@ -1,0 +1,34 @@
+// zenod-cli read PROJECT.ptm [--port DEVICE]: reads the Controller's memory
+// images, decodes them as "Читать из ДК" does and saves the Configuration
+// as a project file.
+
+#include "command_line.h"
+#include "controller_transfer.h"
+#include "project_io.h"
+#include "subcommand.h"
+
+namespace zenod::cli {
+
+int runRead(const QStringList& arguments, Output& output)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Reads the configuration from the Controller and saves it as a project file (replaced when it exists).\n"
+        "The port is DEVICE, else the one in ZENOD_PORT, else the USB-serial adapter found on this computer.\n"
+        "Exit code: 0 read and saved, 1 not (the reason is on standard error).");
+    parser.addPositionalArgument("project", "The project file to write (.ptm).", "PROJECT.ptm");
+    const QCommandLineOption port = portOption();
+    parser.addOption(port);
+    if (const auto stop = parseSubcommand(parser, "read", arguments, 1, output))
+        return *stop == ExitOk ? ExitOk : ExitFailed;
+
+    Document document;  // nothing unsaved: no question
+    ControllerTransfer controller(document, output, parser.value(port));
+    if (!controller.ready(output.prompter()))
+        return ExitFailed;
+    if (controller.commands().readConfiguration() != TransferResult::Done)
+        return ExitFailed;
+    return saveProject(parser.positionalArguments().at(0), document.config, output.prompter()) ? ExitOk : ExitFailed;
+}
+
+}  // namespace zenod::cli

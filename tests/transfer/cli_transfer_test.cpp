@@ -1,0 +1,167 @@
+// zenod-cli write and read against the emulator on a pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <ostream>
+#include <string>
+
+#include "checker/checker.h"
+#include "codec/decoder.h"
+#include "codec/encoder.h"
+#include "codec_fixtures.h"
+#include "controller_emulator.h"
+#include "crossroads.h"
+#include "link/link_status.h"
+#include "project/project_file.h"
+#include "pty_server.h"
+
+namespace zenod {
+namespace {
+
+using namespace emulator;
+using zenod::testing::TempFolder;
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+CliRun runCli(const QStringList& arguments)
+{
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("ZENOD_PORT");
+    cli.setProcessEnvironment(environment);
+    cli.start(QStringLiteral(ZENOD_CLI), arguments);
+    EXPECT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    return {cli.exitCode(), cli.readAllStandardOutput().toStdString(), cli.readAllStandardError().toStdString()};
+}
+
+std::string lines(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += text + "\n";
+    return joined;
+}
+
+class CliTransfer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.ready()) << server.error();
+        server.start();
+        ASSERT_EQ(writeProjectFile(project, crossroads, {}), ProjectWriteStatus::Ok);
+    }
+    QString port() const { return QString::fromStdString(server.devicePath()); }
+    QString path(const std::filesystem::path& p) const { return QString::fromStdString(p.string()); }
+    std::string report() const
+    {
+        const EncodedImages images = encodeImages(crossroads);
+        std::vector<std::string> expected{std::string(NoErrorsText)};
+        for (const std::string& line : compileReportLines(images.externalSize, images.internalSize))
+            expected.push_back(line);
+        return lines(expected);
+    }
+    std::size_t frames()
+    {
+        return server.withEmulator([](ControllerEmulator& e) { return e.receivedFrames().size(); });
+    }
+
+    TempFolder folder{"cli-transfer"};
+    ControllerEmulator controller;
+    PtyServer server{controller};
+    const Configuration crossroads = examples::buildCrossroads();
+    const std::filesystem::path project = folder.path() / "crossroads.ptm";
+};
+
+TEST_F(CliTransfer, WritesAProjectAndReadsItBackIntoAnother)
+{
+    const EncodedImages images = encodeImages(crossroads);
+    const CliRun write = runCli({"write", path(project), "--port", port()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_EQ(write.out, report());
+    EXPECT_EQ(write.err, "");
+    for (const ImageRegion& region : ImageRegions)
+        EXPECT_EQ(server.withEmulator([&](ControllerEmulator& e) { return e.regionImage(region.writeCode); }),
+                  images.files.at(region.fileName))
+            << region.fileName;
+
+    const auto copy = folder.path() / "from-controller.ptm";
+    const CliRun read = runCli({"read", path(copy), "--port", port()});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.out, "");
+    EXPECT_EQ(read.err, "");
+    const ProjectReadResult saved = readProjectFile(copy);
+    ASSERT_EQ(saved.status, ProjectReadStatus::Ok);
+    EXPECT_EQ(saved.config, decodeImageSet(images.files));
+}
+
+struct FailureCase {
+    const char* name;
+    QStringList arguments;  // PROJECT, PORT and ABSENT stand for the paths
+    std::optional<FaultRule> fault;
+    std::string out;  // "REPORT": the verdict and the compile report
+    std::string err;  // found in standard error
+    bool anythingSent;
+    bool incompatible = false;  // the Controller is of class 3
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class CliTransferFailure : public CliTransfer, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(CliTransferFailure, ExitsWithOneAndTellsWhy)
+{
+    const FailureCase& c = GetParam();
+    ASSERT_EQ(writeProjectFile(folder.path() / "empty.ptm", Configuration::startValues(), {}), ProjectWriteStatus::Ok);
+    if (c.fault)
+        server.withEmulator([&](ControllerEmulator& e) { e.addFault(*c.fault); });
+    if (c.incompatible)
+        server.withEmulator([](ControllerEmulator& e) { e.setIdentity({1, 5, 3}); });
+    QStringList arguments;
+    for (const QString& argument : c.arguments) {
+        if (argument == "PROJECT")
+            arguments << path(project);
+        else if (argument == "EMPTY")
+            arguments << path(folder.path() / "empty.ptm");
+        else if (argument == "PORT")
+            arguments << port();
+        else if (argument == "NEW")
+            arguments << path(folder.path() / "new.ptm");
+        else
+            arguments << argument;
+    }
+    const CliRun run = runCli(arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, c.out == "REPORT" ? report() : c.out);
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    EXPECT_EQ(frames() > 0, c.anythingSent);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "new.ptm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliTransferFailure,
+    ::testing::Values(
+        FailureCase{"CheckerRefuses", {"write", "EMPTY", "--port", "PORT"}, std::nullopt, "Установите направление\n",
+                    std::string(WriteRefusedText), false},
+        FailureCase{"NoSuchPort", {"write", "PROJECT", "--port", "/dev/pts/zenod-absent"}, std::nullopt, "REPORT",
+                    NoCableText, false},
+        FailureCase{"WriteUnanswered", {"write", "PROJECT", "--port", "PORT"}, FaultRule{FaultKind::Silence, -1, 3},
+                    "REPORT", NoAnswerText, true},
+        FailureCase{"ReadUnanswered", {"read", "NEW", "--port", "PORT"}, FaultRule{FaultKind::Silence, -1, 3}, "",
+                    NoAnswerText, true},
+        FailureCase{"ReadOfAnIncompatibleController", {"read", "NEW", "--port", "PORT"}, std::nullopt, "",
+                    IncompatibleText, true, true},
+        FailureCase{"MissingProject", {"write", "--port", "PORT"}, std::nullopt, "", "Missing arguments.", false},
+        FailureCase{"UnreadableProject", {"write", "NEW", "--port", "PORT"}, std::nullopt, "",
+                    "При чтении произошла ошибка.", false}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zenod
