@@ -19,6 +19,10 @@
 #include <QTreeWidget>
 
 #include "checker/checker.h"
+#include "link/configuration_transfer.h"
+#include "link/exchange_dialog.h"
+#include "link/link.h"
+#include "link/serial_transport.h"
 #include "model/calendar_text.h"
 #include "shell/about_window.h"
 #include "shell/image_view.h"
@@ -128,6 +132,7 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
     }
     projectCommands_ = std::make_unique<ProjectCommands>(document_, services_.prompter, *dialogs, *this,
                                                          services_.programDir);
+    buildControllerLink();
     connectCommands();
 
     document_.context.currentProgram = 3;
@@ -290,6 +295,8 @@ void MainWindow::connectCommands()
     connect(menuItem(17), &QAction::triggered, this, &MainWindow::openAbout);
     connect(ui_.bootLoaderButton, &QPushButton::clicked, this, &MainWindow::runBootLoader);
     connect(ui_.testButton, &QPushButton::clicked, this, &MainWindow::runTest);
+    connect(ui_.writeButton, &QPushButton::clicked, this, [this] { transfer_->writeConfiguration(); });
+    connect(ui_.readButton, &QPushButton::clicked, this, [this] { transfer_->readConfiguration(); });
 
     connect(ui_.directionTableScroll, &QScrollBar::valueChanged, this, &MainWindow::redrawDirectionTable);
     connect(ui_.directionTableView, &ImageView::clicked, this, &MainWindow::directionTableClick);
@@ -344,6 +351,38 @@ void MainWindow::redrawPass()
     }
     default: break;
     }
+}
+
+// The serial link with its exchange dialog, and the write and read
+// commands over it.
+void MainWindow::buildControllerLink()
+{
+    linkTransport_ = std::make_unique<SerialTransport>();
+    link_ = std::make_unique<Link>(*linkTransport_, services_.prompter, systemPortLocator());
+    exchangeHost_ = std::make_unique<ExchangeDialogHost>(this, *link_, services_.pictures.exchangeFrames());
+    TransferHooks hooks;
+    hooks.openExchangeDialog = [this] { exchangeHost_->openExchangeDialog(); };
+    hooks.closeExchangeDialog = [this] { exchangeHost_->closeExchangeDialog(); };
+    hooks.showErrorLines = [this](const std::vector<std::string>& lines, bool append) {
+        QStringList texts;
+        for (const std::string& line : lines)
+            texts << QString::fromStdString(line);
+        showErrorLines(texts, append);
+    };
+    hooks.saveProject = [this] {
+        switch (projectCommands_->saveProject()) {
+        case SaveOutcome::Saved: return ProjectSaveResult::Saved;
+        case SaveOutcome::Cancelled: return ProjectSaveResult::Cancelled;
+        case SaveOutcome::Failed: break;
+        }
+        return ProjectSaveResult::Failed;
+    };
+    hooks.configurationReplaced = [this] {
+        projectCommands_->colourDelayFields();
+        configurationReplaced();
+    };
+    transfer_ = std::make_unique<ConfigurationTransfer>(document_, services_.prompter, services_.programDir, *link_,
+                                                        std::move(hooks));
 }
 
 void MainWindow::showDocument()

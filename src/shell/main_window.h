@@ -33,6 +33,10 @@ class AboutWindow;
 class ImageView;
 class Launcher;
 class Pictures;
+class ConfigurationTransfer;
+class ExchangeDialogHost;
+class Link;
+class SerialTransport;
 
 struct AboutSettings {
     QString siteUrl;
@@ -123,6 +127,8 @@ public:
 
     // The "Файл" commands, the project on the command line and the delay fields.
     ProjectCommands& projectCommands() { return *projectCommands_; }
+    // "Записать в ДК" and "Читать из ДК" over the Controller link.
+    ConfigurationTransfer& configurationTransfer() { return *transfer_; }
 
     // ProjectViews
     void configurationReplaced() override;
@@ -164,6 +170,7 @@ private:
     void buildLinkTab(QWidget* page);
     void buildErrorArea(QWidget* central);
     void connectCommands();
+    void buildControllerLink();
 
     Document& document_;
     Services services_;
@@ -180,6 +187,10 @@ private:
     AboutWindow* about_ = nullptr;
     std::unique_ptr<ProjectFileDialogs> ownFileDialogs_;
     std::unique_ptr<ProjectCommands> projectCommands_;
+    std::unique_ptr<SerialTransport> linkTransport_;
+    std::unique_ptr<Link> link_;
+    std::unique_ptr<ExchangeDialogHost> exchangeHost_;
+    std::unique_ptr<ConfigurationTransfer> transfer_;
     bool ending_ = false;
 };
 

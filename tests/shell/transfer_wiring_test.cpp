@@ -1,0 +1,198 @@
+// "Записать в ДК" and "Читать из ДК" in the main window, against the
+// Controller emulator on a pseudo-terminal named by ZENOD_PORT.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "codec/decoder.h"
+#include "codec/encoder.h"
+#include "codec_fixtures.h"
+#include "controller_emulator.h"
+#include "crossroads.h"
+#include "link/exchange_dialog.h"
+#include "link/link_status.h"
+#include "project/project_file.h"
+#include "pty_server.h"
+#include "support/shell_fixture.h"
+
+namespace zenod::testing {
+namespace {
+
+using namespace emulator;
+
+// What the window looked like whenever a message was shown.
+class WatchingPrompter : public ScriptedPrompter {
+public:
+    std::vector<bool> windowEnabled;
+    std::vector<bool> exchangeDialogShown;
+    QWidget* window = nullptr;
+
+    Answer show(const Message& message) override
+    {
+        windowEnabled.push_back(window && window->isEnabled());
+        bool shown = false;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            shown = shown || (qobject_cast<ExchangeDialog*>(widget) && widget->isVisible());
+        exchangeDialogShown.push_back(shown);
+        return ScriptedPrompter::show(message);
+    }
+};
+
+// The tables a read replaces and showing them leaves alone (drawing fills
+// in derived step fields and cells).
+void expectShowsDecoded(const Configuration& shown, const Configuration& decoded)
+{
+    EXPECT_EQ(shown.directionKind, decoded.directionKind);
+    EXPECT_EQ(shown.directionControl, decoded.directionControl);
+    EXPECT_EQ(shown.calendar, decoded.calendar);
+    EXPECT_EQ(shown.channelCount, decoded.channelCount);
+    EXPECT_EQ(shown.tvp1Delay, decoded.tvp1Delay);
+    EXPECT_EQ(shown.tvp2Delay, decoded.tvp2Delay);
+    for (int p = 0; p < ProgramCount; ++p)
+        for (int s = 0; s < StepCount; ++s)
+            for (int field = 0; field < 3; ++field)
+                ASSERT_EQ(shown.stepTable[p][s][field], decoded.stepTable[p][s][field]) << p << " " << s;
+}
+
+class TransferButtons : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.ready()) << server.error();
+        server.start();
+        ::setenv("ZENOD_PORT", server.devicePath().c_str(), 1);
+        programDir = folder.path();
+        window = std::make_unique<MainWindow>(document, MainWindow::Services{watcher, launcher, loadedPictures(),
+                                                                             defaultAboutSettings(), programDir,
+                                                                             &fileDialogs});
+        watcher.window = window.get();
+        window->show();
+    }
+    void TearDown() override { ::unsetenv("ZENOD_PORT"); }
+
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    QStringList errorLines() const { return ui().errorList->toPlainText().split('\n'); }
+    std::vector<std::uint8_t> codesReceived()
+    {
+        return server.withEmulator([](ControllerEmulator& e) {
+            std::vector<std::uint8_t> codes;
+            for (const ReceivedFrame& frame : e.receivedFrames())
+                if (codes.empty() || codes.back() != frame.code)
+                    codes.push_back(frame.code);
+            return codes;
+        });
+    }
+    void loadController(const Configuration& config)
+    {
+        server.withEmulator([&](ControllerEmulator& e) {
+            for (const auto& [name, bytes] : encodeImages(config).files)
+                e.setRegionImage(findImageFile(name)->region, bytes);
+        });
+    }
+
+    TempFolder folder{"shell-transfer"};
+    ControllerEmulator controller;
+    PtyServer server{controller};
+    WatchingPrompter watcher;
+};
+
+TEST_F(TransferButtons, WriteSendsTheConfigurationAndShowsTheVerdictAndTheReport)
+{
+    document.config = examples::buildCrossroads();
+    ui().errorList->setPlainText("old text");
+    click(ui().writeButton);
+
+    EXPECT_TRUE(watcher.shown.empty());
+    EXPECT_EQ(codesReceived(), (std::vector<std::uint8_t>{35, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}));
+    const EncodedImages images = encodeImages(document.config);
+    QStringList expected{QStringLiteral("Ошибок не обнаружено")};
+    for (const std::string& line : compileReportLines(images.externalSize, images.internalSize))
+        expected << QString::fromStdString(line);
+    EXPECT_EQ(errorLines(), expected);
+    EXPECT_EQ(readImageFiles(folder.path()).files, images.files);
+    EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(TransferButtons, MessagesOfAFailedWriteAppearWhileTheExchangeDialogIsOpen)
+{
+    document.config = examples::buildCrossroads();
+    server.withEmulator([](ControllerEmulator& e) { e.setIdentity({1, 5, 1}); });
+    click(ui().writeButton);
+    ASSERT_EQ(watcher.shown.size(), 1u);
+    EXPECT_EQ(watcher.shown[0].text, IncompatibleText);
+    EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{true});
+    EXPECT_EQ(watcher.windowEnabled, std::vector<bool>{false});
+    EXPECT_EQ(codesReceived(), std::vector<std::uint8_t>{35});
+    EXPECT_TRUE(window->isEnabled());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<ExchangeDialog*>(widget) && widget->isVisible());
+}
+
+TEST_F(TransferButtons, ReadReplacesAndShowsTheConfigurationAndClearsModified)
+{
+    Configuration inController = examples::buildCrossroads();
+    inController.channelCount = 40;
+    inController.tvp1Delay = "17";
+    loadController(inController);
+    document.modified = true;
+    document.currentFile = (folder.path() / "mine.ptm").string();
+    watcher.answers = {Answer::No};
+
+    click(ui().readButton);
+
+    ASSERT_EQ(watcher.shown.size(), 1u);
+    EXPECT_EQ(watcher.shown[0].title, "Читать из ДК");
+    EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{true});
+    expectShowsDecoded(document.config, decodeImageSet(encodeImages(inController).files));
+    EXPECT_FALSE(document.modified);
+    EXPECT_EQ(ui().channelCountBox->currentText(), QStringLiteral("40"));
+    EXPECT_EQ(ui().tvp1DelayField->text(), QStringLiteral("17"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "mine.ptm"));  // No: nothing saved
+    EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(TransferButtons, YesSavesTheCurrentProjectBeforeTheRead)
+{
+    loadController(examples::buildCrossroads());
+    Configuration mine = Configuration::startValues();
+    mine.channelCount = 8;
+    document.config = mine;
+    document.modified = true;
+    document.currentFile = (folder.path() / "mine.ptm").string();
+    watcher.answers = {Answer::Yes};
+
+    click(ui().readButton);
+
+    const ProjectReadResult saved = readProjectFile(folder.path() / "mine.ptm");
+    ASSERT_EQ(saved.status, ProjectReadStatus::Ok);
+    EXPECT_EQ(saved.config.channelCount, 8);
+    expectShowsDecoded(document.config, decodeImageSet(encodeImages(examples::buildCrossroads()).files));
+    EXPECT_FALSE(document.modified);
+}
+
+TEST_F(TransferButtons, AFailedSaveKeepsTheUnsavedWorkAndSendsNothing)
+{
+    loadController(examples::buildCrossroads());
+    document.config.channelCount = 8;
+    document.modified = true;
+    document.currentFile = (folder.path() / "missing-folder" / "mine.ptm").string();
+    const Configuration before = document.config;
+    watcher.answers = {Answer::Yes};
+
+    click(ui().readButton);
+
+    ASSERT_EQ(watcher.shown.size(), 3u);  // the question, the write error, the read not done
+    EXPECT_EQ(watcher.shown[2].text, "Чтение из ДК не выполнено:\nтекущую программу сохранить не удалось.");
+    EXPECT_TRUE(codesReceived().empty());
+    EXPECT_EQ(document.config, before);
+    EXPECT_TRUE(document.modified);
+    EXPECT_TRUE(window->isEnabled());
+}
+
+}  // namespace
+}  // namespace zenod::testing
