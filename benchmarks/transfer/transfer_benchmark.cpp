@@ -1,0 +1,152 @@
+// The whole write and the whole read of a configuration through Qt Serial
+// Port, with the emulated Controller on a pseudo-terminal sending at the
+// line's real speed (57600 baud, 10 bits a byte: 5760 bytes a second).
+// For the example project and for the largest configuration that fits
+// (63 directions, 1491 step records: 99 966 bytes of external memory).
+//
+// Counters: wire_bytes (both directions), wire_s (wire_bytes / 5760) and
+// ratio = time / wire_s. Target: ratio at most 1.10.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <memory>
+
+#include "checker/checker.h"
+#include "codec/encoder.h"
+#include "codec_fixtures.h"
+#include "controller_emulator.h"
+#include "crossroads.h"
+#include "link/configuration_transfer.h"
+#include "link/link.h"
+#include "link/serial_transport.h"
+#include "pty_server.h"
+
+namespace {
+
+using namespace zenod;
+using namespace zenod::emulator;
+
+constexpr double LineBytesPerSecond = 57600.0 / 10.0;
+
+class SilentPrompter : public Prompter {
+public:
+    Answer show(const Message&) override { return Answer::Ok; }
+};
+
+// Counts the bytes the link puts on the wire and takes off it.
+class CountingTransport : public LinkTransport {
+public:
+    explicit CountingTransport(LinkTransport& inner) : inner_(inner) {}
+    bool open(const std::string& device) override { return inner_.open(device); }
+    void close() override { inner_.close(); }
+    bool isOpen() const override { return inner_.isOpen(); }
+    void discardInput() override { inner_.discardInput(); }
+    bool send(std::span<const std::uint8_t> bytes) override
+    {
+        bytes_ += bytes.size();
+        return inner_.send(bytes);
+    }
+    ReceiveResult receive(std::vector<std::uint8_t>& into, LinkTime deadline) override
+    {
+        const std::size_t before = into.size();
+        const ReceiveResult result = inner_.receive(into, deadline);
+        bytes_ += into.size() - before;
+        return result;
+    }
+    LinkTime now() const override { return inner_.now(); }
+
+    std::size_t bytes() const { return bytes_; }
+    void reset() { bytes_ = 0; }
+
+private:
+    LinkTransport& inner_;
+    std::size_t bytes_ = 0;
+};
+
+Configuration largestThatFits()
+{
+    Configuration c = testing::transports(DirectionCount);
+    testing::fillSteps(c, 1491);
+    c.calendar[0][0] = {0, 6, 4};
+    return c;
+}
+
+struct Bench {
+    explicit Bench(const Configuration& config) : server(controller, LineOptions{true, {}, {}})
+    {
+        server.start();
+        device = server.devicePath();
+        document.config = config;
+    }
+    testing::TempFolder folder{"transfer-bench"};
+    ControllerEmulator controller;
+    PtyServer server;
+    std::string device;
+    SerialTransport serial;
+    CountingTransport transport{serial};
+    SilentPrompter prompter;
+    Link link{transport, prompter, [this] { return device; }};
+    Document document;
+    ConfigurationTransfer transfer{document, prompter, folder.path(), link, {}};
+};
+
+enum Which { Crossroads = 0, Largest = 1 };
+enum Direction { Write = 0, Read = 1 };
+
+void BM_Transfer(benchmark::State& state)
+{
+    const Configuration config = state.range(0) == Crossroads ? examples::buildCrossroads() : largestThatFits();
+    if (!checkConfiguration(config).passed() || !encodeImages(config).fitsController()) {
+        state.SkipWithError("the configuration must pass the checker and fit");
+        return;
+    }
+    Bench bench(config);
+    const bool reading = state.range(1) == Read;
+    if (reading && bench.transfer.writeConfiguration() != TransferResult::Done) {
+        state.SkipWithError("the write before the read failed");
+        return;
+    }
+    double seconds = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bench.transport.reset();
+        const auto start = std::chrono::steady_clock::now();
+        const TransferResult result =
+            reading ? bench.transfer.readConfiguration() : bench.transfer.writeConfiguration();
+        const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (result != TransferResult::Done) {
+            state.SkipWithError("the transfer failed");
+            return;
+        }
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        bytes += bench.transport.bytes();
+    }
+    const double wireSeconds = static_cast<double>(bytes) / LineBytesPerSecond;
+    state.counters["wire_bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+    state.counters["wire_s"] = wireSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio"] = seconds / wireSeconds;
+}
+BENCHMARK(BM_Transfer)
+    ->ArgNames({"largest", "read"})
+    ->Args({Crossroads, Write})
+    ->Args({Crossroads, Read})
+    ->Args({Largest, Write})
+    ->Args({Largest, Read})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
