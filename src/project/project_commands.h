@@ -28,7 +28,7 @@ struct FileDialogRequest {
     QString filterName;     // "Файлы "
     QString filterPattern;  // "*.ptm"
 
-    // The filter as the spec string "Файлы |*.ptm".
+    // The filter as the configurator writes it: "Файлы |*.ptm".
     QString filter() const { return filterName + u'|' + filterPattern; }
     // The same filter in QFileDialog's notation: "Файлы (*.ptm)".
     QString qtFilter() const { return filterName + u'(' + filterPattern + u')'; }
