@@ -537,14 +537,8 @@ void MainWindow::closeAbout()
 
 bool MainWindow::exitProgram()
 {
-    if (document_.modified) {
-        const Answer answer = services_.prompter.ask("Выход", "файл не был сохранен. Сохранить его сейчас?",
-                                                     MessageIcon::Question, MessageButtons::YesNoCancel);
-        if (answer == Answer::Cancel)
-            return false;
-        if (answer == Answer::Yes && !projectCommands_->saveForExit())
-            return false;
-    }
+    if (projectCommands_->confirmExit() == ExitDecision::Stay)
+        return false;
     stopRedrawLoop();
     return true;
 }
