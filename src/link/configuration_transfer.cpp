@@ -274,12 +274,7 @@ TransferResult ConfigurationTransfer::storeAndDecode(const ImageSet& received)
 
 LinkStatus ConfigurationTransfer::request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data)
 {
-    TransmitBuffer& frame = link_.transmitBuffer();
-    beginRequest(frame, code);
-    addNumber(frame, number);
-    for (std::uint8_t byte : data)
-        addByte(frame, byte);
-    endRequest(frame);
+    writeRequest(link_.transmitBuffer(), code, number, data);
     return link_.exchange();
 }
 

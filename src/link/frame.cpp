@@ -91,15 +91,20 @@ void endRequest(TransmitBuffer& buffer)
     buffer.sum = 0;
 }
 
+void writeRequest(TransmitBuffer& tx, std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data)
+{
+    beginRequest(tx, code);
+    addNumber(tx, number);
+    for (std::uint8_t b : data)
+        addByte(tx, b);
+    endRequest(tx);
+}
+
 std::vector<std::uint8_t> buildRequest(std::uint8_t code, std::int64_t number,
                                        std::span<const std::uint8_t> data)
 {
     TransmitBuffer buffer;
-    beginRequest(buffer, code);
-    addNumber(buffer, number);
-    for (std::uint8_t b : data)
-        addByte(buffer, b);
-    endRequest(buffer);
+    writeRequest(buffer, code, number, data);
     return std::move(buffer.bytes);
 }
 

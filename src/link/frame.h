@@ -55,7 +55,9 @@ void addByte(TransmitBuffer& buffer, std::uint8_t value);
 // Appends the checksum pair (inverted sum of every byte so far).
 void endRequest(TransmitBuffer& buffer);
 
-// The whole request frame in one call.
+// The whole request frame in one call, into the transmit buffer.
+void writeRequest(TransmitBuffer& tx, std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data);
+// The same as bytes.
 std::vector<std::uint8_t> buildRequest(std::uint8_t code, std::int64_t number,
                                        std::span<const std::uint8_t> data);
 

@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 

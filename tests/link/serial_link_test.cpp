@@ -57,12 +57,7 @@ protected:
     }
     void prepare(std::uint8_t code, std::int64_t number, const Bytes& data)
     {
-        auto& tx = link.transmitBuffer();
-        beginRequest(tx, code);
-        addNumber(tx, number);
-        for (std::uint8_t b : data)
-            addByte(tx, b);
-        endRequest(tx);
+        writeRequest(link.transmitBuffer(), code, number, data);
     }
 
     ControllerEmulator controller;
