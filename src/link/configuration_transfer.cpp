@@ -225,7 +225,7 @@ TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received)
         ImageBytes& bytes = received[std::string(region.fileName)];
         const LinkStatus status = region.kind == ReadKind::Chunked
                                       ? receiveChunked(region.readCode, region.start, size, bytes)
-                                      : receiveSingle(region.readCode, region.kind == ReadKind::WholeReply, bytes);
+                                      : receiveSingle(region, bytes);
         if (status != LinkStatus::Ok)
             return TransferResult::LinkFailed;
     }
@@ -238,7 +238,8 @@ LinkStatus ConfigurationTransfer::receiveChunked(std::uint8_t code, std::int64_t
     RegionCollector region(start, size);
     constexpr std::uint8_t Zero[] = {0};
     while (!region.complete()) {
-        if (const LinkStatus status = request(code, region.nextAddress(), Zero); status != LinkStatus::Ok)
+        if (const LinkStatus status = request(code, region.nextAddress(), Zero, region.replyNeeds());
+            status != LinkStatus::Ok)
             return status;
         region.store(link_.reply().data());
     }
@@ -246,13 +247,13 @@ LinkStatus ConfigurationTransfer::receiveChunked(std::uint8_t code, std::int64_t
     return LinkStatus::Ok;
 }
 
-LinkStatus ConfigurationTransfer::receiveSingle(std::uint8_t code, bool wholeReply, ImageBytes& into)
+LinkStatus ConfigurationTransfer::receiveSingle(const ReadRegionSpec& region, ImageBytes& into)
 {
     constexpr std::uint8_t Zero[] = {0};
-    if (const LinkStatus status = request(code, 1, Zero); status != LinkStatus::Ok)
+    if (const LinkStatus status = request(region.readCode, 1, Zero, region.size); status != LinkStatus::Ok)
         return status;
     const auto data = link_.reply().data();
-    into.assign(data.begin(), wholeReply || data.empty() ? data.end() : data.begin() + 1);
+    into.assign(data.begin(), region.kind == ReadKind::WholeReply ? data.end() : data.begin() + 1);
     return LinkStatus::Ok;
 }
 
@@ -272,10 +273,11 @@ TransferResult ConfigurationTransfer::storeAndDecode(const ImageSet& received)
 
 // --- Shared ------------------------------------------------------------------
 
-LinkStatus ConfigurationTransfer::request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data)
+LinkStatus ConfigurationTransfer::request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data,
+                                          std::size_t minimumReply)
 {
     writeRequest(link_.transmitBuffer(), code, number, data);
-    return link_.exchange();
+    return link_.exchange(minimumReply);
 }
 
 void ConfigurationTransfer::showErrorLines(const std::vector<std::string>& lines, bool append)

@@ -85,6 +85,8 @@ Message cannotStoreFileMessage(const std::filesystem::path& path);
 // The message of a step-record size no encoder can produce.
 Message damagedSizeMessage(std::int64_t size);
 
+struct ReadRegionSpec;
+
 class ConfigurationTransfer {
 public:
     ConfigurationTransfer(Document& document, Prompter& prompter, std::filesystem::path programDir, Link& link,
@@ -110,8 +112,9 @@ private:
     TransferResult receiveRegions(ImageSet& received);
     TransferResult storeAndDecode(const ImageSet& received);
     LinkStatus receiveChunked(std::uint8_t code, std::int64_t start, std::size_t size, ImageBytes& into);
-    LinkStatus receiveSingle(std::uint8_t code, bool wholeReply, ImageBytes& into);
-    LinkStatus request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data);
+    LinkStatus receiveSingle(const ReadRegionSpec& region, ImageBytes& into);
+    LinkStatus request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data,
+                       std::size_t minimumReply = 1);
     void showErrorLines(const std::vector<std::string>& lines, bool append);
 
     Document& document_;

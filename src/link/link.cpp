@@ -21,6 +21,7 @@ LinkOpenResult Link::openLink()
             prompter_.show(linkErrorMessage(NoCableText));
             return LinkOpenResult::Failed;
         }
+        unsettled_ = false;  // a freshly opened port holds nothing of earlier requests
     }
     if (identify() != LinkStatus::Ok)
         return LinkOpenResult::Failed;
@@ -36,6 +37,7 @@ void Link::closeLink()
 {
     if (transport_.isOpen())
         transport_.close();
+    unsettled_ = false;
 }
 
 LinkStatus Link::identify()
@@ -47,37 +49,78 @@ LinkStatus Link::identify()
     return exchange();
 }
 
-LinkStatus Link::exchange()
+LinkStatus Link::exchange(std::size_t minimumData)
 {
-    const LinkStatus status = runSession();
+    const LinkStatus status = runSession(minimumData);
     if (std::optional<Message> message = linkStatusMessage(status))
         prompter_.show(*message);
     return status;
 }
 
-LinkStatus Link::runSession()
+LinkStatus Link::runSession(std::size_t minimumData)
 {
     cancelRequested_ = false;
     report_ = {};
     LinkStatus status = LinkStatus::Ok;
+    if (!settleLine()) {
+        report_.status = LinkStatus::Cancelled;
+        return LinkStatus::Cancelled;
+    }
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
         report_.attempts = attempt;
         if (!transport_.isOpen()) {
             status = LinkStatus::NoCable;
             break;
         }
-        status = runAttempt();
+        status = judgeReply(runAttempt(), minimumData);
         if (cancelRequested_) {
             status = LinkStatus::Cancelled;
             break;
         }
-        if (status == LinkStatus::Ok && isBusyReply(reply_, report_.frameLength))
-            status = LinkStatus::NoAnswer;
         if (status == LinkStatus::Ok)
             break;
     }
     report_.status = status;
+    lastTraffic_ = transport_.now();
     return status;
+}
+
+// What an attempt's reply counts as. The busy answer is a complete answer
+// that says nothing; anything else that is not a usable reply leaves an
+// answer possibly still on its way.
+LinkStatus Link::judgeReply(LinkStatus received, std::size_t minimumData)
+{
+    if (received == LinkStatus::Ok && isBusyReply(reply_, report_.frameLength))
+        return LinkStatus::NoAnswer;
+    if (received == LinkStatus::Ok && reply_.replyLength < minimumData)
+        received = LinkStatus::BadReply;
+    if (received != LinkStatus::Ok)
+        unsettled_ = true;
+    return received;
+}
+
+// Drops whatever arrives until the line has been quiet for LineSettleTime
+// since the last byte (or since the last session ended). False when the
+// user pressed "Отмена" meanwhile.
+bool Link::settleLine()
+{
+    if (!unsettled_)
+        return true;
+    const LinkTime begin = transport_.now();
+    LinkTime quietSince = lastTraffic_;
+    while (transport_.isOpen()) {
+        chunk_.clear();
+        const ReceiveResult result = transport_.receive(chunk_, quietSince + LineSettleTime);
+        if (cancelRequested_)
+            return false;
+        if (result == ReceiveResult::Data)
+            quietSince = transport_.now();
+        else if (result == ReceiveResult::Closed || transport_.now() >= quietSince + LineSettleTime)
+            break;
+    }
+    unsettled_ = false;
+    report_.settling = std::chrono::duration_cast<std::chrono::milliseconds>(transport_.now() - begin);
+    return true;
 }
 
 LinkStatus Link::runAttempt()

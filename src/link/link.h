@@ -22,6 +22,15 @@ namespace zenod {
 
 inline constexpr std::chrono::milliseconds AttemptTimeLimit{1000};
 inline constexpr int MaxAttempts = 6;
+// An attempt that ends without a well-formed reply (silence, a cut or
+// malformed frame, noise that ended it early) may still be answered: late,
+// or after the next request went out. Replies carry no address, so such an
+// answer would be taken for the next request's reply. Before the next
+// request the link therefore waits until the line has been quiet this long
+// and drops what arrived. It is longer than one attempt: the answers to
+// attempts sent one attempt apart arrive no further apart than that, so the
+// wait goes on until the last of them is in.
+inline constexpr std::chrono::milliseconds LineSettleTime{1200};
 
 enum class LinkOpenResult { Ready = 0, Failed = 1 };
 
@@ -30,6 +39,8 @@ struct SessionReport {
     LinkStatus status = LinkStatus::Ok;
     int attempts = 0;
     std::size_t frameLength = 0;  // wire bytes of the last reply frame
+    // Time spent before the first attempt waiting for the line to settle.
+    std::chrono::milliseconds settling{0};
 };
 
 class Link {
@@ -51,10 +62,12 @@ public:
 
     TransmitBuffer& transmitBuffer() { return transmit_; }
     // Runs one LinkSession with the request in the transmit buffer and shows
-    // the message of its final status.
-    LinkStatus exchange();
+    // the message of its final status. A well-formed reply with fewer than
+    // `minimumData` data bytes is not what was asked for: it counts as
+    // malformed and is asked for again.
+    LinkStatus exchange(std::size_t minimumData = 1);
     // The same without the message.
-    LinkStatus runSession();
+    LinkStatus runSession(std::size_t minimumData = 1);
     // Sends Identify and exchanges it (reply: model, firmware, class).
     LinkStatus identify();
 
@@ -68,6 +81,8 @@ public:
 private:
     LinkStatus runAttempt();
     LinkStatus collectReply(LinkTime deadline);
+    LinkStatus judgeReply(LinkStatus received, std::size_t minimumData);
+    bool settleLine();
 
     LinkTransport& transport_;
     Prompter& prompter_;
@@ -78,6 +93,9 @@ private:
     std::vector<std::uint8_t> chunk_;
     SessionReport report_;
     bool cancelRequested_ = false;
+    // An earlier attempt may still be answered: settle before the next request.
+    bool unsettled_ = false;
+    LinkTime lastTraffic_{};
 };
 
 // ZENOD_PORT when set, otherwise the adapter in this system's device map.

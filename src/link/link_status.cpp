@@ -15,7 +15,7 @@ constexpr std::array<StatusText, 5> StatusTexts{{
     {LinkStatus::Ok, nullptr},
     {LinkStatus::NoCable, NoCableText},
     {LinkStatus::NoAnswer, NoAnswerText},
-    {LinkStatus::BadReply, nullptr},
+    {LinkStatus::BadReply, BadReplyText},
     {LinkStatus::Cancelled, CancelledText},
 }};
 

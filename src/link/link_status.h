@@ -20,12 +20,13 @@ inline constexpr const char* LinkErrorTitle = "Ошибка";
 inline constexpr const char* NoCableText =
     "Выполнить команду не удалось!!!\nКонфигуратор не видит соединительного кабеля.";
 inline constexpr const char* NoAnswerText = "Выполнить команду не удалось!!!\nДК не отвечает.";
+// Six malformed replies in a row: the line or the Controller is faulty.
+inline constexpr const char* BadReplyText = "Выполнить команду не удалось!!!\nДК отвечает с ошибками.";
 inline constexpr const char* CancelledText =
     "Выполнить команду не удалось!!!\nОперация прервана пользователем";
 inline constexpr const char* IncompatibleText = "конфигуратор не совместим с ДК!";
 
-// The message shown when a session ends with this status; none for Ok and
-// BadReply (a malformed reply ends a command silently).
+// The message shown when a session ends with this status; none for Ok.
 std::optional<Message> linkStatusMessage(LinkStatus status);
 
 // The message of a failure that is not a session status (no adapter found,

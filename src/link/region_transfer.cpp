@@ -39,6 +39,11 @@ RegionCollector::RegionCollector(std::int64_t start, std::size_t size) : start_(
     bytes_.reserve(size);
 }
 
+std::size_t RegionCollector::replyNeeds() const
+{
+    return std::min(static_cast<std::size_t>(ReadRegionBytes), size_ - std::min(size_, bytes_.size()));
+}
+
 std::size_t RegionCollector::store(std::span<const std::uint8_t> replyData)
 {
     const std::size_t taken =

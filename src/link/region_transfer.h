@@ -40,7 +40,9 @@ struct ReadRegionSpec {
     std::string_view fileName;
     std::uint8_t readCode;
     std::int64_t start;  // address of the region's first byte
-    std::size_t size;    // bytes of a chunked region (0: see sizeFromDirections)
+    // Bytes of a chunked region (0: see sizeFromDirections); for a single
+    // request, the fewest data bytes its reply must carry.
+    std::size_t size;
     ReadKind kind;
     bool sizeFromDirections = false;  // the step records: size from the directions image
 };
@@ -51,7 +53,7 @@ inline constexpr std::array<ReadRegionSpec, 10> ReadRegionTable = {{
     {imagefile::ProgramNumbers, 20, 1, 168, ReadKind::Chunked},
     {imagefile::ChannelMap, 21, 1, 255, ReadKind::Chunked},
     {imagefile::DirectionCount, 22, 1, 1, ReadKind::FirstByte},
-    {imagefile::PedCalls, 23, 1, 0, ReadKind::WholeReply},
+    {imagefile::PedCalls, 23, 1, 4, ReadKind::WholeReply},
     {imagefile::PedCallUse, 24, 1, 1, ReadKind::FirstByte},
     {imagefile::Masks, 25, 1, 64, ReadKind::Chunked},
     {imagefile::CalendarTimes, 30, 1, 336, ReadKind::Chunked},
@@ -84,6 +86,9 @@ public:
     RegionCollector(std::int64_t start, std::size_t size);
 
     bool complete() const { return bytes_.size() >= size_; }
+    // The data bytes the next reply must carry: 40, or what the region
+    // still lacks when that is less. A shorter reply is not the one asked for.
+    std::size_t replyNeeds() const;
     // The address the next request asks for.
     std::int64_t nextAddress() const { return start_ + static_cast<std::int64_t>(bytes_.size()); }
     // Returns how many bytes were taken.

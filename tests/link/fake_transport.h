@@ -1,12 +1,17 @@
 #pragma once
 // A scripted transport with its own clock: every request sent takes the next
-// scripted answer; waiting for a reply that never comes moves the clock to
-// the deadline at once, so sessions run in no real time.
+// scripted answer, whose chunks then arrive at their times after the request
+// like bytes on a line: a chunk due after the attempt's deadline is not lost
+// but arrives during a later attempt or session, as a late answer does.
+// Waiting for bytes that are not due yet moves the clock to the deadline at
+// once, so sessions run in no real time.
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/transport.h"
@@ -45,26 +50,36 @@ public:
         open_ = false;
     }
     bool isOpen() const override { return open_; }
-    void discardInput() override { stale.clear(); }
+    void discardInput() override
+    {
+        stale.clear();
+        std::erase_if(line_, [this](const Due& d) { return d.at <= time_; });
+    }
     bool send(std::span<const std::uint8_t> bytes) override
     {
         sent.emplace_back(bytes.begin(), bytes.end());
         sentAt.push_back(time_);
-        current_ = answers.empty() ? FakeAnswer{} : std::move(answers.front());
+        FakeAnswer answer = answers.empty() ? FakeAnswer{} : std::move(answers.front());
         if (!answers.empty())
             answers.pop_front();
-        next_ = 0;
-        firstWait_ = true;
-        sendTime_ = time_;
+        whileWaiting_ = std::move(answer.whileWaiting);
+        for (std::size_t i = 0; i < answer.chunks.size(); ++i) {
+            const bool last = i + 1 == answer.chunks.size();
+            line_.push_back({time_ + answer.chunks[i].after, std::move(answer.chunks[i].bytes),
+                             last && answer.hangUpAfterChunks});
+        }
+        std::stable_sort(line_.begin(), line_.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+        if (answer.chunks.empty() && answer.hangUpAfterChunks)
+            hangUpPending_ = true;
         return open_;
     }
     ReceiveResult receive(std::vector<std::uint8_t>& into, LinkTime deadline) override
     {
-        if (firstWait_ && current_.whileWaiting) {
-            firstWait_ = false;
-            current_.whileWaiting();
-        }
+        if (whileWaiting_)
+            std::exchange(whileWaiting_, {})();
         ++waits;
+        if (hangUpPending_)
+            open_ = hangUpPending_ = false;
         if (!open_)
             return ReceiveResult::Closed;
         if (!stale.empty()) {
@@ -72,15 +87,13 @@ public:
             stale.clear();
             return ReceiveResult::Data;
         }
-        if (next_ < current_.chunks.size() && sendTime_ + current_.chunks[next_].after <= deadline) {
-            const FakeChunk& chunk = current_.chunks[next_++];
-            time_ = std::max(time_, sendTime_ + chunk.after);
+        if (!line_.empty() && line_.front().at <= deadline) {
+            Due chunk = std::move(line_.front());
+            line_.erase(line_.begin());
+            time_ = std::max(time_, chunk.at);
             into.insert(into.end(), chunk.bytes.begin(), chunk.bytes.end());
+            hangUpPending_ = chunk.hangUpAfter;
             return ReceiveResult::Data;
-        }
-        if (next_ == current_.chunks.size() && current_.hangUpAfterChunks) {
-            open_ = false;
-            return ReceiveResult::Closed;
         }
         time_ = std::max(time_, deadline);
         return ReceiveResult::Timeout;
@@ -88,7 +101,17 @@ public:
     LinkTime now() const override { return time_; }
 
     void openAlready() { open_ = true; }
+    // Runs `f` at the next wait for bytes (a click on "Отмена").
+    void onNextWait(std::function<void()> f) { whileWaiting_ = std::move(f); }
     Ms elapsed() const { return std::chrono::duration_cast<Ms>(time_ - LinkTime{}); }
+    // Bytes still to arrive on the line.
+    std::size_t bytesOnTheLine() const
+    {
+        std::size_t n = 0;
+        for (const Due& d : line_)
+            n += d.bytes.size();
+        return n;
+    }
 
     std::deque<FakeAnswer> answers;
     Bytes stale;  // bytes already waiting in the port
@@ -100,12 +123,16 @@ public:
     int waits = 0;
 
 private:
+    struct Due {
+        LinkTime at;
+        Bytes bytes;
+        bool hangUpAfter = false;
+    };
     bool open_ = false;
     LinkTime time_{};
-    LinkTime sendTime_{};
-    FakeAnswer current_;
-    std::size_t next_ = 0;
-    bool firstWait_ = false;
+    std::vector<Due> line_;  // in order of arrival
+    std::function<void()> whileWaiting_;
+    bool hangUpPending_ = false;
 };
 
 // Records every message instead of showing it.

@@ -67,6 +67,11 @@ protected:
     Link link;
 };
 
+Bytes identifyReply(std::uint8_t model, std::uint8_t firmware, std::uint8_t cls)
+{
+    return buildReply(CommandIdentify, Bytes{model, firmware, cls});
+}
+
 struct SessionCase {
     std::string name;
     std::deque<FakeAnswer> answers;
@@ -103,6 +108,7 @@ TEST_P(Session, EndsAsExpected)
 
 const std::string NoAnswer = NoAnswerText;
 const std::string NoCable = NoCableText;
+const std::string BadReply = BadReplyText;
 
 INSTANTIATE_TEST_SUITE_P(
     Attempts, Session,
@@ -124,8 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Ms{5}},
         SessionCase{"SilentControllerCostsSixSeconds", times(6, silence()), LinkStatus::NoAnswer, 6, NoAnswer,
                     Ms{6000}},
-        SessionCase{"ReplyJustTooLateIsNoAnswer", times(6, answer(IdentifyReply, Ms{1001})), LinkStatus::NoAnswer,
-                    6, NoAnswer, Ms{6000}},
+        SessionCase{"ReplyJustTooLateIsTakenByTheRetry", times(6, answer(IdentifyReply, Ms{1001})),
+                    LinkStatus::Ok, 2, std::nullopt, Ms{1001}},
+        SessionCase{"LastAttemptAnsweredTooLate", then(times(5, silence()), answer(IdentifyReply, Ms{1001})),
+                    LinkStatus::NoAnswer, 6, NoAnswer, Ms{6000}},
         SessionCase{"ReplyAtTheLimitCounts", {answer(IdentifyReply, Ms{1000})}, LinkStatus::Ok, 1, std::nullopt,
                     Ms{1000}},
         SessionCase{"SilenceThenAnswer", then(times(2, silence()), answer(IdentifyReply)), LinkStatus::Ok, 3,
@@ -133,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"BusySixTimes", times(6, answer(BusyReply)), LinkStatus::NoAnswer, 6, NoAnswer, Ms{30}},
         SessionCase{"BusyThenAnswer", then(times(2, answer(BusyReply)), answer(IdentifyReply)), LinkStatus::Ok,
                     3, std::nullopt, Ms{15}},
-        SessionCase{"WrongChecksumEndsSilently", times(6, answer(WrongChecksum)), LinkStatus::BadReply, 6,
-                    std::nullopt, Ms{30}},
+        SessionCase{"WrongChecksumSixTimesIsReported", times(6, answer(WrongChecksum)), LinkStatus::BadReply, 6,
+                    BadReply, Ms{30}},
         SessionCase{"WrongChecksumThenAnswer", then(times(1, answer(WrongChecksum)), answer(IdentifyReply)),
                     LinkStatus::Ok, 2, std::nullopt, Ms{10}},
         SessionCase{"PartialReplyIsNoAnswer",
@@ -150,6 +158,114 @@ INSTANTIATE_TEST_SUITE_P(
                     NoCable,
                     Ms{3}}),
     [](const testing::TestParamInfo<SessionCase>& info) { return info.param.name; });
+
+// Two requests in a row, the first one's answers disturbed on the line: the
+// second request must get its own reply, never a late answer to the first.
+struct SettleCase {
+    std::string name;
+    std::deque<FakeAnswer> firstAnswers;
+    int firstAttempts;
+    Ms settling;  // spent before the second request went out
+};
+
+void PrintTo(const SettleCase& c, std::ostream* os) { *os << c.name; }
+
+class Settle : public LinkFixture, public testing::WithParamInterface<SettleCase> {};
+
+const Bytes SecondRequest = buildRequest(20, 41, Bytes{0});
+const Bytes SecondReply = buildReply(20, Bytes(40, 0x22));
+// A malformed frame: a reply start, one data pair and a wrong checksum.
+const Bytes FrameLikeNoise{0x72, 0x94, 0x36, 0x15, 0x06};
+
+TEST_P(Settle, TheNextRequestGetsItsOwnReply)
+{
+    const SettleCase& c = GetParam();
+    transport.openAlready();
+    transport.answers = c.firstAnswers;
+    prepareIdentify();
+    ASSERT_EQ(link.exchange(), LinkStatus::Ok);
+    EXPECT_EQ(link.lastSession().attempts, c.firstAttempts);
+    EXPECT_EQ(link.reply().replyCode, 35);
+
+    transport.answers = {answer(SecondReply)};
+    writeRequest(link.transmitBuffer(), 20, 41, Bytes{0});
+    const LinkTime secondSent = transport.now() + c.settling;
+    ASSERT_EQ(link.exchange(40), LinkStatus::Ok);
+    EXPECT_EQ(link.lastSession().attempts, 1);
+    EXPECT_EQ(link.reply().replyCode, 20);
+    EXPECT_EQ(Bytes(link.reply().data().begin(), link.reply().data().end()), Bytes(40, 0x22));
+    EXPECT_EQ(link.lastSession().settling, c.settling);
+    EXPECT_EQ(transport.sent.back(), SecondRequest);
+    EXPECT_EQ(transport.sentAt.back(), secondSent);
+    EXPECT_EQ(transport.bytesOnTheLine(), 0u);
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineFaults, Settle,
+    testing::Values(
+        // Answered 1001 ms after each request: the first answer comes during
+        // the retry, the retry's own answer 1000 ms later.
+        SettleCase{"LateAnswerAlsoToTheRetry", times(2, answer(IdentifyReply, Ms{1001})), 2, Ms{2200}},
+        // The retry is answered at once, right behind the late first answer.
+        SettleCase{"LateAnswerThenTheRetrysAnswer",
+                   {answer(IdentifyReply, Ms{1200}), answer(IdentifyReply, Ms{201})}, 2, Ms{1201}},
+        // Noise shaped like a frame ends the first attempt early; the first
+        // request's answer comes after the retry's.
+        SettleCase{"NoiseEndsTheAttemptEarly",
+                   {{{{Ms{2}, FrameLikeNoise}, {Ms{30}, IdentifyReply}}, false, {}}, answer(IdentifyReply, Ms{5})},
+                   2, Ms{1223}},
+        // A reply cut short: its rest (without a reply start) comes later.
+        SettleCase{"CutReply",
+                   {{{{Ms{5}, {0x32, 0x26, 0x14}}, {Ms{1100}, {0x06, 0x54, 0x06, 0x24, 0x06, 0x95, 0x06}}}, false, {}},
+                    answer(IdentifyReply)},
+                   2, Ms{1295}},
+        // A busy answer is a whole answer: nothing more is on its way.
+        SettleCase{"BusyNeedsNoWait", {answer(BusyReply), answer(IdentifyReply)}, 2, Ms{0}},
+        SettleCase{"FaultFreeNeedsNoWait", {answer(IdentifyReply)}, 1, Ms{0}}),
+    [](const testing::TestParamInfo<SettleCase>& info) { return info.param.name; });
+
+TEST_F(LinkFixture, AReplyShorterThanNeededIsAskedForAgain)
+{
+    transport.openAlready();
+    const Bytes shortReply = buildReply(23, Bytes{1, 2, 3});
+    const Bytes fullReply = buildReply(23, Bytes{1, 2, 30, 40});
+    transport.answers = {answer(shortReply), answer(fullReply)};
+    writeRequest(link.transmitBuffer(), 23, 1, Bytes{0});
+    EXPECT_EQ(link.exchange(4), LinkStatus::Ok);
+    EXPECT_EQ(link.lastSession().attempts, 2);
+    EXPECT_EQ(Bytes(link.reply().data().begin(), link.reply().data().end()), (Bytes{1, 2, 30, 40}));
+
+    transport.answers = times(6, answer(shortReply));
+    EXPECT_EQ(link.exchange(4), LinkStatus::BadReply);
+    EXPECT_EQ(link.lastSession().attempts, 6);
+    EXPECT_EQ(onlyMessage(), BadReply);
+}
+
+TEST_F(LinkFixture, CancelWhileTheLineSettlesSendsNothing)
+{
+    transport.openAlready();
+    transport.answers = {silence(), answer(IdentifyReply)};
+    prepareIdentify();
+    ASSERT_EQ(link.exchange(), LinkStatus::Ok);
+    transport.onNextWait([this] { link.requestCancel(); });  // pressed while the line settles
+    prepareIdentify();
+    EXPECT_EQ(link.exchange(), LinkStatus::Cancelled);
+    EXPECT_EQ(transport.sent.size(), 2u);
+    EXPECT_EQ(onlyMessage(), std::string(CancelledText));
+}
+
+TEST_F(LinkFixture, AReopenedPortNeedsNoSettling)
+{
+    transport.openAlready();
+    transport.answers = {silence(), answer(IdentifyReply)};
+    prepareIdentify();
+    ASSERT_EQ(link.exchange(), LinkStatus::Ok);
+    link.closeLink();
+    transport.answers = {answer(identifyReply(1, 5, 2))};
+    EXPECT_EQ(link.openLink(), LinkOpenResult::Ready);
+    EXPECT_EQ(link.lastSession().settling, Ms{0});
+}
 
 TEST_F(LinkFixture, NoCableAtOnceWhenThePortIsNotOpen)
 {
@@ -215,10 +331,6 @@ TEST_F(LinkFixture, EachAttemptSendsTheSameRequestAgain)
     EXPECT_EQ(link.reply().replyLength, 40);
 }
 
-Bytes identifyReply(std::uint8_t model, std::uint8_t firmware, std::uint8_t cls)
-{
-    return buildReply(CommandIdentify, Bytes{model, firmware, cls});
-}
 
 struct OpenCase {
     std::string name;
@@ -266,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                  LinkOpenResult::Failed, std::string(IncompatibleText), 1},
         OpenCase{"IdentifyUnanswered", "COM5", true, times(6, silence()), LinkOpenResult::Failed, NoAnswer, 6},
         OpenCase{"IdentifyMalformed", "COM5", true, times(6, answer(WrongChecksum)), LinkOpenResult::Failed,
-                 std::nullopt, 6}),
+                 BadReply, 6}),
     [](const testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
 
 TEST_F(LinkFixture, OpenLinkKeepsAPortThatIsAlreadyOpen)

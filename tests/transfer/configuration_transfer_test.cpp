@@ -2,6 +2,7 @@
 // wired in-process: the frames, the files, the messages and every way out.
 
 #include <climits>
+#include <set>
 #include <ostream>
 
 #include "checker/checker.h"
@@ -219,22 +220,57 @@ TEST_F(Read, StepRecordsOf100BytesAreAskedForAt0And40And80)
     EXPECT_EQ(file(imagesIn(programDir.path()), "decod_programmosn.snt"), records);
 }
 
-TEST_F(Read, ShortRepliesAreFollowedByRequestsForTheRest)
+// A well-formed reply with less data than its region needs is not what was
+// asked for: the same address is asked again, and a Controller that keeps
+// answering short makes the read fail without storing anything.
+struct ShortCase {
+    const char* name;
+    std::uint8_t code;     // the region whose replies are cut
+    std::size_t keep;      // data bytes left in its replies
+    bool onlyFirstAnswer;  // each request's first answer only
+    std::vector<std::uint64_t> asked;
+    TransferResult result;
+};
+
+void PrintTo(const ShortCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortReplies : public TransferTest, public ::testing::WithParamInterface<ShortCase> {};
+
+TEST_P(ShortReplies, AreAskedForAgainAndNeverStored)
 {
+    const ShortCase& c = GetParam();
     useCrossroads();
     loadController(document.config);
-    transport.rewriteReply = [](const ReceivedFrame& request, const Bytes& reply) {
+    const ImageSet before = imagesIn(programDir.path());
+    std::set<std::uint64_t> cut;
+    transport.rewriteReply = [&](const ReceivedFrame& request, const Bytes& reply) {
         Reply decoded;
-        if (request.code < 20 || request.code > 33 || parseReply(reply, decoded) != LinkStatus::Ok)
+        if (request.code != c.code || parseReply(reply, decoded) != LinkStatus::Ok
+            || (c.onlyFirstAnswer && !cut.insert(request.number).second))
             return reply;
-        const auto data = decoded.data();
-        return buildReply(decoded.replyCode, data.first(std::min<std::size_t>(data.size(), 25)));
+        return buildReply(decoded.replyCode, decoded.data().first(std::min(decoded.data().size(), c.keep)));
     };
-    ASSERT_EQ(transfer.readConfiguration(), TransferResult::Done);
-    EXPECT_EQ(numbersOf(20), (std::vector<std::uint64_t>{1, 26, 51, 76, 101, 126, 151}));
-    EXPECT_EQ(numbersOf(25), (std::vector<std::uint64_t>{1, 26, 51}));
-    EXPECT_EQ(imagesIn(programDir.path()), encodeImages(document.config).files);
+    EXPECT_EQ(transfer.readConfiguration(), c.result);
+    EXPECT_EQ(numbersOf(c.code), c.asked);
+    if (c.result == TransferResult::Done) {
+        EXPECT_TRUE(prompter.shown.empty());
+        EXPECT_EQ(imagesIn(programDir.path()), encodeImages(document.config).files);
+    } else {
+        EXPECT_EQ(messageTexts(), std::vector<std::string>{BadReplyText});
+        EXPECT_EQ(imagesIn(programDir.path()), before);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Read, ShortReplies,
+    ::testing::Values(
+        ShortCase{"MasksOnceShort", 25, 25, true, {1, 1, 41}, TransferResult::Done},  // 25 of the last 24 will do
+        ShortCase{"LastPieceOfTheMasksOnceShort", 25, 23, true, {1, 1, 41, 41}, TransferResult::Done},
+        ShortCase{"PedCallsAlwaysThreeBytes", 23, 3, false, std::vector<std::uint64_t>(6, 1),
+                  TransferResult::LinkFailed},
+        ShortCase{"ChannelMapAlwaysShort", 21, 39, false, std::vector<std::uint64_t>(6, 1),
+                  TransferResult::LinkFailed}),
+    [](const ::testing::TestParamInfo<ShortCase>& info) { return info.param.name; });
 
 TEST_F(Read, EveryRegionIncludingTheCalendarProgramsReplacesItsFileExactly)
 {
@@ -461,8 +497,8 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"WriteControllerFallsSilent", Command::Write, FaultRule{FaultKind::Silence, -1, 21}, 0, NoAnswer,
                  21 + 6, 8},
         StopCase{"WriteLineHangsUp", Command::Write, FaultRule{FaultKind::HangUp, 1, 12}, 0, NoCable, 13, 2},
-        StopCase{"WriteBadChecksumsEndSilently", Command::Write, FaultRule{FaultKind::BadChecksum, -1, 5}, 0, {},
-                 5 + 6, 1},
+        StopCase{"WriteBadChecksumsAreReported", Command::Write, FaultRule{FaultKind::BadChecksum, -1, 5}, 0,
+                 {BadReplyText}, 5 + 6, 1},
         StopCase{"WriteCancelled", Command::Write, FaultRule{FaultKind::Silence, 0, 0}, 9, Cancelled, 9, 2},
         StopCase{"ReadControllerFallsSilent", Command::Read, FaultRule{FaultKind::Silence, -1, 30}, 0, NoAnswer,
                  30 + 6, 32},
