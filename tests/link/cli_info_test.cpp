@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"Answers", {7, 12, 2}, std::nullopt, false, 0, InfoText, "", 2},
         InfoCase{"BusyOnceStillAnswers", {7, 12, 2}, FaultRule{FaultKind::Busy, 1, 1}, false, 0, InfoText, "", 3},
         InfoCase{"OtherClass", {1, 5, 3}, std::nullopt, false, 1, "", IncompatibleText, 1},
-        InfoCase{"MalformedRepliesFailSilently", {}, FaultRule{FaultKind::BadChecksum, -1, 0}, false, 1, "", "", 6},
+        InfoCase{"MalformedRepliesAreReported", {}, FaultRule{FaultKind::BadChecksum, -1, 0}, false, 1, "",
+                 "ДК отвечает с ошибками.", 6},
         InfoCase{"NoDevice", {}, std::nullopt, true, 1, "", "Конфигуратор не видит соединительного кабеля.", 0}),
     [](const testing::TestParamInfo<InfoCase>& info) { return info.param.name; });
 

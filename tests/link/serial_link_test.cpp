@@ -139,13 +139,14 @@ TEST_F(SerialLink, BusyRepliesAreRetried)
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-TEST_F(SerialLink, WrongChecksumsEndSilentlyAfterSixAttempts)
+TEST_F(SerialLink, WrongChecksumsEndWithAMessageAfterSixAttempts)
 {
     addFault({FaultKind::BadChecksum, -1, 0});
     EXPECT_EQ(link.openLink(), LinkOpenResult::Failed);
     EXPECT_EQ(link.lastSession().status, LinkStatus::BadReply);
     EXPECT_EQ(framesReceived(), MaxAttempts);
-    EXPECT_TRUE(prompter.messages.empty());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, BadReplyText);
 }
 
 TEST_F(SerialLink, NoiseBeforeTheReplyIsSkipped)
