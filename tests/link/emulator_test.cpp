@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <set>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include "controller_emulator.h"
 #include "link/commands.h"
 #include "link/frame.h"
+#include "pty_server.h"
 
 namespace zenod::emulator {
 namespace {
@@ -219,7 +226,10 @@ TEST_F(Emulator, IgnoresUnknownAndMalformedRequestsButRecordsThem)
 struct FaultCase {
     std::string name;
     FaultRule rule;
-    // Answers to requests 1..4: 'o' right, 's' none, 'c' bad checksum, 'b' busy, 'g' noise first, 'h' hang-up
+    // Answers to requests 1..4, against the right answer:
+    // 'o' right, 's' none, 'c' bad checksum, 'b' busy, 'g' noise first, 'h' half and hang-up,
+    // 'l' late by the rule's time, 'n' a malformed frame first and the right answer a little later,
+    // 'i' one stray byte inside, 'x' the first half, 'r' without its last data byte
     std::string expected;
 };
 
@@ -227,43 +237,191 @@ void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class Faults : public testing::TestWithParam<FaultCase> {};
 
-char classify(const EmulatorAnswer& answer)
+// Whether the bytes hold one complete frame that does not parse.
+bool isMalformedFrame(const Bytes& bytes)
 {
+    ReplyAssembler assembler;
+    Reply reply;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (assembler.push(bytes[i], reply) != FrameState::NeedMore)
+            return i + 1 == bytes.size() && assembler.frame().size() == bytes.size()
+                && parseReply(bytes, reply) == LinkStatus::BadReply;
+    }
+    return false;
+}
+
+// Whether `bytes` is `right` with one byte inserted after its start byte and
+// before its checksum pair, that byte carrying no frame marker and not 0.
+bool hasStrayByteInside(const Bytes& bytes, const Bytes& right)
+{
+    if (bytes.size() != right.size() + 1)
+        return false;
+    for (std::size_t at = 1; at + 2 < bytes.size(); ++at) {
+        Bytes without = bytes;
+        without.erase(without.begin() + static_cast<std::ptrdiff_t>(at));
+        const std::uint8_t marker = bytes[at] & 0x0F;
+        if (without == right)
+            return bytes[at] != 0 && (marker == 0 || marker >= 7);
+    }
+    return false;
+}
+
+bool lacksLastDataByte(const Bytes& bytes, const Bytes& right)
+{
+    Reply got;
+    Reply expected;
+    if (parseReply(bytes, got) != LinkStatus::Ok || parseReply(right, expected) != LinkStatus::Ok)
+        return false;
+    const auto data = expected.data();
+    return got.replyCode == expected.replyCode && std::ranges::equal(got.data(), data.first(data.size() - 1));
+}
+
+Bytes firstHalf(const Bytes& bytes) { return Bytes(bytes.begin(), bytes.begin() + bytes.size() / 2); }
+
+char classify(const EmulatorAnswer& answer, const Bytes& right, const FaultRule& rule)
+{
+    const bool plain = answer.early.empty() && answer.delay == 0ms && !answer.hangUp;
+    if (answer.hangUp)
+        return answer.bytes == firstHalf(right) && answer.early.empty() ? 'h' : '?';
+    if (!answer.early.empty())
+        return isMalformedFrame(answer.early) && answer.bytes == right && answer.delay == FrameNoiseLead ? 'n' : '?';
+    if (answer.delay != 0ms)
+        return answer.bytes == right && answer.delay == rule.lateBy ? 'l' : '?';
+    if (!plain)
+        return '?';
     if (answer.bytes.empty())
         return 's';
-    if (answer.hangUp)
-        return 'h';
+    if (answer.bytes == right)
+        return 'o';
+    if (answer.bytes == firstHalf(right))
+        return 'x';
+    if (hasStrayByteInside(answer.bytes, right))
+        return 'i';
+    if (lacksLastDataByte(answer.bytes, right))
+        return 'r';
+    const std::size_t n = answer.bytes.size();
     Reply reply;
-    if (parseReply(answer.bytes, reply) == LinkStatus::Ok)
-        return isBusyReply(reply, answer.bytes.size()) ? 'b' : 'o';
-    ReplyAssembler assembler;
-    for (std::uint8_t b : answer.bytes) {
-        if (assembler.push(b, reply) == FrameState::Valid)
-            return assembler.frame().size() < answer.bytes.size() && reply.replyCode == CommandIdentify ? 'g' : '?';
-    }
-    return 'c';
+    if (parseReply(answer.bytes, reply) == LinkStatus::Ok && isBusyReply(reply, n))
+        return 'b';
+    if (n == right.size() && std::equal(right.begin(), right.end() - 2, answer.bytes.begin())
+        && parseReply(answer.bytes, reply) == LinkStatus::BadReply)
+        return 'c';
+    if (n > right.size() && std::equal(right.begin(), right.end(), answer.bytes.end() - std::ssize(right))
+        && std::none_of(answer.bytes.begin(), answer.bytes.end() - std::ssize(right),
+                        [](std::uint8_t b) { return hasMarker(b, FrameMarker::ReplyStart); }))
+        return 'g';
+    return '?';
 }
 
 TEST_P(Faults, ApplyToTheirRequests)
 {
     ControllerEmulator emulator;
     emulator.addFault(GetParam().rule);
+    const Bytes right = buildReply(CommandIdentify, Bytes{1, 5, 2});
     std::string seen;
     for (int i = 0; i < 4; ++i) {
         const std::vector<EmulatorAnswer> answers = emulator.receive(buildRequest(CommandIdentify, 1, Bytes{0}));
         ASSERT_EQ(answers.size(), 1u);
-        seen += classify(answers[0]);
+        seen += classify(answers[0], right, GetParam().rule);
     }
     EXPECT_EQ(seen, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Faults,
-                         testing::Values(FaultCase{"SilenceAlways", {FaultKind::Silence, -1, 0}, "ssss"},
-                                         FaultCase{"ChecksumTwice", {FaultKind::BadChecksum, 2, 0}, "ccoo"},
-                                         FaultCase{"BusyOnceAfterOne", {FaultKind::Busy, 1, 1}, "oboo"},
-                                         FaultCase{"GarbageAlways", {FaultKind::Garbage, -1, 0}, "gggg"},
-                                         FaultCase{"HangUpOnTheThird", {FaultKind::HangUp, 1, 2}, "ooho"}),
-                         [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Faults,
+    testing::Values(FaultCase{"SilenceAlways", {FaultKind::Silence, -1, 0}, "ssss"},
+                    FaultCase{"ChecksumTwice", {FaultKind::BadChecksum, 2, 0}, "ccoo"},
+                    FaultCase{"BusyOnceAfterOne", {FaultKind::Busy, 1, 1}, "oboo"},
+                    FaultCase{"GarbageAlways", {FaultKind::Garbage, -1, 0}, "gggg"},
+                    FaultCase{"HangUpOnTheThird", {FaultKind::HangUp, 1, 2}, "ooho"},
+                    FaultCase{"LateOnTheSecond", {FaultKind::Late, 1, 1, 250ms}, "oloo"},
+                    FaultCase{"LateByDefault", {FaultKind::Late, 1, 0}, "looo"},
+                    FaultCase{"FrameNoiseTwiceAfterTwo", {FaultKind::FrameNoise, 2, 2}, "oonn"},
+                    FaultCase{"InsideAlways", {FaultKind::Inside, -1, 0}, "iiii"},
+                    FaultCase{"CutOnTheFirst", {FaultKind::Cut, 1, 0}, "xooo"},
+                    FaultCase{"ShortFromTheFourth", {FaultKind::Short, -1, 3}, "ooor"},
+                    FaultCase{"WrongByteLeavesOtherRequestsAlone", {FaultKind::WrongByte, -1, 0}, "oooo"}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+TEST(Faults, TheLateDefaultOutlastsOneAttempt)
+{
+    EXPECT_EQ(FaultRule{}.lateBy, DefaultLateBy);
+    EXPECT_GT(DefaultLateBy, 1000ms);
+}
+
+TEST(Faults, TheStrayByteMovesAndNeverLooksLikeAMarker)
+{
+    ControllerEmulator emulator;
+    ControllerEmulator faultless;
+    Bytes image(168);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    emulator.setRegionImage(1, image);
+    faultless.setRegionImage(1, image);
+    emulator.addFault({FaultKind::Inside, -1, 0});
+    std::set<std::size_t> places;
+    std::set<std::uint8_t> values;
+    for (int n = 0; n < 200; ++n) {
+        const Bytes request = buildRequest(20, 1 + n % 4 * 40, Bytes{0});
+        const Bytes right = faultless.receive(request).at(0).bytes;
+        const Bytes got = emulator.receive(request).at(0).bytes;
+        ASSERT_TRUE(hasStrayByteInside(got, right)) << n;
+        ASSERT_TRUE(isMalformedFrame(got)) << n;
+        const auto place = std::mismatch(right.begin(), right.end(), got.begin()).first - right.begin();
+        places.insert(static_cast<std::size_t>(place));
+        values.insert(got[static_cast<std::size_t>(place)]);
+    }
+    EXPECT_GT(places.size(), 20u);
+    EXPECT_GT(values.size(), 20u);
+}
+
+// What a fault does to one region request: the answer's data and what the
+// region holds afterwards. Region 4 (read code 23) starts as {3, 4, 10, 20}.
+struct RegionFaultCase {
+    std::string name;
+    FaultRule rule;
+    std::uint8_t code;
+    std::int64_t number;
+    Bytes data;
+    Bytes answerData;
+    Bytes pedCallsAfter;
+};
+
+void PrintTo(const RegionFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class RegionFaults : public testing::TestWithParam<RegionFaultCase> {};
+
+TEST_P(RegionFaults, ChangeTheAnswerOrWhatIsStored)
+{
+    const RegionFaultCase& c = GetParam();
+    ControllerEmulator emulator;
+    emulator.setRegionImage(4, Bytes{3, 4, 10, 20});
+    emulator.setRegionImage(3, Bytes{17});
+    emulator.setRegionImage(1, Bytes(168, 0x5C));
+    emulator.addFault(c.rule);
+    const std::vector<EmulatorAnswer> answers = emulator.receive(buildRequest(c.code, c.number, c.data));
+    ASSERT_EQ(answers.size(), 1u);
+    Reply reply;
+    ASSERT_EQ(parseReply(answers[0].bytes, reply), LinkStatus::Ok);
+    EXPECT_EQ(reply.replyCode, c.code);
+    EXPECT_EQ(Bytes(reply.data().begin(), reply.data().end()), c.answerData);
+    EXPECT_EQ(emulator.regionImage(4), c.pedCallsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RegionFaults,
+    testing::Values(
+        RegionFaultCase{"ShortDropsTheLastPedCallByte", {FaultKind::Short}, 23, 1, {0}, {3, 4, 10}, {3, 4, 10, 20}},
+        RegionFaultCase{"ShortLeavesASingleByteAnswer", {FaultKind::Short}, 22, 1, {0}, {17}, {3, 4, 10, 20}},
+        RegionFaultCase{"ShortShortensAChunk", {FaultKind::Short}, 20, 1, {0}, Bytes(39, 0x5C), {3, 4, 10, 20}},
+        RegionFaultCase{"WrongByteFlipsBitZeroOfTheFirstByte", {FaultKind::WrongByte}, 4, 1, {8, 9, 10, 11}, {1},
+                        {9, 9, 10, 11}},
+        RegionFaultCase{"WrongByteFlipsItBack", {FaultKind::WrongByte}, 4, 1, {0x81, 2, 3, 4}, {1}, {0x80, 2, 3, 4}},
+        RegionFaultCase{"WrongByteLeavesReadsAlone", {FaultKind::WrongByte}, 23, 1, {0}, {3, 4, 10, 20}, {3, 4, 10, 20}},
+        RegionFaultCase{"WrongByteSparesTheRequestBefore", {FaultKind::WrongByte, 1, 1}, 4, 1, {8, 9, 10, 11}, {1},
+                        {8, 9, 10, 11}},
+        RegionFaultCase{"ALateAnswerIsStoredAtOnce", {FaultKind::Late}, 4, 1, {8, 9, 10, 11}, {1}, {8, 9, 10, 11}}),
+    [](const testing::TestParamInfo<RegionFaultCase>& info) { return info.param.name; });
 
 TEST(Faults, AHangUpCutsTheReplyInHalfAndStopsTheInput)
 {
@@ -289,6 +447,10 @@ TEST(Faults, ParseFromTheCommandLine)
     for (const Case& c : {Case{"silence", FaultKind::Silence, -1, 0}, Case{"busy:3", FaultKind::Busy, 3, 0},
                           Case{"hangup:1:5", FaultKind::HangUp, 1, 5}, Case{"garbage::2", FaultKind::Garbage, -1, 2},
                           Case{"checksum:2", FaultKind::BadChecksum, 2, 0}, Case{"noise", std::nullopt, 0, 0},
+                          Case{"late:1:7", FaultKind::Late, 1, 7}, Case{"frame-noise:2", FaultKind::FrameNoise, 2, 0},
+                          Case{"inside", FaultKind::Inside, -1, 0}, Case{"cut:1:3", FaultKind::Cut, 1, 3},
+                          Case{"short::14", FaultKind::Short, -1, 14}, Case{"wrongbyte:1", FaultKind::WrongByte, 1, 0},
+                          Case{"frame_noise", std::nullopt, 0, 0}, Case{"late:", FaultKind::Late, -1, 0},
                           Case{"busy:x", std::nullopt, 0, 0}, Case{"busy:1:-1", std::nullopt, 0, 0}}) {
         const std::optional<FaultRule> rule = parseFaultRule(c.text);
         ASSERT_EQ(rule.has_value(), c.kind.has_value()) << c.text;
@@ -298,6 +460,137 @@ TEST(Faults, ParseFromTheCommandLine)
         EXPECT_EQ(rule->count, c.count) << c.text;
         EXPECT_EQ(rule->skip, c.skip) << c.text;
     }
+}
+
+// The configurator's end of the emulator's pseudo-terminal, in plain POSIX.
+class PtyClient {
+public:
+    explicit PtyClient(const std::string& device) : fd_(::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
+    ~PtyClient()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    PtyClient(const PtyClient&) = delete;
+    PtyClient& operator=(const PtyClient&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    void send(const Bytes& bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), std::ssize(bytes)); }
+
+    struct Frame {
+        Bytes bytes;
+        std::chrono::steady_clock::time_point arrived;
+    };
+    // The complete reply frames that arrive until `count` are in or nothing
+    // has come for `patience`.
+    std::vector<Frame> receive(std::size_t count, std::chrono::milliseconds patience = 5s)
+    {
+        std::vector<Frame> frames;
+        ReplyAssembler assembler;
+        Reply reply;
+        while (frames.size() < count) {
+            pollfd fd{fd_, POLLIN, 0};
+            if (::poll(&fd, 1, static_cast<int>(patience.count())) <= 0)
+                break;
+            std::uint8_t buffer[256];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (ssize_t i = 0; i < n; ++i) {
+                if (assembler.push(buffer[i], reply) != FrameState::NeedMore) {
+                    const auto frame = assembler.frame();
+                    frames.push_back({Bytes(frame.begin(), frame.end()), std::chrono::steady_clock::now()});
+                }
+            }
+        }
+        return frames;
+    }
+
+private:
+    int fd_;
+};
+
+Bytes bytesOf(const std::vector<PtyClient::Frame>& frames, std::size_t index)
+{
+    return index < frames.size() ? frames[index].bytes : Bytes{};
+}
+
+TEST(PtyServerFaults, ALateAnswerComesAfterItsDelayAndTheRetryIsAnsweredToo)
+{
+    constexpr auto LateBy = 300ms;
+    ControllerEmulator emulator;
+    Bytes image(168);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(i);
+    emulator.setRegionImage(1, image);
+    emulator.addFault({FaultKind::Late, 1, 0, LateBy});
+    PtyServer server(emulator);
+    ASSERT_TRUE(server.ready()) << server.error();
+    server.start();
+    PtyClient line(server.devicePath());
+    ASSERT_TRUE(line.isOpen());
+
+    const Bytes first = buildRequest(20, 1, Bytes{0});
+    const Bytes next = buildRequest(20, 41, Bytes{0});
+    const auto sent = std::chrono::steady_clock::now();
+    line.send(first);
+    std::this_thread::sleep_for(50ms);  // the retry goes out while the first answer waits
+    line.send(first);
+    line.send(next);
+    const std::vector<PtyClient::Frame> frames = line.receive(4, 1s);
+
+    ASSERT_EQ(frames.size(), 3u);
+    const Bytes firstAnswer = buildReply(20, std::span(image).first(40));
+    EXPECT_EQ(bytesOf(frames, 0), firstAnswer);
+    EXPECT_EQ(bytesOf(frames, 1), firstAnswer);
+    EXPECT_EQ(bytesOf(frames, 2), buildReply(20, std::span(image).subspan(40, 40)));
+    EXPECT_GE(frames[0].arrived - sent, LateBy);
+}
+
+TEST(PtyServerFaults, AFrameLikeNoiseComesBeforeTheAnswer)
+{
+    ControllerEmulator emulator;
+    emulator.addFault({FaultKind::FrameNoise, 1, 0});
+    PtyServer server(emulator);
+    ASSERT_TRUE(server.ready()) << server.error();
+    server.start();
+    PtyClient line(server.devicePath());
+    ASSERT_TRUE(line.isOpen());
+
+    const auto sent = std::chrono::steady_clock::now();
+    line.send(buildRequest(CommandIdentify, 1, Bytes{0}));
+    const std::vector<PtyClient::Frame> frames = line.receive(3, 1s);
+
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(isMalformedFrame(bytesOf(frames, 0)));
+    EXPECT_EQ(bytesOf(frames, 1), buildReply(CommandIdentify, Bytes{1, 5, 2}));
+    EXPECT_GE(frames[1].arrived - sent, FrameNoiseLead);
+}
+
+TEST(PtyServerFaults, RequestsAlreadyWaitingAtAStopAreAnswered)
+{
+    ControllerEmulator emulator;
+    emulator.addFault({FaultKind::Late, 1, 0, 200ms});
+    PtyServer server(emulator);
+    ASSERT_TRUE(server.ready()) << server.error();
+    server.start();
+    PtyClient line(server.devicePath());
+    ASSERT_TRUE(line.isOpen());
+
+    const Bytes identify = buildRequest(CommandIdentify, 1, Bytes{0});
+    line.send(identify);
+    // The stop and the second request come while the first answer waits.
+    const auto giveUp = std::chrono::steady_clock::now() + 5s;
+    while (server.withEmulator([](ControllerEmulator& e) { return e.receivedFrames().empty(); })
+           && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(1ms);
+    line.send(buildRequest(CommandReadJournalHead, 1, Bytes{0}));
+    server.stop();
+
+    const std::vector<PtyClient::Frame> frames = line.receive(3, 1s);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(bytesOf(frames, 0), buildReply(CommandIdentify, Bytes{1, 5, 2}));
+    EXPECT_EQ(bytesOf(frames, 1), buildReply(CommandReadJournalHead, Bytes{demoJournal().newest}));
 }
 
 class EmulatorFiles : public testing::Test {

@@ -54,22 +54,71 @@ bool checksumHolds(std::span<const std::uint8_t> wire)
     return pairValue(wire, n - 2) == static_cast<std::uint8_t>(~sum);
 }
 
+std::uint32_t nextRandom(std::uint32_t& state)
+{
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+std::uint32_t randomSeed(int requestNumber) { return 2463534242u + static_cast<std::uint32_t>(requestNumber); }
+
 // Pseudo-random noise without a ReplyStart marker, but with the markers that
 // end a frame, so a careless receiver would stop early.
 Bytes noise(int seed)
 {
     Bytes out;
-    std::uint32_t state = 2463534242u + static_cast<std::uint32_t>(seed);
+    std::uint32_t state = randomSeed(seed);
     for (int i = 0; i < 12; ++i) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        auto b = static_cast<std::uint8_t>(state);
+        auto b = static_cast<std::uint8_t>(nextRandom(state));
         if ((b & 0x0F) == markerValue(FrameMarker::ReplyStart))
             b ^= 0x07;  // marker 2 becomes 5
         out.push_back(b);
     }
     return out;
+}
+
+// A reply frame of one data byte whose checksum does not hold: the start
+// byte of `reply`'s code, a data pair, a checksum pair.
+Bytes malformedFrameLike(const Bytes& reply, int requestNumber)
+{
+    Bytes frame = buildReply(nibble(reply[0]), Bytes{static_cast<std::uint8_t>(requestNumber)});
+    frame[frame.size() - 2] ^= 0x10;
+    return frame;
+}
+
+// `reply` with one byte more after its start byte and before its checksum
+// pair. The byte carries no frame marker (low nibble 0 or 7..15) and is not
+// 0, so it always spoils the checksum.
+Bytes withStrayByte(Bytes reply, int requestNumber)
+{
+    constexpr std::array<std::uint8_t, 10> unmarked{0, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    std::uint32_t state = randomSeed(requestNumber);
+    const std::uint32_t r = nextRandom(state);
+    const std::size_t at = 1 + r % (reply.size() - 2);
+    auto stray = static_cast<std::uint8_t>(((r >> 8) & 0xF0) | unmarked[(r >> 16) % unmarked.size()]);
+    if (stray == 0)
+        stray = 0x80;
+    reply.insert(reply.begin() + static_cast<std::ptrdiff_t>(at), stray);
+    return reply;
+}
+
+// The same reply without its last data byte, with the checksum made right;
+// a reply of one data byte stays as it is.
+Bytes withoutLastDataByte(Bytes reply)
+{
+    Reply parsed;
+    if (parseReply(reply, parsed) != LinkStatus::Ok || parsed.replyLength <= 1)
+        return reply;
+    return buildReply(parsed.replyCode, parsed.data().first(parsed.replyLength - 1u));
+}
+
+EmulatorAnswer plainAnswer(Bytes reply)
+{
+    EmulatorAnswer answer;
+    answer.bytes = std::move(reply);
+    return answer;
 }
 
 sys_seconds localNow()
@@ -135,12 +184,14 @@ std::optional<FaultRule> parseFaultRule(const std::string& text)
 {
     static const std::map<std::string, FaultKind> kinds{
         {"silence", FaultKind::Silence}, {"checksum", FaultKind::BadChecksum}, {"busy", FaultKind::Busy},
-        {"garbage", FaultKind::Garbage}, {"hangup", FaultKind::HangUp}};
+        {"garbage", FaultKind::Garbage}, {"hangup", FaultKind::HangUp},   {"late", FaultKind::Late},
+        {"frame-noise", FaultKind::FrameNoise}, {"inside", FaultKind::Inside}, {"cut", FaultKind::Cut},
+        {"short", FaultKind::Short},     {"wrongbyte", FaultKind::WrongByte}};
     const std::size_t colon = text.find(':');
     const auto kind = kinds.find(text.substr(0, colon));
     if (kind == kinds.end())
         return std::nullopt;
-    FaultRule rule{kind->second, -1, 0};
+    FaultRule rule{kind->second, -1, 0, DefaultLateBy};
     if (colon == std::string::npos)
         return rule;
     const std::string rest = text.substr(colon + 1);
@@ -263,10 +314,19 @@ EmulatorAnswer ControllerEmulator::answer(const ReceivedFrame& request)
     if (!handler)
         return {};
     const int number = ++requestCount_;
+    const FaultRule* rule = faultFor(number);
+    if (rule && rule->kind == FaultKind::WrongByte) {
+        // A fault of the Controller's memory, not of the line: the answer is right.
+        if (*handler != &ControllerEmulator::writeRegion)
+            return plainAnswer((this->**handler)(request));
+        ReceivedFrame stored = request;
+        stored.data.front() ^= 0x01;
+        return plainAnswer((this->**handler)(stored));
+    }
     Bytes reply = (this->**handler)(request);
-    if (const FaultRule* rule = faultFor(number))
-        return applyFault(*rule, std::move(reply));
-    return {std::move(reply), false};
+    if (rule)
+        return applyFault(*rule, number, std::move(reply));
+    return plainAnswer(std::move(reply));
 }
 
 const FaultRule* ControllerEmulator::faultFor(int requestNumber) const
@@ -278,26 +338,49 @@ const FaultRule* ControllerEmulator::faultFor(int requestNumber) const
     return nullptr;
 }
 
-EmulatorAnswer ControllerEmulator::applyFault(const FaultRule& rule, Bytes reply) const
+EmulatorAnswer ControllerEmulator::applyFault(const FaultRule& rule, int requestNumber, Bytes reply) const
 {
+    EmulatorAnswer out;
     switch (rule.kind) {
     case FaultKind::Silence:
-        return {};
+        return out;
     case FaultKind::BadChecksum:
         reply[reply.size() - 2] ^= 0x10;
-        return {std::move(reply), false};
+        break;
     case FaultKind::Busy:
-        return {buildReply(BusyReplyCode, Bytes{0}), false};
+        reply = buildReply(BusyReplyCode, Bytes{0});
+        break;
     case FaultKind::Garbage: {
-        Bytes out = noise(requestCount_);
-        out.insert(out.end(), reply.begin(), reply.end());
-        return {std::move(out), false};
+        Bytes noisy = noise(requestNumber);
+        noisy.insert(noisy.end(), reply.begin(), reply.end());
+        reply = std::move(noisy);
+        break;
     }
     case FaultKind::HangUp:
         reply.resize(reply.size() / 2);
-        return {std::move(reply), true};
+        out.hangUp = true;
+        break;
+    case FaultKind::Late:
+        out.delay = rule.lateBy;
+        break;
+    case FaultKind::FrameNoise:
+        out.early = malformedFrameLike(reply, requestNumber);
+        out.delay = FrameNoiseLead;
+        break;
+    case FaultKind::Inside:
+        reply = withStrayByte(std::move(reply), requestNumber);
+        break;
+    case FaultKind::Cut:
+        reply.resize(reply.size() / 2);
+        break;
+    case FaultKind::Short:
+        reply = withoutLastDataByte(std::move(reply));
+        break;
+    case FaultKind::WrongByte:
+        break;  // changes what is stored, not the answer (see answer())
     }
-    return {std::move(reply), false};
+    out.bytes = std::move(reply);
+    return out;
 }
 
 std::optional<ControllerEmulator::Handler> ControllerEmulator::handlerFor(std::uint8_t code) const

@@ -58,7 +58,19 @@ enum class FaultKind {
     Busy,         // the busy reply (code 3, data 0)
     Garbage,      // noise bytes before the right answer
     HangUp,       // half the answer, then the line goes dead
+    Late,         // the right answer, FaultRule::lateBy after the request arrived
+    FrameNoise,   // a short malformed reply frame at once, the right answer FrameNoiseLead later
+    Inside,       // one stray byte inside the answer
+    Cut,          // the first half of the answer; the line stays up
+    Short,        // a well-formed answer without its last data byte
+    WrongByte,    // WriteRegion: the first data byte is stored with bit 0 flipped, acknowledged as usual
 };
+
+// The default time a late answer comes after its request: more than one
+// attempt of the configurator, so the answer meets its retry.
+inline constexpr std::chrono::milliseconds DefaultLateBy{1200};
+// The time from the malformed frame of FrameNoise to the right answer.
+inline constexpr std::chrono::milliseconds FrameNoiseLead{30};
 
 // A fault on the well-formed requests numbered skip+1 .. skip+count
 // (count < 0: every request from skip+1 on).
@@ -66,15 +78,23 @@ struct FaultRule {
     FaultKind kind = FaultKind::Silence;
     int count = -1;
     int skip = 0;
+    std::chrono::milliseconds lateBy = DefaultLateBy;  // Late only
 };
 
-// Parses "silence", "checksum", "busy", "garbage" or "hangup", optionally
+// Parses "silence", "checksum", "busy", "garbage", "hangup", "late",
+// "frame-noise", "inside", "cut", "short" or "wrongbyte", optionally
 // followed by ":COUNT" and ":SKIP".
 std::optional<FaultRule> parseFaultRule(const std::string& text);
 
 struct EmulatorAnswer {
     Bytes bytes;          // empty: no answer
     bool hangUp = false;  // close the line after the bytes
+    // Sent as soon as the request has arrived, ahead of `bytes`.
+    Bytes early;
+    // From the request's arrival to `bytes`. Requests that arrive meanwhile
+    // are answered after it, as a Controller that is busy with one request
+    // does.
+    std::chrono::milliseconds delay{0};
 };
 
 using ClockBytes = std::array<std::uint8_t, ClockByteCount>;
@@ -144,7 +164,7 @@ private:
     using Handler = Bytes (ControllerEmulator::*)(const ReceivedFrame&);
 
     EmulatorAnswer answer(const ReceivedFrame& request);
-    EmulatorAnswer applyFault(const FaultRule& rule, Bytes reply) const;
+    EmulatorAnswer applyFault(const FaultRule& rule, int requestNumber, Bytes reply) const;
     const FaultRule* faultFor(int requestNumber) const;
     std::optional<Handler> handlerFor(std::uint8_t code) const;
     Region* regionByWriteCode(std::uint8_t code);

@@ -35,7 +35,10 @@ path. Point the configurator at it with ZENOD_PORT=<path> (or --port <path>).
   --reply-delay MS       wait MS milliseconds before answering
   --fault KIND[:COUNT[:SKIP]]
                          misbehave on COUNT requests (default all) after the
-                         first SKIP: silence, checksum, busy, garbage, hangup
+                         first SKIP: silence, checksum, busy, garbage, hangup,
+                         late, frame-noise, inside, cut, short, wrongbyte
+  --late-ms MS           how long a late answer comes after its request
+                         (default 1200)
   --verbose              log every request on standard error
 )";
 
@@ -46,6 +49,7 @@ struct Options {
     std::string journal;
     LineOptions line;
     std::vector<FaultRule> faults;
+    std::chrono::milliseconds lateBy = DefaultLateBy;
     bool verbose = false;
 };
 
@@ -72,6 +76,21 @@ bool parseByte(const std::string& text, std::uint8_t& out)
     }
 }
 
+bool parseMilliseconds(const std::string& text, std::chrono::milliseconds& out)
+{
+    constexpr int Longest = 600000;
+    try {
+        std::size_t used = 0;
+        const int value = std::stoi(text, &used);
+        if (used != text.size() || value < 0 || value > Longest)
+            return false;
+        out = std::chrono::milliseconds{value};
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool parseOptions(int argc, char** argv, Options& options)
 {
     using Setter = std::function<bool(const std::string&)>;
@@ -90,6 +109,7 @@ bool parseOptions(int argc, char** argv, Options& options)
              options.line.replyDelay = std::chrono::milliseconds{ms};
              return true;
          }},
+        {"--late-ms", [&](const std::string& v) { return parseMilliseconds(v, options.lateBy); }},
         {"--fault",
          [&](const std::string& v) {
              const auto rule = parseFaultRule(v);
@@ -129,8 +149,10 @@ void logRequest(const ReceivedFrame& frame)
 
 bool prepare(const Options& options, ControllerEmulator& emulator)
 {
-    for (const FaultRule& rule : options.faults)
+    for (FaultRule rule : options.faults) {
+        rule.lateBy = options.lateBy;
         emulator.addFault(rule);
+    }
     if (!options.images.empty() && !emulator.useImageFolder(options.images, true)) {
         std::cerr << "zenod-emulator: cannot use the folder " << options.images << "\n";
         return false;

@@ -117,12 +117,25 @@ void PtyServer::run()
             if (hangUpRequested_) {
                 closeLine();
                 hungUp_ = true;
+            } else {
+                serveWaitingInput();
             }
             return;
         }
         if (fds[0].revents & (POLLERR | POLLNVAL))
             break;
         if ((fds[0].revents & POLLIN) && !serveInput())
+            return;
+    }
+}
+
+// Answers the requests that arrived before a stop, as a Controller does
+// with what is already on its line.
+void PtyServer::serveWaitingInput()
+{
+    while (master_ >= 0) {
+        pollfd fd{master_, POLLIN, 0};
+        if (::poll(&fd, 1, 0) <= 0 || (fd.revents & POLLIN) == 0 || !serveInput())
             return;
     }
 }
@@ -144,8 +157,12 @@ bool PtyServer::serveInput()
             options_.log(emulator_.receivedFrames()[i]);
     }
     const auto requestTime = options_.paced ? LineByteTime * n : std::chrono::nanoseconds{0};
+    // One answer after the other: whatever arrives while an answer waits is
+    // read and answered once it has gone out.
     for (const EmulatorAnswer& answer : answers) {
-        send(answer.bytes, arrived + requestTime + options_.replyDelay);
+        const auto start = arrived + requestTime + options_.replyDelay;
+        send(answer.early, start);
+        send(answer.bytes, start + answer.delay);
         if (answer.hangUp) {
             closeLine();
             hungUp_ = true;

@@ -45,7 +45,8 @@ public:
     void run();
     // Serves on a thread of its own.
     void start();
-    // Ends run() (from any thread, or from a signal handler via wakeFd()).
+    // Ends run() (from any thread, or from a signal handler via wakeFd()),
+    // once the requests that have already arrived are answered.
     void stop();
     int wakeFd() const { return wake_[1]; }
     // Drops the line at once, as a pulled cable does.
@@ -63,6 +64,7 @@ public:
 private:
     void send(const Bytes& bytes, std::chrono::steady_clock::time_point start);
     bool serveInput();
+    void serveWaitingInput();
     void closeLine();
 
     ControllerEmulator& emulator_;
