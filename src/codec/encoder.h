@@ -41,12 +41,13 @@ struct CompileResult {
     std::size_t internalSize = 0;
     std::size_t externalSize = 0;
     std::vector<std::string> reportLines;     // the five lines for the ErrorList (UTF-8)
-    std::vector<std::string> unwrittenFiles;  // files that could not be created or written
+    std::vector<std::string> unwrittenFiles;  // files that could not be written; then none was
 };
 
-// Writes the ten images into `folder` (each created or truncated; a file
-// that cannot be written is skipped and listed) and returns the size report
-// and whether the external part fits into the Controller.
+// Writes the ten images into `folder` as one set (writeImageFiles: when a
+// file cannot be written it is listed and no file of the folder changes)
+// and returns the size report and whether the external part fits into the
+// Controller.
 CompileResult compileImages(const Configuration& config, const std::filesystem::path& folder);
 
 // The five report lines for the given sizes.

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "project/atomic_file.h"
+
 namespace zenod {
 
 const ImageFileSpec* findImageFile(std::string_view name)
@@ -29,16 +31,6 @@ bool readFile(const std::filesystem::path& path, std::size_t limit, ImageBytes& 
     return true;
 }
 
-bool writeFile(const std::filesystem::path& path, const ImageBytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
-}
-
 }  // namespace
 
 ImageFolderRead readImageFiles(const std::filesystem::path& folder)
@@ -60,15 +52,33 @@ ImageFolderRead readImageFiles(const std::filesystem::path& folder)
 std::vector<std::string> writeImageFiles(const ImageSet& files, const std::filesystem::path& folder,
                                          const std::array<std::string_view, 10>& order)
 {
+    removeStaleTemporaries(folder);
+    FileSetWrite write;
+    std::vector<std::string> staged;
     std::vector<std::string> failed;
     for (const auto name : order) {
         const auto file = files.find(name);
         if (file == files.end())
             continue;
-        if (!writeFile(folder / file->first, file->second))
+        if (write.stage(folder / file->first, file->second) == FileWriteStatus::Ok)
+            staged.push_back(file->first);
+        else
             failed.push_back(file->first);
     }
-    return failed;
+    if (!failed.empty())
+        return failed;  // the staged files are removed with `write`
+    const std::size_t moved = write.commit();
+    return {staged.begin() + static_cast<std::ptrdiff_t>(moved), staged.end()};
+}
+
+std::vector<std::string> unwritableImageFiles(const std::filesystem::path& folder,
+                                              const std::array<std::string_view, 10>& order)
+{
+    std::vector<std::string> unwritable;
+    for (const auto name : order)
+        if (!name.empty() && !canReplace(folder / name))
+            unwritable.emplace_back(name);
+    return unwritable;
 }
 
 }  // namespace zenod

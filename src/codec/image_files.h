@@ -88,9 +88,20 @@ struct ImageFolderRead {
 // Reads the ten files from a folder, each up to its readLimit.
 ImageFolderRead readImageFiles(const std::filesystem::path& folder);
 
-// Creates or truncates and writes each file of the set in `order` (names not
-// in the set are skipped). Returns the names that could not be written.
+// Replaces the files of the set named in `order` (names not in the set are
+// skipped) as one: each is written and flushed under a temporary name in the
+// folder, and only when all are written do they take their places, in
+// `order`. Returns the names that could not be written; then no file of the
+// folder has changed. A killed write leaves the old files and at most a
+// stale temporary file, which the next write removes (see atomic_file.h).
 std::vector<std::string> writeImageFiles(const ImageSet& files, const std::filesystem::path& folder,
                                          const std::array<std::string_view, 10>& order = CompileOrder);
+
+// The names of `order` whose files cannot be written into `folder` now: all
+// of them when the folder takes no new file, else those that exist but are
+// not regular files this process may write. Checked without creating or
+// changing any of them, so that a command can refuse before it compiles.
+std::vector<std::string> unwritableImageFiles(const std::filesystem::path& folder,
+                                              const std::array<std::string_view, 10>& order = CompileOrder);
 
 }  // namespace zenod

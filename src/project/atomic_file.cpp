@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 
 #ifdef _WIN32
@@ -16,6 +17,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -28,6 +30,9 @@ namespace {
 
 constexpr int TempNameAttempts = 16;
 constexpr std::size_t MaxWriteChunk = std::size_t{1} << 30;
+constexpr std::string_view TempPrefix = ".zenod-";
+constexpr std::string_view TempSuffix = ".tmp";
+constexpr std::size_t TempDigits = 8;
 
 // --- The few system calls that differ between Windows and POSIX ----------
 
@@ -53,6 +58,11 @@ bool replaceFile(const fs::path& from, const fs::path& to)
 }
 void keepPermissions(int, const fs::path&) {}
 void syncDirectory(const fs::path&) {}
+bool mayWrite(const fs::path& file) { return _waccess(file.c_str(), 2) == 0; }
+// A file open here cannot be renamed or deleted elsewhere: nothing to lock.
+bool lockAsInUse(int, const fs::path&) { return true; }
+// Windows refuses to rename a file this process still has open.
+constexpr bool CloseBeforeReplace = true;
 #else
 int openExclusive(const fs::path& path)
 {
@@ -82,6 +92,25 @@ void syncDirectory(const fs::path& dir)
         ::close(fd);
     }
 }
+bool mayWrite(const fs::path& file) { return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0; }
+bool sameFile(int fd, const fs::path& path)
+{
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+// Takes the in-use lock on a file or folder just made at `path`. False when
+// a cleaner took it for stale and removed it before the lock was ours.
+bool lockAsInUse(int fd, const fs::path& path)
+{
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    // Where the file system has no locks, nobody can lock it to remove it.
+    return locked != 0 || sameFile(fd, path);
+}
+constexpr bool CloseBeforeReplace = false;
 #endif
 
 // -------------------------------------------------------------------------
@@ -89,9 +118,19 @@ void syncDirectory(const fs::path& dir)
 std::string randomSuffix()
 {
     static std::atomic<unsigned> counter{std::random_device{}()};
-    char text[9];
+    char text[TempDigits + 1];
     std::snprintf(text, sizeof text, "%08x", counter.fetch_add(0x9e3779b9u));
     return text;
+}
+
+bool isTemporaryName(std::string_view name)
+{
+    if (name.size() != TempPrefix.size() + TempDigits + TempSuffix.size() || !name.starts_with(TempPrefix) ||
+        !name.ends_with(TempSuffix))
+        return false;
+    const std::string_view digits = name.substr(TempPrefix.size(), TempDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 struct TempFile {
@@ -99,15 +138,20 @@ struct TempFile {
     int fd = -1;
 };
 
+// A new temporary file beside `target`, open for writing and locked as in use.
 std::optional<TempFile> createTempBeside(const fs::path& target)
 {
     for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
-        TempFile temp{target.parent_path() / (".zenod-" + randomSuffix() + ".tmp"), -1};
+        TempFile temp{target.parent_path() / (std::string(TempPrefix) + randomSuffix() + std::string(TempSuffix)),
+                      -1};
         temp.fd = openExclusive(temp.path);
-        if (temp.fd >= 0)
-            return temp;
-        if (errno != EEXIST)
+        if (temp.fd < 0 && errno != EEXIST)
             return std::nullopt;
+        if (temp.fd < 0)
+            continue;
+        if (lockAsInUse(temp.fd, temp.path))
+            return temp;
+        closeDescriptor(temp.fd);  // already removed by a cleaner: take another name
     }
     return std::nullopt;
 }
@@ -129,6 +173,8 @@ bool isReplaceable(const fs::path& file)
     const fs::file_status status = fs::status(file, error);
     return !fs::exists(status) || fs::is_regular_file(status);
 }
+
+fs::path folderOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }
 
 }  // namespace
 
@@ -152,7 +198,27 @@ bool writeAllAndSync(int fd, ByteView bytes)
 
 }  // namespace detail
 
-FileWriteStatus writeFileAtomically(const fs::path& target, ByteView bytes)
+// --- Sets of files -----------------------------------------------------------
+
+FileSetWrite::~FileSetWrite()
+{
+    for (Staged& staged : staged_)
+        discard(staged);
+}
+
+void FileSetWrite::discard(Staged& staged)
+{
+    std::error_code ignored;
+    // Removed while still locked, so no cleaner can mistake it for stale.
+    if (!staged.temp.empty())
+        fs::remove(staged.temp, ignored);
+    if (staged.fd >= 0)
+        closeDescriptor(staged.fd);
+    staged.temp.clear();
+    staged.fd = -1;
+}
+
+FileWriteStatus FileSetWrite::stage(const fs::path& target, ByteView bytes)
 {
     const fs::path file = replacedFile(target);
     if (!isReplaceable(file))
@@ -161,20 +227,137 @@ FileWriteStatus writeFileAtomically(const fs::path& target, ByteView bytes)
     if (!temp)
         return FileWriteStatus::CannotCreate;
     keepPermissions(temp->fd, file);
-    const bool written = detail::writeAllAndSync(temp->fd, bytes);
-    const bool closed = closeDescriptor(temp->fd);
-    std::error_code ignored;
-    if (!written || !closed) {
-        fs::remove(temp->path, ignored);
+    Staged staged{file, temp->path, temp->fd};
+    if (!detail::writeAllAndSync(staged.fd, bytes)) {
+        discard(staged);
         return FileWriteStatus::WriteFailed;
     }
-    if (!replaceFile(temp->path, file)) {
-        fs::remove(temp->path, ignored);
-        return FileWriteStatus::ReplaceFailed;
-    }
-    syncDirectory(file.parent_path());
+    staged_.push_back(std::move(staged));
     return FileWriteStatus::Ok;
 }
+
+std::size_t FileSetWrite::commit()
+{
+    std::size_t moved = 0;
+    std::set<fs::path> folders;
+    for (Staged& staged : staged_) {
+        if (CloseBeforeReplace) {
+            const bool closed = closeDescriptor(staged.fd);
+            staged.fd = -1;
+            if (!closed)
+                break;
+        }
+        if (!replaceFile(staged.temp, staged.file))
+            break;
+        staged.temp.clear();
+        folders.insert(folderOf(staged.file));
+        ++moved;
+    }
+    for (Staged& staged : staged_)
+        discard(staged);
+    staged_.clear();
+    for (const fs::path& folder : folders)
+        syncDirectory(folder);
+    return moved;
+}
+
+FileWriteStatus writeFileAtomically(const fs::path& target, ByteView bytes)
+{
+    const fs::path file = replacedFile(target);
+    if (!isReplaceable(file))
+        return FileWriteStatus::CannotCreate;
+    removeStaleTemporaries(folderOf(file));
+    FileSetWrite write;
+    if (const FileWriteStatus status = write.stage(target, bytes); status != FileWriteStatus::Ok)
+        return status;
+    return write.commit() == 1 ? FileWriteStatus::Ok : FileWriteStatus::ReplaceFailed;
+}
+
+bool canReplace(const fs::path& target)
+{
+    const fs::path file = replacedFile(target);
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (fs::exists(status) && (!fs::is_regular_file(status) || !mayWrite(file)))
+        return false;
+    std::optional<TempFile> probe = createTempBeside(file);
+    if (!probe)
+        return false;
+    fs::remove(probe->path, error);
+    closeDescriptor(probe->fd);
+    return true;
+}
+
+// --- Stale temporaries -------------------------------------------------------
+
+void removeStaleTemporaries(const fs::path& folder)
+{
+    std::error_code error;
+    fs::directory_iterator entries(folder, fs::directory_options::skip_permission_denied, error);
+    for (const fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
+        std::error_code ignored;
+        if (isTemporaryName(entries->path().filename().string()) && entries->is_regular_file(ignored) &&
+            !entries->is_symlink(ignored))
+            removeIfStale(entries->path());
+    }
+}
+
+#ifdef _WIN32
+InUseLock::InUseLock(const fs::path&) : fd_(0) {}
+InUseLock::~InUseLock() {}
+
+// A file open in another process cannot be deleted; whether a folder is in
+// use cannot be told, so folders stay.
+bool removeIfStale(const fs::path& path)
+{
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(path, error)) && fs::remove(path, error);
+}
+#else
+InUseLock::InUseLock(const fs::path& path)
+{
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd_ >= 0 && !lockAsInUse(fd_, path)) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+InUseLock::~InUseLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool removeIfStale(const fs::path& path)
+{
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || named.st_uid != ::geteuid())
+        return false;
+    const bool folder = S_ISDIR(named.st_mode);
+    if (!folder && !S_ISREG(named.st_mode))
+        return false;
+    constexpr int Flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    // Locks over NFS need a file open for writing.
+    int fd = folder ? ::open(path.c_str(), O_RDONLY | O_DIRECTORY | Flags) : ::open(path.c_str(), O_RDWR | Flags);
+    if (fd < 0 && !folder)
+        fd = ::open(path.c_str(), O_RDONLY | Flags);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path)) {
+        std::error_code error;
+        if (folder)
+            removed = fs::remove_all(path, error) != static_cast<std::uintmax_t>(-1) && !error;
+        else
+            removed = ::unlink(path.c_str()) == 0;
+    }
+    ::close(fd);
+    return removed;
+}
+#endif
+
+// --- Reading -------------------------------------------------------------------
 
 FileContents readWholeFile(const fs::path& path, std::size_t maxBytes)
 {
@@ -187,11 +370,16 @@ FileContents readWholeFile(const fs::path& path, std::size_t maxBytes)
         return contents;
     constexpr std::size_t Chunk = 64 * 1024;
     const std::uintmax_t expected = fs::file_size(path, error);
-    contents.bytes.reserve(error ? Chunk : static_cast<std::size_t>(std::min<std::uintmax_t>(expected, maxBytes) + 1));
+    if (!error && expected > maxBytes) {
+        contents.status = FileReadStatus::TooLarge;
+        return contents;
+    }
+    contents.bytes.reserve(error ? Chunk : static_cast<std::size_t>(expected + 1));
     std::uint8_t buffer[Chunk];
     while (in) {
         in.read(reinterpret_cast<char*>(buffer), Chunk);
         const auto got = static_cast<std::size_t>(in.gcount());
+        // The file may have grown since its size was taken.
         if (contents.bytes.size() + got > maxBytes) {
             contents.bytes.clear();
             contents.status = FileReadStatus::TooLarge;

@@ -1,11 +1,23 @@
 #pragma once
 // Whole-file reads and writes. A write never leaves a half-written target:
 // the bytes go to a temporary file beside it, are flushed to the disk, and
-// only then take the target's place in one rename.
+// only then take the target's place in one rename. Several files written
+// as one set (FileSetWrite) take their places only when all are written.
+//
+// Temporary files are named ".zenod-XXXXXXXX.tmp" (eight hex digits). The
+// process writing one holds an advisory lock (flock) on it from its creation
+// until it has taken its target's place or been removed; the system drops
+// the lock when the process ends, however it ends. A temporary file or
+// folder that nobody holds locked was left by a process that is gone, and
+// the next write in that folder removes it (removeStaleTemporaries). On
+// Windows, where a file open in another process cannot be deleted, the
+// open file itself keeps it from being removed.
 
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "project_format.h"
 
@@ -22,8 +34,78 @@ enum class FileWriteStatus {
 // Writes `bytes` to `target` atomically. On any failure the target is left
 // exactly as it was and the temporary file is removed. An existing target
 // keeps its permission bits; a symbolic link is followed, so the file it
-// names is replaced and the link stays.
+// names is replaced and the link stays. Stale temporary files in the
+// target's folder are removed first.
 FileWriteStatus writeFileAtomically(const std::filesystem::path& target, ByteView bytes);
+
+// Whether a write could replace `target` now, checked without creating or
+// changing it: the target (or the file a symbolic link names) is missing or
+// a regular file this process may write, and a new file can be made in its
+// folder (a temporary file is made there and removed at once).
+bool canReplace(const std::filesystem::path& target);
+
+// Files replaced together: each is written and flushed under a temporary
+// name beside its target, and only when every one is written do they take
+// their targets' places, one rename right after the other, in the order
+// staged. Temporary files not moved into place are removed when the object
+// goes. Targets are followed through symbolic links and keep their
+// permission bits, as with writeFileAtomically.
+class FileSetWrite {
+public:
+    FileSetWrite() = default;
+    ~FileSetWrite();
+    FileSetWrite(const FileSetWrite&) = delete;
+    FileSetWrite& operator=(const FileSetWrite&) = delete;
+
+    // Writes the bytes of one target under a temporary name: Ok,
+    // CannotCreate or WriteFailed (and nothing is left of that file).
+    FileWriteStatus stage(const std::filesystem::path& target, ByteView bytes);
+
+    // Moves every staged file into its target's place. Returns how many were
+    // moved: all of them, unless a rename failed (the targets from that one
+    // on are left as they were). Every target was checked to be replaceable
+    // when it was staged, so only a change made meanwhile by someone else
+    // makes a rename fail.
+    std::size_t commit();
+
+private:
+    struct Staged {
+        std::filesystem::path file;  // the file replaced
+        std::filesystem::path temp;
+        int fd = -1;
+    };
+    void discard(Staged& staged);
+
+    std::vector<Staged> staged_;
+};
+
+// Removes the temporary files of writes (".zenod-XXXXXXXX.tmp") in `folder`
+// that no running process holds: those left by a process that was killed
+// while it wrote. Files of other users are left alone.
+void removeStaleTemporaries(const std::filesystem::path& folder);
+
+// Marks a temporary file or folder of this process as in use while the
+// object lives, so that removeIfStale leaves it alone.
+class InUseLock {
+public:
+    explicit InUseLock(const std::filesystem::path& path);
+    ~InUseLock();
+    InUseLock(const InUseLock&) = delete;
+    InUseLock& operator=(const InUseLock&) = delete;
+
+    // False when the path could not be locked, or was removed (as stale by
+    // another process) before the lock was taken: make a new one.
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Removes a temporary file, or a folder with everything in it, unless a
+// running process holds it (through InUseLock or a write in progress). Only
+// this user's own files and folders are removed; a symbolic link never is.
+// True when it was removed.
+bool removeIfStale(const std::filesystem::path& path);
 
 enum class FileReadStatus { Ok, CannotOpen, TooLarge };
 
@@ -33,7 +115,8 @@ struct FileContents {
 };
 
 // Reads a whole regular file of at most `maxBytes` bytes. Directories,
-// devices, missing and unreadable paths are CannotOpen.
+// devices, missing and unreadable paths are CannotOpen; a file larger than
+// `maxBytes` is TooLarge (its size is known before anything is read).
 FileContents readWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 namespace detail {

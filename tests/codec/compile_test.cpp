@@ -68,14 +68,17 @@ TEST(CompileImages, OverTheLimitStillWritesAndReports)
               "Сократите количество тактов или направлений");
 }
 
-TEST(CompileImages, FilesThatCannotBeWrittenAreListed)
+TEST(CompileImages, FilesThatCannotBeWrittenAreListedAndNoneIsReplaced)
 {
     TempFolder folder("unwritable");
-    // A directory where a file should go cannot be opened as a file.
+    // A directory where a file should go cannot be replaced by a file.
     std::filesystem::create_directory(folder.path() / "decod_Ertvp.snt");
+    std::ofstream(folder.path() / "decod_Ee_napavima.snt", std::ios::binary) << "old";
     const CompileResult result = compileImages(transports(1), folder.path());
     EXPECT_EQ(result.unwrittenFiles, std::vector<std::string>{"decod_Ertvp.snt"});
-    EXPECT_TRUE(std::filesystem::exists(folder.path() / "decod_Ee_napavima.snt")) << "the others are written";
+    EXPECT_EQ(readBack(folder.path() / "decod_Ee_napavima.snt"), (ImageBytes{'o', 'l', 'd'}))
+        << "the others are left as they were";
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "decod_Ee_nprog.snt"));
 
     const CompileResult missing = compileImages(transports(1), folder.path() / "no" / "such");
     EXPECT_EQ(missing.unwrittenFiles.size(), 10u);
