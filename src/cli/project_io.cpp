@@ -11,6 +11,9 @@ constexpr std::string_view ErrorTitle = "Ошибка";
 constexpr std::string_view WarningTitle = "Внимание";
 constexpr std::string_view ReadErrorText = "При чтении произошла ошибка.\nФайл открыть не удалось.\n\n";
 constexpr std::string_view FormatErrorText = "Формат файла не поддерживается";
+constexpr std::string_view TooLargeFileText =
+    "При чтении произошла ошибка.\nФайл слишком большой для файла проекта (больше 64 МБ).";
+static_assert(MaxProjectFileBytes == std::size_t{64} << 20, "TooLargeFileText names the limit");
 constexpr std::string_view WriteErrorText = "При записи произошла ошибка.\nФайл сохранить не удалось.\n";
 constexpr std::string_view TruncatedFileText =
     "Файл проекта неполный: он обрывается раньше, чем положено.\n"
@@ -38,6 +41,7 @@ std::optional<Configuration> loadProject(const QString& path, Prompter& prompter
     switch (result.status) {
     case ProjectReadStatus::CannotOpen: tellFileError(prompter, ReadErrorText, path); return std::nullopt;
     case ProjectReadStatus::BadFormat: tellFileError(prompter, FormatErrorText, path); return std::nullopt;
+    case ProjectReadStatus::TooLarge: tellFileError(prompter, TooLargeFileText, path); return std::nullopt;
     case ProjectReadStatus::Ok: break;
     }
     if (result.truncated)

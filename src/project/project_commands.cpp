@@ -19,6 +19,19 @@ QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 
 std::filesystem::path toPath(const QString& path) { return pathFromUtf8(path.toStdString()); }
 
+static_assert(MaxProjectFileBytes == std::size_t{64} << 20, "TooLargeFileText names the limit");
+
+std::string_view readFailureText(ProjectReadStatus status)
+{
+    switch (status) {
+    case ProjectReadStatus::BadFormat: return FormatErrorText;
+    case ProjectReadStatus::TooLarge: return TooLargeFileText;
+    case ProjectReadStatus::Ok:
+    case ProjectReadStatus::CannotOpen: break;
+    }
+    return ReadErrorText;
+}
+
 }  // namespace
 
 // --- Pure helpers ------------------------------------------------------------
@@ -113,12 +126,8 @@ void ProjectCommands::openProject()
 bool ProjectCommands::openProjectAt(const QString& path)
 {
     ProjectReadResult read = readProjectFile(toPath(path));
-    if (read.status == ProjectReadStatus::CannotOpen) {
-        warn(ReadErrorText);
-        return false;
-    }
-    if (read.status == ProjectReadStatus::BadFormat) {
-        warn(FormatErrorText);
+    if (read.status != ProjectReadStatus::Ok) {
+        warn(readFailureText(read.status));
         return false;
     }
     document_.config = std::move(read.config);

@@ -80,6 +80,8 @@ inline constexpr std::string_view ErrorTitle = "Ошибка";
 inline constexpr std::string_view WriteErrorText = "При записи произошла ошибка.\nФайл сохранить не удалось.\n";
 inline constexpr std::string_view ReadErrorText = "При чтении произошла ошибка.\nФайл открыть не удалось.\n\n";
 inline constexpr std::string_view FormatErrorText = "Формат файла не поддерживается";
+inline constexpr std::string_view TooLargeFileText =
+    "При чтении произошла ошибка.\nФайл слишком большой для файла проекта (больше 64 МБ).";
 inline constexpr std::string_view TruncatedFileText =
     "Файл проекта неполный: он обрывается раньше, чем положено.\n"
     "Недостающие данные заменены нулями.\n"

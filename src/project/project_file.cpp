@@ -21,6 +21,8 @@ ProjectReadResult readProjectFile(const fs::path& path)
 {
     ProjectReadResult result;
     FileContents file = readWholeFile(path, MaxProjectFileBytes);
+    if (file.status == FileReadStatus::TooLarge)
+        result.status = ProjectReadStatus::TooLarge;
     if (file.status != FileReadStatus::Ok)
         return result;
     ParsedProject parsed = parseProject(file.bytes);

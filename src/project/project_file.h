@@ -28,8 +28,9 @@ enum class ProjectWriteStatus {
 
 enum class ProjectReadStatus {
     Ok,
-    CannotOpen,  // missing, unreadable, a directory, or unreasonably large
+    CannotOpen,  // missing, unreadable, or a directory
     BadFormat,   // wrong header line or version byte, or too short to hold them
+    TooLarge,    // larger than MaxProjectFileBytes: not read at all
 };
 
 struct ProjectReadResult {

@@ -209,6 +209,9 @@ TEST_F(ProjectCommandsTest, CommandLineOpenOfGoodMissingAndBadFiles)
     const fs::path good = saveFile("good.ptm", editedConfiguration());
     putFile(work / "bad.ptm", textBytes("wersia 1.00 DK\r\n\x03" "0\r\n0\r\n"));
     fs::create_directory(work / "folder.ptm");
+    // A good project grown (sparsely) one byte past the limit.
+    const fs::path huge = saveFile("huge.ptm", editedConfiguration());
+    fs::resize_file(huge, MaxProjectFileBytes + 1);
     struct Case {
         const char* name;
         fs::path path;
@@ -219,6 +222,7 @@ TEST_F(ProjectCommandsTest, CommandLineOpenOfGoodMissingAndBadFiles)
         {"missing", work / "missing.ptm", ReadErrorText},
         {"bad", work / "bad.ptm", FormatErrorText},
         {"directory", work / "folder.ptm", ReadErrorText},
+        {"too large", huge, TooLargeFileText},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

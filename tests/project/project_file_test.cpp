@@ -71,6 +71,8 @@ TEST(ProjectFile, ReadFailuresAreReportedAndCreateNothing)
     putFile(dir / "v3.ptm", textBytes("wersia 1.00 DK\r\n\x03"));
     putFile(dir / "empty.ptm", {});
     fs::create_directory(dir / "folder.ptm");
+    putFile(dir / "huge.ptm", serializeProject(sampleConfiguration(), {}));
+    fs::resize_file(dir / "huge.ptm", MaxProjectFileBytes + 1);  // sparse: nothing is written
     struct Case {
         const char* name;
         fs::path path;
@@ -83,12 +85,31 @@ TEST(ProjectFile, ReadFailuresAreReportedAndCreateNothing)
         {"wrong header", dir / "bad.ptm", ProjectReadStatus::BadFormat},
         {"version 3", dir / "v3.ptm", ProjectReadStatus::BadFormat},
         {"empty file", dir / "empty.ptm", ProjectReadStatus::BadFormat},
+        {"a byte over the limit", dir / "huge.ptm", ProjectReadStatus::TooLarge},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(readProjectFile(test.path).status, test.expected);
     }
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bad.ptm", "empty.ptm", "folder.ptm", "v3.ptm"}));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bad.ptm", "empty.ptm", "folder.ptm", "huge.ptm", "v3.ptm"}));
+}
+
+TEST(WholeFile, ReadUpToTheLimitAndNoFurther)
+{
+    ScratchDir dir;
+    putFile(dir / "ten", textBytes("0123456789"));
+    struct Case {
+        std::size_t limit;
+        FileReadStatus expected;
+        std::size_t bytes;
+    };
+    const Case cases[] = {{9, FileReadStatus::TooLarge, 0}, {10, FileReadStatus::Ok, 10}, {11, FileReadStatus::Ok, 10}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.limit);
+        const FileContents read = readWholeFile(dir / "ten", test.limit);
+        EXPECT_EQ(read.status, test.expected);
+        EXPECT_EQ(read.bytes.size(), test.bytes);
+    }
 }
 
 TEST(ProjectFile, UnreadableFileCannotBeOpened)
