@@ -24,12 +24,12 @@ bool ensureFolder(const QString& folder, Prompter& prompter)
     return false;
 }
 
-bool reportUnwritten(const CompileResult& result, const QString& folder, Prompter& prompter)
+bool reportUnwritten(const std::vector<std::string>& names, const QString& folder, Prompter& prompter)
 {
-    for (const auto& name : result.unwrittenFiles)
+    for (const auto& name : names)
         tellFileError(prompter, "Файл образа записать не удалось.",
                       folder + QLatin1Char('/') + QString::fromStdString(name));
-    return result.unwrittenFiles.empty();
+    return names.empty();
 }
 
 }  // namespace
@@ -63,12 +63,14 @@ int runCompile(const QStringList& arguments, Output& output)
             return ExitFailed;
         }
     }
-    if (!ensureFolder(folder, output.prompter()))
+    // Refused before the report says the program was compiled.
+    if (!ensureFolder(folder, output.prompter()) ||
+        !reportUnwritten(unwritableImageFiles(pathOf(folder)), folder, output.prompter()))
         return ExitFileError;
     const CompileResult result = compileImages(*config, pathOf(folder));
     for (const auto& line : result.reportLines)
         output.line(line);
-    if (!reportUnwritten(result, folder, output.prompter()))
+    if (!reportUnwritten(result.unwrittenFiles, folder, output.prompter()))
         return ExitFileError;
     if (result.status == CompileStatus::SizeLimitExceeded) {
         output.prompter().show(sizeLimitMessage());

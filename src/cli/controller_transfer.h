@@ -7,6 +7,10 @@
 #include <QCommandLineOption>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
+#include <optional>
+
+#include "project/atomic_file.h"
 
 #include "link/configuration_transfer.h"
 #include "link/link.h"
@@ -17,6 +21,22 @@ namespace zenod::cli {
 
 // --port DEVICE
 QCommandLineOption portOption();
+
+// The run's own temporary folder for the image files
+// ("zenod-cli-images-XXXXXX" in the system's temporary folder), locked as
+// in use while the run lasts. Folders that killed runs left there are
+// removed first; those of runs still going are not.
+class RunFolder {
+public:
+    RunFolder();
+    bool isValid() const { return lock_.has_value(); }
+    QString path() const;
+
+private:
+    // Declared first: the folder is removed before the lock goes.
+    std::optional<InUseLock> lock_;
+    std::unique_ptr<QTemporaryDir> folder_;
+};
 
 class ControllerTransfer {
 public:
@@ -30,7 +50,7 @@ public:
     ConfigurationTransfer& commands() { return transfer_; }
 
 private:
-    QTemporaryDir folder_;
+    RunFolder folder_;
     SerialTransport transport_;
     Link link_;
     ConfigurationTransfer transfer_;

@@ -60,6 +60,16 @@ int runTool(const QStringList& arguments, Output& output)
     return ExitFileError;
 }
 
+// What ran is only done when its output has reached standard output.
+int finished(int exitCode, int fileErrorExit, Output& output)
+{
+    if (output.finish())
+        return exitCode;
+    output.prompter().tell("Ошибка", "При записи произошла ошибка.\nЗаписать в стандартный вывод не удалось.",
+                           MessageIcon::Error);
+    return fileErrorExit;
+}
+
 }  // namespace
 }  // namespace zenod::cli
 
@@ -77,8 +87,8 @@ int main(int argc, char* argv[])
         if (const Subcommand* command = findSubcommand(arguments.at(1))) {
             QStringList own = arguments.mid(2);
             own.prepend(QLatin1String(ToolName) + QLatin1Char(' ') + QLatin1String(command->name));
-            return command->run(own, output);
+            return finished(command->run(own, output), command->fileErrorExit, output);
         }
     }
-    return runTool(arguments, output);
+    return finished(runTool(arguments, output), ExitFileError, output);
 }

@@ -34,4 +34,6 @@ void Output::line(std::string_view text)
     std::fflush(out_);
 }
 
+bool Output::finish() { return std::fflush(out_) == 0 && !std::ferror(out_); }
+
 }  // namespace zenod::cli

@@ -28,6 +28,9 @@ public:
 
     // Writes the text and a line end to standard output.
     void line(std::string_view text);
+    // Flushes standard output. False when anything written to it was lost
+    // (a full device, a closed pipe, an I/O error).
+    bool finish();
     Prompter& prompter() { return prompter_; }
 
 private:

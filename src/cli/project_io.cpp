@@ -49,6 +49,16 @@ std::optional<Configuration> loadProject(const QString& path, Prompter& prompter
     return std::move(result.config);
 }
 
+bool canSaveProject(const QString& path, Prompter& prompter)
+{
+    const std::filesystem::path file = pathOf(path);
+    removeStaleTemporaries(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
+    if (canReplace(file))
+        return true;
+    tellFileError(prompter, WriteErrorText, path);
+    return false;
+}
+
 bool saveProject(const QString& path, const Configuration& config, Prompter& prompter)
 {
     if (writeProjectFile(pathOf(path), config, {}) == ProjectWriteStatus::Ok)

@@ -23,6 +23,12 @@ std::optional<Configuration> loadProject(const QString& path, Prompter& prompter
 // (the user has been told).
 bool saveProject(const QString& path, const Configuration& config, Prompter& prompter);
 
+// Whether saveProject could write the file now, checked without creating or
+// changing it: its folder takes new files and an existing file is a regular
+// file this process may write. False when not (the user has been told).
+// Temporary files that killed saves left beside it are removed first.
+bool canSaveProject(const QString& path, Prompter& prompter);
+
 // Tells the user about a file, naming it on the message's last line.
 void tellFileError(Prompter& prompter, std::string_view text, const QString& path);
 

@@ -22,13 +22,18 @@ int runRead(const QStringList& arguments, Output& output)
     if (const auto stop = parseSubcommand(parser, "read", arguments, 1, output))
         return *stop == ExitOk ? ExitOk : ExitFailed;
 
+    // A project file that cannot be saved must not cost a whole read of the
+    // Controller first.
+    const QString project = parser.positionalArguments().at(0);
+    if (!canSaveProject(project, output.prompter()))
+        return ExitFailed;
     Document document;  // nothing unsaved: no question
     ControllerTransfer controller(document, output, parser.value(port));
     if (!controller.ready(output.prompter()))
         return ExitFailed;
     if (controller.commands().readConfiguration() != TransferResult::Done)
         return ExitFailed;
-    return saveProject(parser.positionalArguments().at(0), document.config, output.prompter()) ? ExitOk : ExitFailed;
+    return saveProject(project, document.config, output.prompter()) ? ExitOk : ExitFailed;
 }
 
 }  // namespace zenod::cli

@@ -23,6 +23,9 @@ struct Subcommand {
     // `arguments` starts with the invocation ("zenod-cli NAME") followed by
     // the subcommand's own arguments and options.
     int (*run)(const QStringList& arguments, Output& output);
+    // The exit code of a file that cannot be read or written, also used when
+    // standard output cannot be written.
+    int fileErrorExit;
 };
 
 std::span<const Subcommand> subcommands();

@@ -7,12 +7,12 @@ namespace zenod::cli {
 namespace {
 
 constexpr std::array<Subcommand, 6> Table = {{
-    {"check", "Check a project file and print the verdict.", runCheck},
-    {"compile", "Compile a project file into the ten Controller image files.", runCompile},
-    {"decode", "Rebuild a project file from the ten Controller image files.", runDecode},
-    {"info", "Print the model, firmware and compatibility class of the attached Controller.", runInfo},
-    {"write", "Check and compile a project file and write it to the attached Controller.", runWrite},
-    {"read", "Read the configuration from the attached Controller into a project file.", runRead},
+    {"check", "Check a project file and print the verdict.", runCheck, ExitFileError},
+    {"compile", "Compile a project file into the ten Controller image files.", runCompile, ExitFileError},
+    {"decode", "Rebuild a project file from the ten Controller image files.", runDecode, ExitFileError},
+    {"info", "Print the model, firmware and compatibility class of the attached Controller.", runInfo, ExitFailed},
+    {"write", "Check and compile a project file and write it to the attached Controller.", runWrite, ExitFailed},
+    {"read", "Read the configuration from the attached Controller into a project file.", runRead, ExitFailed},
 }};
 
 }  // namespace

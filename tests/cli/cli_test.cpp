@@ -4,8 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
+#include <grp.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "codec/codec_fixtures.h"
@@ -26,15 +34,52 @@ struct CliRun {
 
 QString q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-CliRun run(const QStringList& arguments)
+// `prepare` may redirect the output, change the environment or give the
+// child a function to run before the program starts.
+CliRun run(const QStringList& arguments, const std::function<void(QProcess&)>& prepare = {})
 {
     QProcess process;
+    if (prepare)
+        prepare(process);
     process.start(QStringLiteral(ZENOD_CLI), arguments);
     EXPECT_TRUE(process.waitForStarted(-1));
     process.waitForFinished(-1);
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     return {process.exitCode(), process.readAllStandardOutput().toStdString(),
             process.readAllStandardError().toStdString()};
+}
+
+// Runs the program without root's right to write anywhere (as user "nobody"
+// when the tests run as root), so that read-only folders and files hold.
+void unprivileged(QProcess& process)
+{
+    process.setChildProcessModifier([] {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(250);
+    });
+}
+
+constexpr auto ReadOnlyFolder = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+constexpr auto ReadOnlyFile = std::filesystem::perms::owner_read | std::filesystem::perms::others_read;
+
+// Names in a folder, for spotting files left behind or created.
+std::vector<std::string> entries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> imageFileNames()
+{
+    std::vector<std::string> names;
+    for (const auto& spec : ImageFileTable)
+        names.emplace_back(spec.name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // One transport direction, program 4 with two steps, one Calendar entry.
@@ -124,6 +169,8 @@ TEST(Cli, Check)
     Configuration noYellow = passing();
     noYellow.directionChannels[0][CellGreen] = 0;
     std::ofstream(folder.path() / "notes.ptm") << "wersia 1.00 DX\r\n";
+    const auto huge = writeProject(folder, "huge.ptm", passing());
+    std::filesystem::resize_file(huge, MaxProjectFileBytes + 1);  // sparse: nothing is written
     struct Case {
         const char* name;
         std::filesystem::path project;
@@ -142,6 +189,8 @@ TEST(Cli, Check)
         {"missing file", folder.path() / "missing.ptm", 2, "", "Файл открыть не удалось."},
         {"a folder", folder.path(), 2, "", "Файл открыть не удалось."},
         {"not a project file", folder.path() / "notes.ptm", 2, "", "Формат файла не поддерживается"},
+        {"too large to be a project file", huge, 2, "",
+         "При чтении произошла ошибка.\nФайл слишком большой для файла проекта (больше 64 МБ)."},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -225,22 +274,198 @@ TEST(Cli, CompileFileErrors)
     const auto project = writeProject(folder, "good.ptm", passing());
     std::ofstream(folder.path() / "plain") << "x";
     std::filesystem::create_directories(folder.path() / "clash" / "decod_Ertvp.snt");
+    std::filesystem::create_directory(folder.path() / "read-only");
+    std::filesystem::permissions(folder.path() / "read-only", ReadOnlyFolder);
+    std::filesystem::create_directory(folder.path() / "one-read-only");
+    std::ofstream(folder.path() / "one-read-only" / "decod_Ee_bud.snt") << "old";
+    std::filesystem::permissions(folder.path() / "one-read-only", std::filesystem::perms::all);
+    std::filesystem::permissions(folder.path() / "one-read-only" / "decod_Ee_bud.snt", ReadOnlyFile);
+    const std::string verdict = "Ошибок не обнаружено\n";
     struct Case {
         const char* name;
         QStringList arguments;
-        std::string errMentions;
+        bool asNobody;
+        std::string out;  // no compile report: nothing was compiled
+        std::vector<std::string> errMentions;
     };
     const Case cases[] = {
-        {"missing project", {"compile", q(folder.path() / "none.ptm"), q(folder.path() / "o")}, "Файл открыть"},
-        {"output is a file", {"compile", q(project), q(folder.path() / "plain")}, "Папку"},
-        {"an image file cannot be written", {"compile", q(project), q(folder.path() / "clash")}, "decod_Ertvp.snt"},
+        {"missing project", {"compile", q(folder.path() / "none.ptm"), q(folder.path() / "o")}, false, "",
+         {"Файл открыть"}},
+        {"output is a file", {"compile", q(project), q(folder.path() / "plain")}, false, verdict, {"Папку"}},
+        {"an image file's name is taken by a folder", {"compile", q(project), q(folder.path() / "clash")}, false,
+         verdict, {"Файл образа записать не удалось.\n" + (folder.path() / "clash" / "decod_Ertvp.snt").string()}},
+        {"a read-only folder", {"compile", q(project), q(folder.path() / "read-only")}, true, verdict,
+         {"Файл образа записать не удалось.\n" + (folder.path() / "read-only" / "decod_Ee_nprog.snt").string(),
+          "Файл образа записать не удалось.\n" + (folder.path() / "read-only" / "decod_programmosn.snt").string()}},
+        {"a read-only image file", {"compile", q(project), q(folder.path() / "one-read-only")}, true, verdict,
+         {"Файл образа записать не удалось.\n" + (folder.path() / "one-read-only" / "decod_Ee_bud.snt").string()}},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
-        const CliRun r = run(tc.arguments);
+        const CliRun r = tc.asNobody ? run(tc.arguments, unprivileged) : run(tc.arguments);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_NE(r.err.find(tc.errMentions), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, tc.out);
+        for (const auto& mention : tc.errMentions)
+            EXPECT_NE(r.err.find(mention), std::string::npos) << r.err;
     }
+    EXPECT_TRUE(entries(folder.path() / "read-only").empty());
+    EXPECT_EQ(entries(folder.path() / "one-read-only"), std::vector<std::string>{"decod_Ee_bud.snt"});
+    EXPECT_EQ(readBack(folder.path() / "one-read-only" / "decod_Ee_bud.snt"), (ImageBytes{'o', 'l', 'd'}));
+    EXPECT_EQ(entries(folder.path() / "clash"), std::vector<std::string>{"decod_Ertvp.snt"});
+}
+
+// The field case: a compile killed while it writes (here by the file size
+// limit, as it writes the step records) over the images of an earlier one.
+TEST(Cli, CompileKilledWhileWritingLeavesTheEarlierImages)
+{
+    TempFolder folder("cli-killed");
+    const auto out = folder.path() / "images";
+    std::filesystem::create_directory(out);
+    ASSERT_TRUE(compileImages(passing(), out).unwrittenFiles.empty());
+    Configuration longer = transports(2);
+    fillSteps(longer, 300);
+    const EncodedImages earlier = encodeImages(passing());
+    const EncodedImages later = encodeImages(longer);
+    constexpr rlim_t Limit = 1000;
+    ASSERT_GT(file(later.files, imagefile::StepRecords).size(), Limit);
+    const auto project = writeProject(folder, "longer.ptm", longer);
+    const QStringList compile = {"compile", "--no-check", q(project), q(out)};
+
+    QProcess killed;
+    killed.setChildProcessModifier([] {
+        const rlimit fileSize{Limit, Limit};
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(SIGXFSZ, SIG_DFL);
+    });
+    killed.start(QStringLiteral(ZENOD_CLI), compile);
+    ASSERT_TRUE(killed.waitForFinished(-1));
+    ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit) << "killed by SIGXFSZ";
+    for (const auto& spec : ImageFileTable)
+        EXPECT_EQ(readBack(out / std::string(spec.name)), file(earlier.files, spec.name)) << spec.name;
+    EXPECT_GT(entries(out).size(), 10u) << "the killed run left its temporary files";
+
+    const CliRun again = run(compile);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    for (const auto& spec : ImageFileTable)
+        EXPECT_EQ(readBack(out / std::string(spec.name)), file(later.files, spec.name)) << spec.name;
+    EXPECT_EQ(entries(out), imageFileNames()) << "the stale temporary files are gone";
+}
+
+TEST(Cli, OutputThatCannotBeWrittenIsAFailure)
+{
+    TempFolder folder("cli-full");
+    const auto project = writeProject(folder, "good.ptm", passing());
+    const auto images = folder.path() / "images";
+    std::filesystem::create_directory(images);
+    ASSERT_TRUE(compileImages(passing(), images).unwrittenFiles.empty());
+    struct Case {
+        QStringList arguments;
+        int exitCode;  // the command's exit code for a file error
+    };
+    const Case cases[] = {
+        {{"check", q(project)}, 2},
+        {{"compile", q(project), q(folder.path() / "out")}, 2},
+        {{"--help"}, 2},
+        {{"read", "--help"}, 1},
+        {{"decode", q(images), q(folder.path() / "decoded.ptm")}, 0},  // prints nothing
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.arguments.join(' ').toStdString());
+        const CliRun r = run(tc.arguments, [](QProcess& p) { p.setStandardOutputFile(QStringLiteral("/dev/full")); });
+        EXPECT_EQ(r.exitCode, tc.exitCode);
+        const std::string message =
+            "zenod-cli: Ошибка: При записи произошла ошибка.\nЗаписать в стандартный вывод не удалось.\n";
+        EXPECT_EQ(r.err, tc.exitCode == 0 ? "" : message);
+    }
+}
+
+// A read that could not save its result must fail before the Controller is
+// asked for anything: the port named here does not exist, so any attempt
+// to reach it would add its own message.
+TEST(Cli, ReadRefusesAProjectFileItCouldNotSave)
+{
+    TempFolder folder("cli-read-target");
+    const auto open = folder.path() / "open";
+    std::filesystem::create_directory(open);
+    std::filesystem::permissions(open, std::filesystem::perms::all);
+    std::ofstream(open / "read-only.ptm") << "old";
+    std::filesystem::permissions(open / "read-only.ptm", ReadOnlyFile);
+    std::filesystem::create_directory(folder.path() / "read-only");
+    std::filesystem::permissions(folder.path() / "read-only", ReadOnlyFolder);
+    std::filesystem::create_directory(folder.path() / "folder.ptm");
+    struct Case {
+        const char* name;
+        std::filesystem::path target;
+        bool asNobody;
+    };
+    const Case cases[] = {
+        {"no such folder", folder.path() / "no" / "such.ptm", false},
+        {"a folder of that name", folder.path() / "folder.ptm", false},
+        {"a read-only folder", folder.path() / "read-only" / "new.ptm", true},
+        {"a read-only project file", open / "read-only.ptm", true},
+    };
+    const auto before = entries(folder.path());
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const QStringList arguments = {"read", q(tc.target), "--port", q(folder.path() / "no-such-port")};
+        const CliRun r = tc.asNobody ? run(arguments, unprivileged) : run(arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "zenod-cli: Ошибка: При записи произошла ошибка.\nФайл сохранить не удалось.\n" +
+                             tc.target.string() + "\n");
+    }
+    EXPECT_EQ(entries(folder.path()), before);
+    EXPECT_EQ(entries(open), std::vector<std::string>{"read-only.ptm"});
+    EXPECT_EQ(readBack(open / "read-only.ptm"), (ImageBytes{'o', 'l', 'd'}));
+    EXPECT_TRUE(entries(folder.path() / "read-only").empty());
+
+    SCOPED_TRACE("a project file it can save: the Controller is tried");
+    const CliRun r = run({"read", q(open / "new.ptm"), "--port", q(folder.path() / "no-such-port")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Выполнить команду не удалось!!!"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(open / "new.ptm"));
+}
+
+// What killed runs of read and write left: their image folders in the
+// temporary folder and a temporary file beside the project file. The next
+// run removes them, except those a running process still holds.
+TEST(Cli, ReadRemovesWhatKilledRunsLeft)
+{
+    TempFolder folder("cli-stale");
+    const auto temp = folder.path() / "tmp";
+    const auto target = folder.path() / "project";
+    std::filesystem::create_directories(temp);
+    std::filesystem::create_directories(target);
+    const std::vector<std::string> stale = {"zenod-cli-images-AbC123", "zenod-cli-images-xyz789"};
+    const std::vector<std::string> kept = {
+        "zenod-cli-images-Live00",              // a run still going
+        "zenod-cli-images-toolong", "zenod-cli-AbC123", "other",  // not run folders
+    };
+    for (const auto& name : stale) {
+        std::filesystem::create_directories(temp / name / "inner");
+        std::ofstream(temp / name / "decod_Ee_bud.snt") << "left";
+    }
+    for (const auto& name : kept)
+        std::filesystem::create_directory(temp / name);
+    std::ofstream(target / ".zenod-0000000a.tmp") << "left by a killed read";
+    std::ofstream(target / ".zenod-0000000b.tmp") << "being written";
+    const HeldLock liveFolder(temp / "zenod-cli-images-Live00");
+    const HeldLock liveFile(target / ".zenod-0000000b.tmp");
+
+    const CliRun r = run({"read", q(target / "read.ptm"), "--port", q(folder.path() / "no-such-port")},
+                         [&](QProcess& p) {
+                             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                             environment.insert(QStringLiteral("TMPDIR"), q(temp));
+                             p.setProcessEnvironment(environment);
+                         });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Выполнить команду не удалось!!!"), std::string::npos) << "got as far as the link: " << r.err;
+    std::vector<std::string> left = kept;
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(entries(temp), left) << "stale folders gone, the run's own removed on its way out";
+    EXPECT_EQ(entries(target), std::vector<std::string>{".zenod-0000000b.tmp"});
 }
 
 TEST(Cli, DecodeWritesAProjectFile)

@@ -5,8 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <system_error>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "codec/image_files.h"
@@ -92,6 +95,24 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Holds a file or folder open and locked, as a process that is still
+// writing it does. flock conflicts between two opens of a file within one
+// process exactly as between two processes.
+class HeldLock {
+public:
+    explicit HeldLock(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+            throw std::runtime_error("cannot lock " + path.string());
+    }
+    ~HeldLock() { ::close(fd_); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    int fd_;
 };
 
 }  // namespace zenod::testing

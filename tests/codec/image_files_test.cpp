@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <map>
 
@@ -41,30 +37,14 @@ std::vector<std::string> allNames()
     return {CompileOrder.begin(), CompileOrder.end()};
 }
 
-// One direction before, two after: every file of the new set differs in
-// size or bytes from the old one where a mixed set could hide.
+// One direction before, two after with longer programs, so that a new file
+// among the old ones would show.
 const ImageSet OldSet = encodeImages(transports(1)).files;
 const ImageSet NewSet = [] {
     Configuration c = transports(2);
     fillSteps(c, 300);  // step records of 1800 bytes
     return encodeImages(c).files;
 }();
-
-// Holds a file or folder open and locked, as a writer that is still running does.
-class HeldLock {
-public:
-    explicit HeldLock(const fs::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        EXPECT_GE(fd_, 0);
-        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
-    }
-    ~HeldLock() { ::close(fd_); }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-
-private:
-    int fd_;
-};
 
 }  // namespace
 
@@ -134,8 +114,6 @@ TEST(WriteImageFiles, StaleTemporariesGoThoseInUseStay)
     for (const auto& name : kept)
         putFile(dir / name, textBytes("not to be removed"));
     fs::create_directory(dir / ".zenod-00000000.tmp");  // a folder of that name is not a write's file
-    // flock conflicts between two opens of a file even within one process,
-    // exactly as between two processes.
     const HeldLock writer(dir / ".zenod-89abcdef.tmp");
 
     ASSERT_TRUE(writeImageFiles(NewSet, dir.path()).empty());
