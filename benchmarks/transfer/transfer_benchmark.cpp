@@ -6,6 +6,11 @@
 //
 // Counters: wire_bytes (both directions), wire_s (wire_bytes / 5760) and
 // ratio = time / wire_s. Target: ratio at most 1.10.
+//
+// BM_LateAnswer: the example's write with one answer 1.2 s late (it meets
+// the retry, which is answered too). extra_s = time - wire_s: the late
+// answer's own wait plus the time the link lets the line settle before the
+// next request.
 
 #include <benchmark/benchmark.h>
 
@@ -139,6 +144,26 @@ BENCHMARK(BM_Transfer)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+void BM_LateAnswer(benchmark::State& state)
+{
+    Bench bench(examples::buildCrossroads());
+    bench.server.withEmulator([](ControllerEmulator& e) { e.addFault({FaultKind::Late, 1, 2}); });
+    for (auto _ : state) {
+        bench.transport.reset();
+        const auto start = std::chrono::steady_clock::now();
+        if (bench.transfer.writeConfiguration() != TransferResult::Done) {
+            state.SkipWithError("the transfer failed");
+            return;
+        }
+        const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        const double wireSeconds = static_cast<double>(bench.transport.bytes()) / LineBytesPerSecond;
+        state.counters["wire_s"] = wireSeconds;
+        state.counters["extra_s"] = elapsed - wireSeconds;
+    }
+}
+BENCHMARK(BM_LateAnswer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 
