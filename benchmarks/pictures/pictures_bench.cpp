@@ -5,8 +5,8 @@
 
 #include "assets/catalogue.h"
 #include "assets/embedded.h"
-#include "shell/pictures/pictures.h"
-#include "shell/pictures/png_decode.h"
+#include "views/pictures/pictures.h"
+#include "views/pictures/png_decode.h"
 
 namespace {
 

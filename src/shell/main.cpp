@@ -7,7 +7,7 @@
 
 #include "shell/launcher.h"
 #include "shell/main_window.h"
-#include "shell/pictures/pictures.h"
+#include "views/pictures/pictures.h"
 #include "shell/platform/program_dir.h"
 #include "shell/platform/single_instance.h"
 #include "shell/qt_prompter.h"

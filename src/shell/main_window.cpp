@@ -25,9 +25,9 @@
 #include "link/serial_transport.h"
 #include "model/calendar_text.h"
 #include "shell/about_window.h"
-#include "shell/image_view.h"
+#include "views/image_view.h"
 #include "shell/launcher.h"
-#include "shell/pictures/pictures.h"
+#include "views/pictures/pictures.h"
 #include "shell/settings.h"
 
 namespace zenod {

@@ -11,8 +11,8 @@
 #include "model/document.h"
 #include "model/prompter.h"
 #include "project/project_commands.h"
-#include "shell/direction_table.h"
-#include "simulator/time_diagram.h"
+#include "views/direction_table.h"
+#include "views/time_diagram.h"
 
 class QAction;
 class QComboBox;

@@ -10,7 +10,7 @@
 
 #include "assets/catalogue.h"
 #include "assets/embedded.h"
-#include "shell/pictures/pictures.h"
+#include "views/pictures/pictures.h"
 
 using namespace zenod;
 

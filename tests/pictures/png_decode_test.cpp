@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assets/embedded.h"
-#include "shell/pictures/png_decode.h"
+#include "views/pictures/png_decode.h"
 
 using namespace zenod;
 

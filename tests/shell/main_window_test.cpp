@@ -17,7 +17,7 @@
 
 #include "project/project_file.h"
 #include "shell/about_window.h"
-#include "shell/image_view.h"
+#include "views/image_view.h"
 #include "support/shell_fixture.h"
 
 using namespace zenod;

@@ -8,7 +8,7 @@
 
 #include "shell/launcher.h"
 #include "shell/main_window.h"
-#include "shell/pictures/pictures.h"
+#include "views/pictures/pictures.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompter.h"
 

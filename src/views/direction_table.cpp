@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "shell/pictures/pictures.h"
-#include "simulator/time_diagram.h"
+#include "views/pictures/pictures.h"
+#include "views/grid_drawing.h"
 
 namespace zenod {
 
@@ -21,7 +21,7 @@ DirectionTable::DirectionTable(const Pictures& pictures, const CanvasText& text)
 
 void DirectionTable::drawFrame()
 {
-    image_.fill(diagram::Background);
+    image_.fill(grid::Background);
     QPainter painter(&image_);
     painter.drawImage(0, 0, pictures_.headerLabel());
     for (int c = 0; c < CellCount; ++c)
@@ -55,7 +55,7 @@ void DirectionTable::drawRow(Configuration& config, int row, int d)
             painter.drawImage(cellX(c), y, *picture);
         }
         if (inside && config.directionChannels[d][c] != 0)
-            text_.write(image_, cellX(c) + 10, y + 10, QString::number(config.directionChannels[d][c]), diagram::Text, White);
+            text_.write(image_, cellX(c) + 10, y + 10, QString::number(config.directionChannels[d][c]), grid::Text, White);
     }
 }
 

@@ -1,0 +1,70 @@
+#include "grid_drawing.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "views/pictures/pictures.h"
+
+namespace zenod {
+
+using grid::Background;
+using grid::Text;
+
+namespace {
+
+constexpr int NumberOffsetX = 5;
+
+bool insideDirections(int d) { return d >= 0 && d < DirectionCount; }
+
+}  // namespace
+
+QFont gridFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);  // 8 points at 96 dots per inch
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+CanvasText::CanvasText(QFont font) : font_(std::move(font))
+{
+    const QFontMetrics metrics(font_);
+    height_ = metrics.height();
+    blankWidth_ = metrics.horizontalAdvance(QLatin1Char(' '));
+}
+
+void CanvasText::write(QImage& canvas, int x, int y, const QString& text, const QColor& colour,
+                       const QColor& background) const
+{
+    QPainter painter(&canvas);
+    painter.setFont(font_);
+    const QFontMetrics metrics(font_);
+    const QRect box(x, y, metrics.horizontalAdvance(text), height_);
+    painter.fillRect(box, background);
+    painter.setPen(colour);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+void CanvasText::erase(QImage& canvas, int x, int y, int blanks, const QColor& background) const
+{
+    QPainter painter(&canvas);
+    painter.fillRect(QRect(x, y, blanks * blankWidth_, height_), background);
+}
+
+void drawDirectionLabel(QImage& canvas, int y, const Configuration& config, int d, const Pictures& pictures,
+                        const CanvasText& text)
+{
+    const int kind = insideDirections(d) ? config.directionKind[d] : int(KindOutside);
+    {
+        QPainter painter(&canvas);
+        painter.drawImage(0, y, pictures.directionLabel(kind));
+    }
+    if (!isCountedDirection(kind))
+        return;
+    QString number = QString::number(d + 1);
+    if (isTramKind(kind))
+        number += QLatin1Char('.') + QString::number(tramGroupOrdinal(config, d));
+    text.write(canvas, NumberOffsetX, y + 10, number, Text, Background);
+}
+
+}  // namespace zenod
