@@ -149,8 +149,9 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus()
 {
+    using C = MenuCommand;
     struct Item {
-        int number;
+        MenuCommand command;
         const char* caption;
     };
     auto addMenu = [this](const QString& title, std::initializer_list<Item> items, bool separatorBeforeLast) {
@@ -160,27 +161,41 @@ void MainWindow::buildMenus()
             if (separatorBeforeLast && ++index == int(items.size()))
                 menu->addSeparator();
             QAction* action = menu->addAction(QString::fromUtf8(item.caption));
-            action->setData(item.number);
-            menuItems_[item.number] = action;
+            action->setData(numberOf(item.command));
+            menuItems_[item.command] = action;
         }
     };
     addMenu(QStringLiteral("Файл"),
-            {{10, "Создать"}, {11, "Открыть"}, {12, "Сохранить"}, {13, "Сохранить как"}, {14, "Выход"}}, true);
-    addMenu(QStringLiteral("Инструменты"), {{18, "Имитатор"}, {19, "Сервис"}}, false);
-    addMenu(QStringLiteral("Помощь"), {{15, "Справка"}, {16, "Сайт"}, {17, "О программе"}}, false);
+            {{C::NewProject, "Создать"},
+             {C::OpenProject, "Открыть"},
+             {C::SaveProject, "Сохранить"},
+             {C::SaveProjectAs, "Сохранить как"},
+             {C::Exit, "Выход"}},
+            true);
+    addMenu(QStringLiteral("Инструменты"), {{C::Simulator, "Имитатор"}, {C::Service, "Сервис"}}, false);
+    addMenu(QStringLiteral("Помощь"), {{C::Help, "Справка"}, {C::Site, "Сайт"}, {C::About, "О программе"}}, false);
 }
 
 void MainWindow::buildPopups()
 {
-    auto popup = [this](std::initializer_list<std::pair<int, const char*>> items) {
+    auto popup = [this](auto items) {
         auto* menu = new QMenu(this);
-        for (const auto& [number, caption] : items)
-            menu->addAction(QString::fromUtf8(caption))->setData(number);
+        for (const auto& [item, caption] : items)
+            menu->addAction(QString::fromUtf8(caption))->setData(numberOf(item));
         return menu;
     };
-    directionPopup_ = popup({{1, "Удалить направление"}, {3, "Сбросить все номера каналов"}, {2, "Отмена"}});
-    stepPopup_ = popup({{1, "Вставить до"}, {2, "Вставить после"}, {3, "Удалить"}, {5, "Удалить все"}, {4, "Отмена"}});
-    calendarPopup_ = popup({{1, "Добавить"}, {2, "Редактировать"}, {3, "Удалить"}, {4, "Отмена"}});
+    using D = DirectionPopupItem;
+    using S = StepPopupItem;
+    using K = CalendarPopupItem;
+    directionPopup_ = popup(std::initializer_list<std::pair<D, const char*>>{
+        {D::DeleteDirection, "Удалить направление"}, {D::ResetChannels, "Сбросить все номера каналов"}, {D::Cancel, "Отмена"}});
+    stepPopup_ = popup(std::initializer_list<std::pair<S, const char*>>{{S::InsertBefore, "Вставить до"},
+                                                                         {S::InsertAfter, "Вставить после"},
+                                                                         {S::Delete, "Удалить"},
+                                                                         {S::DeleteAll, "Удалить все"},
+                                                                         {S::Cancel, "Отмена"}});
+    calendarPopup_ = popup(std::initializer_list<std::pair<K, const char*>>{
+        {K::Add, "Добавить"}, {K::Edit, "Редактировать"}, {K::Delete, "Удалить"}, {K::Cancel, "Отмена"}});
 }
 
 void MainWindow::buildDirectionsTab(QWidget* page)
@@ -285,14 +300,14 @@ void MainWindow::buildErrorArea(QWidget* central)
 void MainWindow::connectCommands()
 {
     ProjectCommands* files = projectCommands_.get();
-    connect(menuItem(10), &QAction::triggered, this, [files] { files->newProject(); });
-    connect(menuItem(11), &QAction::triggered, this, [files] { files->openProject(); });
-    connect(menuItem(12), &QAction::triggered, this, [files] { files->saveProject(); });
-    connect(menuItem(13), &QAction::triggered, this, [files] { files->saveProjectAs(); });
-    connect(menuItem(14), &QAction::triggered, this, &QWidget::close);
-    connect(menuItem(15), &QAction::triggered, this, &MainWindow::openHelp);
-    connect(menuItem(16), &QAction::triggered, this, &MainWindow::openSite);
-    connect(menuItem(17), &QAction::triggered, this, &MainWindow::openAbout);
+    connect(menuItem(MenuCommand::NewProject), &QAction::triggered, this, [files] { files->newProject(); });
+    connect(menuItem(MenuCommand::OpenProject), &QAction::triggered, this, [files] { files->openProject(); });
+    connect(menuItem(MenuCommand::SaveProject), &QAction::triggered, this, [files] { files->saveProject(); });
+    connect(menuItem(MenuCommand::SaveProjectAs), &QAction::triggered, this, [files] { files->saveProjectAs(); });
+    connect(menuItem(MenuCommand::Exit), &QAction::triggered, this, &QWidget::close);
+    connect(menuItem(MenuCommand::Help), &QAction::triggered, this, &MainWindow::openHelp);
+    connect(menuItem(MenuCommand::Site), &QAction::triggered, this, &MainWindow::openSite);
+    connect(menuItem(MenuCommand::About), &QAction::triggered, this, &MainWindow::openAbout);
     connect(ui_.bootLoaderButton, &QPushButton::clicked, this, &MainWindow::runBootLoader);
     connect(ui_.testButton, &QPushButton::clicked, this, &MainWindow::runTest);
     connect(ui_.writeButton, &QPushButton::clicked, this, [this] { transfer_->writeConfiguration(); });
@@ -315,9 +330,9 @@ void MainWindow::connectCommands()
             [files](const QString& text) { files->delayFieldEdited(DelayField::Tvp2, text); });
 }
 
-QAction* MainWindow::menuItem(int number) const
+QAction* MainWindow::menuItem(MenuCommand command) const
 {
-    const auto it = menuItems_.find(number);
+    const auto it = menuItems_.find(command);
     return it == menuItems_.end() ? nullptr : it->second;
 }
 
@@ -447,7 +462,7 @@ void MainWindow::directionTableClick(QPoint pos, int eventType)
         return;
     const auto& kinds = document_.config.directionKind;
     if (hit.cell < 0 && eventType == ImageView::RightClick && kinds[hit.direction] != KindNone) {
-        popupContext_ = DirectionPopupContext;
+        popupContext_ = PopupContext::Direction;
         document_.context.currentDirection = hit.direction;
         directionPopup_->popup(ui_.directionTableView->mapToGlobal(pos));
     }
@@ -487,7 +502,7 @@ void MainWindow::refreshCalendarList()
 
 void MainWindow::showCalendarPopup(QPoint globalPos)
 {
-    popupContext_ = CalendarPopupContext;
+    popupContext_ = PopupContext::Calendar;
     calendarPopup_->popup(globalPos);
 }
 

@@ -11,6 +11,7 @@
 #include "model/document.h"
 #include "model/prompter.h"
 #include "project/project_commands.h"
+#include "shell/menu_commands.h"
 #include "views/direction_table.h"
 #include "views/time_diagram.h"
 
@@ -80,8 +81,6 @@ struct MainControls {
     QPushButton* testButton = nullptr;
 };
 
-enum PopupContext { NoPopup = 0, DirectionPopupContext = 1, StepPopupContext = 2, CalendarPopupContext = 3 };
-
 class MainWindow : public QMainWindow, public ProjectViews {
     Q_OBJECT
 public:
@@ -105,11 +104,11 @@ public:
     ~MainWindow() override;
 
     const MainControls& controls() const { return ui_; }
-    QAction* menuItem(int number) const;  // main menu items 10..19
+    QAction* menuItem(MenuCommand command) const;
     QMenu* directionPopup() const { return directionPopup_; }
     QMenu* stepPopup() const { return stepPopup_; }
     QMenu* calendarPopup() const { return calendarPopup_; }
-    int popupContext() const { return popupContext_; }
+    PopupContext popupContext() const { return popupContext_; }
     const QImage& diagramImage() const { return diagram_.image(); }
     const QImage& directionImage() const { return directionTable_.image(); }
     AboutWindow* aboutWindow() const { return about_; }
@@ -174,11 +173,11 @@ private:
     Document& document_;
     Services services_;
     MainControls ui_;
-    std::map<int, QAction*> menuItems_;
+    std::map<MenuCommand, QAction*> menuItems_;
     QMenu* directionPopup_ = nullptr;
     QMenu* stepPopup_ = nullptr;
     QMenu* calendarPopup_ = nullptr;
-    int popupContext_ = NoPopup;
+    PopupContext popupContext_ = PopupContext::None;
     CanvasText canvasText_;
     TimeDiagram diagram_;
     DirectionTable directionTable_;

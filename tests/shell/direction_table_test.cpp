@@ -107,9 +107,9 @@ TEST_F(DirectionTableTest, RightClickOnADirectionShowsItsPopup)
 {
     config().directionKind[0] = KindTransport;
     window->directionTableClick({10, 70}, 1);  // empty row: nothing
-    EXPECT_EQ(window->popupContext(), NoPopup);
+    EXPECT_EQ(window->popupContext(), PopupContext::None);
     window->directionTableClick({10, 40}, 1);
-    EXPECT_EQ(window->popupContext(), DirectionPopupContext);
+    EXPECT_EQ(window->popupContext(), PopupContext::Direction);
     EXPECT_EQ(document.context.currentDirection, 0);
     window->directionPopup()->close();
 }

@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, CreateKeepsTheChannelCountAndMarksModified)
 {
     config().channelCount = 16;
     config().directionKind[0] = KindTransport;
-    window->menuItem(10)->trigger();
+    window->menuItem(MenuCommand::NewProject)->trigger();
     EXPECT_EQ(config().directionKind[0], KindNone);
     EXPECT_EQ(config().channelCount, 16);
     EXPECT_TRUE(document.modified);
@@ -285,8 +285,8 @@ TEST_F(MainWindowTest, CreateKeepsTheChannelCountAndMarksModified)
 
 TEST_F(MainWindowTest, HelpSiteAndLoaderStartFromTheProgramFolder)
 {
-    window->menuItem(15)->trigger();
-    window->menuItem(16)->trigger();
+    window->menuItem(MenuCommand::Help)->trigger();
+    window->menuItem(MenuCommand::Site)->trigger();
     ui().bootLoaderButton->click();
     EXPECT_EQ(launcher.files, QStringList{"/opt/zenod/help.chm"});
     EXPECT_EQ(launcher.urls, QStringList{defaultAboutSettings().siteUrl});
@@ -296,7 +296,7 @@ TEST_F(MainWindowTest, HelpSiteAndLoaderStartFromTheProgramFolder)
 
 TEST_F(MainWindowTest, AboutWindow)
 {
-    window->menuItem(17)->trigger();
+    window->menuItem(MenuCommand::About)->trigger();
     AboutWindow* about = window->aboutWindow();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), QStringLiteral("О программе..."));
@@ -308,7 +308,7 @@ TEST_F(MainWindowTest, AboutWindow)
     EXPECT_EQ(lines[1], QStringLiteral("Версия: 1.02"));
     EXPECT_EQ(lines[2], QStringLiteral("Класс : 2"));
     EXPECT_EQ(lines.mid(3), defaultAboutSettings().contactLines);
-    window->menuItem(17)->trigger();  // a second open shows the same window
+    window->menuItem(MenuCommand::About)->trigger();  // a second open shows the same window
     EXPECT_EQ(window->aboutWindow(), about);
 }
 
@@ -353,9 +353,9 @@ TEST_F(MainWindowTest, UnmodifiedExitAsksNothing)
 
 TEST_F(MainWindowTest, CalendarPopupSetsContext)
 {
-    EXPECT_EQ(window->popupContext(), NoPopup);
+    EXPECT_EQ(window->popupContext(), PopupContext::None);
     window->showCalendarPopup(QPoint(10, 10));
-    EXPECT_EQ(window->popupContext(), CalendarPopupContext);
+    EXPECT_EQ(window->popupContext(), PopupContext::Calendar);
     window->calendarPopup()->close();
 }
 
