@@ -20,7 +20,7 @@
 
 #include "checker/checker.h"
 #include "link/configuration_transfer.h"
-#include "link/exchange_dialog.h"
+#include "dialogs/exchange_dialog.h"
 #include "link/link.h"
 #include "link/serial_transport.h"
 #include "model/calendar_text.h"

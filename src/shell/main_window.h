@@ -10,7 +10,7 @@
 
 #include "model/document.h"
 #include "model/prompter.h"
-#include "project/project_commands.h"
+#include "shell/project_commands.h"
 #include "shell/menu_commands.h"
 #include "views/direction_table.h"
 #include "views/time_diagram.h"

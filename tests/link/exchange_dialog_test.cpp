@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "fake_transport.h"
-#include "link/exchange_dialog.h"
+#include "dialogs/exchange_dialog.h"
 #include "link/link.h"
 
 namespace zenod {

@@ -16,7 +16,7 @@
 #include "controller_emulator.h"
 #include "fake_transport.h"
 #include "link/commands.h"
-#include "link/exchange_dialog.h"
+#include "dialogs/exchange_dialog.h"
 #include "link/link.h"
 #include "link/serial_transport.h"
 #include "pty_server.h"

@@ -14,7 +14,7 @@
 #include "codec_fixtures.h"
 #include "controller_emulator.h"
 #include "crossroads.h"
-#include "link/exchange_dialog.h"
+#include "dialogs/exchange_dialog.h"
 #include "link/link_status.h"
 #include "project/project_file.h"
 #include "pty_server.h"

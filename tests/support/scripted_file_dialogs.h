@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "project/project_commands.h"
+#include "dialogs/file_dialogs.h"
 
 namespace zenod::testing {
 

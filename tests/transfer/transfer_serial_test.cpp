@@ -17,7 +17,7 @@
 #include "controller_emulator.h"
 #include "crossroads.h"
 #include "link/configuration_transfer.h"
-#include "link/exchange_dialog.h"
+#include "dialogs/exchange_dialog.h"
 #include "link/link.h"
 #include "link/serial_transport.h"
 #include "pty_server.h"

@@ -12,46 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/file_dialogs.h"
 #include "model/document.h"
 #include "model/prompter.h"
-
-class QWidget;
+#include "project/project_texts.h"
 
 namespace zenod {
 
 enum class DelayField { Tvp1, Tvp2 };
-
-// What a file dialog is asked to show.
-struct FileDialogRequest {
-    QString title;          // "Открыть" or "Сохранить"
-    QString suggestedFile;  // CurrentFile
-    QString filterName;     // "Файлы "
-    QString filterPattern;  // "*.ptm"
-
-    // The filter as the configurator writes it: "Файлы |*.ptm".
-    QString filter() const { return filterName + u'|' + filterPattern; }
-    // The same filter in QFileDialog's notation: "Файлы (*.ptm)".
-    QString qtFilter() const { return filterName + u'(' + filterPattern + u')'; }
-};
-
-class ProjectFileDialogs {
-public:
-    virtual ~ProjectFileDialogs() = default;
-    // The chosen path, or nothing when the user cancelled.
-    virtual std::optional<QString> chooseFileToOpen(const FileDialogRequest& request) = 0;
-    virtual std::optional<QString> chooseFileToSave(const FileDialogRequest& request) = 0;
-};
-
-// The modal QFileDialog pair used by the configurator.
-class QtProjectFileDialogs : public ProjectFileDialogs {
-public:
-    explicit QtProjectFileDialogs(QWidget* parent) : parent_(parent) {}
-    std::optional<QString> chooseFileToOpen(const FileDialogRequest& request) override;
-    std::optional<QString> chooseFileToSave(const FileDialogRequest& request) override;
-
-private:
-    QWidget* parent_;
-};
 
 // What the main window must show again after a command.
 class ProjectViews {
@@ -73,30 +41,6 @@ enum class SaveOutcome {
 };
 
 enum class ExitDecision { Exit, Stay };
-
-// --- Texts -----------------------------------------------------------------
-
-inline constexpr std::string_view ErrorTitle = "Ошибка";
-inline constexpr std::string_view WriteErrorText = "При записи произошла ошибка.\nФайл сохранить не удалось.\n";
-inline constexpr std::string_view ReadErrorText = "При чтении произошла ошибка.\nФайл открыть не удалось.\n\n";
-inline constexpr std::string_view FormatErrorText = "Формат файла не поддерживается";
-inline constexpr std::string_view TooLargeFileText =
-    "При чтении произошла ошибка.\nФайл слишком большой для файла проекта (больше 64 МБ).";
-inline constexpr std::string_view TruncatedFileText =
-    "Файл проекта неполный: он обрывается раньше, чем положено.\n"
-    "Недостающие данные заменены нулями.\n"
-    "Проверьте конфигурацию, прежде чем сохранять её поверх исходного файла.";
-inline constexpr std::string_view NewProjectTitle = "Создать";
-inline constexpr std::string_view NewProjectQuestion = "Созданная  программа полностью заменит текущую!\nПродолжить?";
-inline constexpr std::string_view OpenProjectTitle = "Чтение файла";
-inline constexpr std::string_view OpenProjectQuestion = "Загруженная программа полностью заменит текущую!\nПродолжить?";
-inline constexpr std::string_view OverwriteTitle = "Подтвердить сохранение";
-inline constexpr std::string_view OverwriteQuestionTail = " уже существует.\nЗаменить?";
-inline constexpr std::string_view ExitTitle = "Выход";
-inline constexpr std::string_view ExitQuestion = "файл не был сохранен. Сохранить его сейчас?";
-inline constexpr std::string_view OpenDialogTitle = "Открыть";
-inline constexpr std::string_view SaveDialogTitle = "Сохранить";
-inline constexpr std::string_view TitlePrefix = "Конфигуратор ДК 'Зенод'  -  ";
 
 inline const QColor DelayTooLargeColour{243, 1, 26};
 inline const QColor DelayAcceptedColour{255, 255, 255};

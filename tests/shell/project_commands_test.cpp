@@ -3,9 +3,9 @@
 #include <deque>
 #include <optional>
 
-#include "project/project_commands.h"
+#include "shell/project_commands.h"
 #include "project/project_file.h"
-#include "project_test_support.h"
+#include "project/project_test_support.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompter.h"
 

@@ -1,6 +1,5 @@
 #include "project_commands.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -18,19 +17,6 @@ constexpr const char* Cp1251 = "windows-1251";
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::filesystem::path toPath(const QString& path) { return pathFromUtf8(path.toStdString()); }
-
-static_assert(MaxProjectFileBytes == std::size_t{64} << 20, "TooLargeFileText names the limit");
-
-std::string_view readFailureText(ProjectReadStatus status)
-{
-    switch (status) {
-    case ProjectReadStatus::BadFormat: return FormatErrorText;
-    case ProjectReadStatus::TooLarge: return TooLargeFileText;
-    case ProjectReadStatus::Ok:
-    case ProjectReadStatus::CannotOpen: break;
-    }
-    return ReadErrorText;
-}
 
 }  // namespace
 
@@ -75,23 +61,6 @@ std::string delayTextFromField(const QString& fieldText)
         return fieldText.toLatin1().toStdString();
     const QByteArray bytes = encoder.encode(fieldText);
     return bytes.toStdString();
-}
-
-// --- Dialogs -----------------------------------------------------------------
-
-std::optional<QString> QtProjectFileDialogs::chooseFileToOpen(const FileDialogRequest& request)
-{
-    const QString path = QFileDialog::getOpenFileName(parent_, request.title, request.suggestedFile, request.qtFilter());
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
-}
-
-std::optional<QString> QtProjectFileDialogs::chooseFileToSave(const FileDialogRequest& request)
-{
-    // The overwrite question is the command's own.
-    const QString path = QFileDialog::getSaveFileName(parent_, request.title, request.suggestedFile,
-                                                      request.qtFilter(), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 
 // --- Commands ----------------------------------------------------------------

@@ -1,0 +1,44 @@
+#pragma once
+// The open and save dialogs the file commands ask for a project file, as an
+// interface that tests can script, and the QFileDialog pair behind it.
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace zenod {
+
+// What a file dialog is asked to show.
+struct FileDialogRequest {
+    QString title;          // "Открыть" or "Сохранить"
+    QString suggestedFile;  // CurrentFile
+    QString filterName;     // "Файлы "
+    QString filterPattern;  // "*.ptm"
+
+    // The filter as the configurator writes it: "Файлы |*.ptm".
+    QString filter() const { return filterName + u'|' + filterPattern; }
+    // The same filter in QFileDialog's notation: "Файлы (*.ptm)".
+    QString qtFilter() const { return filterName + u'(' + filterPattern + u')'; }
+};
+
+class ProjectFileDialogs {
+public:
+    virtual ~ProjectFileDialogs() = default;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<QString> chooseFileToOpen(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> chooseFileToSave(const FileDialogRequest& request) = 0;
+};
+
+// The modal QFileDialog pair used by the configurator.
+class QtProjectFileDialogs : public ProjectFileDialogs {
+public:
+    explicit QtProjectFileDialogs(QWidget* parent) : parent_(parent) {}
+    std::optional<QString> chooseFileToOpen(const FileDialogRequest& request) override;
+    std::optional<QString> chooseFileToSave(const FileDialogRequest& request) override;
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace zenod

@@ -1,0 +1,36 @@
+#pragma once
+// The texts the file commands show, in one place for the configurator, the
+// command-line tool and the tests.
+
+#include <string_view>
+
+#include "project/project_file.h"
+
+namespace zenod {
+
+inline constexpr std::string_view ErrorTitle = "Ошибка";
+inline constexpr std::string_view WriteErrorText = "При записи произошла ошибка.\nФайл сохранить не удалось.\n";
+inline constexpr std::string_view ReadErrorText = "При чтении произошла ошибка.\nФайл открыть не удалось.\n\n";
+inline constexpr std::string_view FormatErrorText = "Формат файла не поддерживается";
+inline constexpr std::string_view TooLargeFileText =
+    "При чтении произошла ошибка.\nФайл слишком большой для файла проекта (больше 64 МБ).";
+inline constexpr std::string_view TruncatedFileText =
+    "Файл проекта неполный: он обрывается раньше, чем положено.\n"
+    "Недостающие данные заменены нулями.\n"
+    "Проверьте конфигурацию, прежде чем сохранять её поверх исходного файла.";
+inline constexpr std::string_view NewProjectTitle = "Создать";
+inline constexpr std::string_view NewProjectQuestion = "Созданная  программа полностью заменит текущую!\nПродолжить?";
+inline constexpr std::string_view OpenProjectTitle = "Чтение файла";
+inline constexpr std::string_view OpenProjectQuestion = "Загруженная программа полностью заменит текущую!\nПродолжить?";
+inline constexpr std::string_view OverwriteTitle = "Подтвердить сохранение";
+inline constexpr std::string_view OverwriteQuestionTail = " уже существует.\nЗаменить?";
+inline constexpr std::string_view ExitTitle = "Выход";
+inline constexpr std::string_view ExitQuestion = "файл не был сохранен. Сохранить его сейчас?";
+inline constexpr std::string_view OpenDialogTitle = "Открыть";
+inline constexpr std::string_view SaveDialogTitle = "Сохранить";
+inline constexpr std::string_view TitlePrefix = "Конфигуратор ДК 'Зенод'  -  ";
+
+// The message for a project file that could not be read.
+std::string_view readFailureText(ProjectReadStatus status);
+
+}  // namespace zenod
