@@ -1,25 +1,46 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (AddressSanitizer, UndefinedBehaviorSanitizer)
 # and runs each for a bounded time. A crash or sanitizer report fails the run.
+#
+#   tests/fuzz/run.sh [SECONDS [FILTER]]
+#
+# SECONDS per target: the first argument, else ZENOD_FUZZ_SECONDS, else 30
+# (a long run by hand: tests/fuzz/run.sh 600). FILTER: only the targets
+# whose name contains it (tests/fuzz/run.sh 600 emulator). The build folder
+# is ZENOD_FUZZ_BUILD (default build-fuzz), built with ZENOD_FUZZ_JOBS jobs
+# (default: every core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-seconds=${ZENOD_FUZZ_SECONDS:-30}
-build="$root/build-fuzz"
+seconds=${1:-${ZENOD_FUZZ_SECONDS:-30}}
+filter=${2:-}
+build=${ZENOD_FUZZ_BUILD:-$root/build-fuzz}
+jobs=${ZENOD_FUZZ_JOBS:-$(nproc)}
+if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: $0 [SECONDS [FILTER]]  (SECONDS a whole number above 0, not '$seconds')" >&2
+  exit 2
+fi
+
+targets=()
+for source in "$root"/tests/fuzz/*_fuzz.cpp; do
+  name=$(basename "$source" .cpp)
+  [[ $name == *"$filter"* ]] && targets+=("$name")
+done
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz target's name contains '$filter'" >&2
+  exit 2
+fi
+
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZENOD_FUZZ=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
-cmake --build "$build" -j "$(nproc)"
-shopt -s nullglob
-ran=0
-for fuzzer in "$build"/tests/fuzz/*_fuzz; do
-  name=$(basename "$fuzzer")
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+for name in "${targets[@]}"; do
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   seeds=()
   [ -d "$root/tests/fuzz/seeds/$name" ] && seeds=("$root/tests/fuzz/seeds/$name")
   echo "fuzzing $name for ${seconds}s"
-  "$fuzzer" -max_total_time="$seconds" -malloc_limit_mb=512 -rss_limit_mb=2048 -print_final_stats=1 \
-    "$corpus" "${seeds[@]}" 2>"$build/$name.log" || { tail -n 60 "$build/$name.log"; exit 1; }
-  grep -E '^(stat::number_of_executed_units|Done)' "$build/$name.log" || true
-  ran=$((ran + 1))
+  "$build/tests/fuzz/$name" -max_total_time="$seconds" -malloc_limit_mb=512 -rss_limit_mb=2048 \
+    -print_final_stats=1 "$corpus" "${seeds[@]}" 2>"$build/$name.log" || { tail -n 60 "$build/$name.log"; exit 1; }
+  grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb|Done)' "$build/$name.log" || true
 done
-echo "fuzz targets run: $ran"
+echo "fuzz targets run: ${#targets[@]}"

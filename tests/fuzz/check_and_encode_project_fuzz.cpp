@@ -1,0 +1,60 @@
+// A hostile project file on its way to the Controller: parsed from memory,
+// checked, and when the checker lets it through, compiled into the ten
+// images. Nothing may read outside the tables, the images must have their
+// fixed sizes, and what the Controller would give back (the decode of the
+// images) must compile to the very same images again.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "checker/checker.h"
+#include "codec/decoder.h"
+#include "codec/encoder.h"
+#include "project/project_format.h"
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+void checkImageSizes(const zenod::EncodedImages& images)
+{
+    using namespace zenod;
+    check(images.files.size() == ImageFileTable.size());
+    check(images.internalSize == InternalSize);
+    for (const auto& spec : ImageFileTable) {
+        const auto file = images.files.find(spec.name);
+        check(file != images.files.end());
+        if (spec.size != 0)
+            check(file->second.size() == spec.size);
+        else
+            check(file->second.size() <= MaxStepRecordsSize);
+    }
+    check(images.externalSize == images.files.at(std::string(imagefile::Directions)).size() +
+                                     images.files.at(std::string(imagefile::StepRecords)).size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace zenod;
+    const ParsedProject parsed = parseProject(ByteView(data, size));
+    if (parsed.status != ParseStatus::Ok)
+        return 0;
+    const Verdict verdict = checkConfiguration(parsed.config);
+    check(!verdict.text.empty());  // the verdict always has words, "no errors" among them
+    if (!verdict.passed())
+        return 0;
+
+    const EncodedImages images = encodeImages(parsed.config);
+    checkImageSizes(images);
+    const Configuration decoded = decodeImageSet(images.files);
+    const EncodedImages again = encodeImages(decoded);
+    check(again.files == images.files);
+    return 0;
+}
