@@ -1,20 +1,15 @@
 #include "project_io.h"
 
 #include "project/project_file.h"
+#include "project/project_texts.h"
 
 namespace zenod::cli {
 
 namespace {
 
-// The configurator's file messages.
-constexpr std::string_view ErrorTitle = "Ошибка";
+// The configurator's file messages (project_texts.h); the tool's own warning
+// about a file cut short does not ask about saving.
 constexpr std::string_view WarningTitle = "Внимание";
-constexpr std::string_view ReadErrorText = "При чтении произошла ошибка.\nФайл открыть не удалось.\n\n";
-constexpr std::string_view FormatErrorText = "Формат файла не поддерживается";
-constexpr std::string_view TooLargeFileText =
-    "При чтении произошла ошибка.\nФайл слишком большой для файла проекта (больше 64 МБ).";
-static_assert(MaxProjectFileBytes == std::size_t{64} << 20, "TooLargeFileText names the limit");
-constexpr std::string_view WriteErrorText = "При записи произошла ошибка.\nФайл сохранить не удалось.\n";
 constexpr std::string_view TruncatedFileText =
     "Файл проекта неполный: он обрывается раньше, чем положено.\n"
     "Недостающие данные заменены нулями.";
@@ -38,11 +33,9 @@ void tellFileError(Prompter& prompter, std::string_view text, const QString& pat
 std::optional<Configuration> loadProject(const QString& path, Prompter& prompter)
 {
     ProjectReadResult result = readProjectFile(pathOf(path));
-    switch (result.status) {
-    case ProjectReadStatus::CannotOpen: tellFileError(prompter, ReadErrorText, path); return std::nullopt;
-    case ProjectReadStatus::BadFormat: tellFileError(prompter, FormatErrorText, path); return std::nullopt;
-    case ProjectReadStatus::TooLarge: tellFileError(prompter, TooLargeFileText, path); return std::nullopt;
-    case ProjectReadStatus::Ok: break;
+    if (result.status != ProjectReadStatus::Ok) {
+        tellFileError(prompter, readFailureText(result.status), path);
+        return std::nullopt;
     }
     if (result.truncated)
         prompter.tell(std::string(WarningTitle), textWithPath(TruncatedFileText, path), MessageIcon::Warning);
