@@ -61,8 +61,8 @@ void syncDirectory(const fs::path&) {}
 bool mayWrite(const fs::path& file) { return _waccess(file.c_str(), 2) == 0; }
 // A file open here cannot be renamed or deleted elsewhere: nothing to lock.
 bool lockAsInUse(int, const fs::path&) { return true; }
-// Windows refuses to rename a file this process still has open.
-constexpr bool CloseBeforeReplace = true;
+// Windows refuses to rename or delete a file this process still has open.
+constexpr bool CloseBeforeMoving = true;
 #else
 int openExclusive(const fs::path& path)
 {
@@ -110,7 +110,7 @@ bool lockAsInUse(int fd, const fs::path& path)
     // Where the file system has no locks, nobody can lock it to remove it.
     return locked != 0 || sameFile(fd, path);
 }
-constexpr bool CloseBeforeReplace = false;
+constexpr bool CloseBeforeMoving = false;
 #endif
 
 // -------------------------------------------------------------------------
@@ -176,6 +176,23 @@ bool isReplaceable(const fs::path& file)
 
 fs::path folderOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }
 
+// Removes a temporary file of this process and closes it. Where the system
+// allows, it is removed while still locked, so that no cleaner can take it
+// for stale in between.
+void removeTemporary(const fs::path& path, int& fd)
+{
+    if (CloseBeforeMoving && fd >= 0) {
+        closeDescriptor(fd);
+        fd = -1;
+    }
+    std::error_code ignored;
+    if (!path.empty())
+        fs::remove(path, ignored);
+    if (fd >= 0)
+        closeDescriptor(fd);
+    fd = -1;
+}
+
 }  // namespace
 
 namespace detail {
@@ -208,14 +225,8 @@ FileSetWrite::~FileSetWrite()
 
 void FileSetWrite::discard(Staged& staged)
 {
-    std::error_code ignored;
-    // Removed while still locked, so no cleaner can mistake it for stale.
-    if (!staged.temp.empty())
-        fs::remove(staged.temp, ignored);
-    if (staged.fd >= 0)
-        closeDescriptor(staged.fd);
+    removeTemporary(staged.temp, staged.fd);
     staged.temp.clear();
-    staged.fd = -1;
 }
 
 FileWriteStatus FileSetWrite::stage(const fs::path& target, ByteView bytes)
@@ -241,7 +252,7 @@ std::size_t FileSetWrite::commit()
     std::size_t moved = 0;
     std::set<fs::path> folders;
     for (Staged& staged : staged_) {
-        if (CloseBeforeReplace) {
+        if (CloseBeforeMoving) {
             const bool closed = closeDescriptor(staged.fd);
             staged.fd = -1;
             if (!closed)
@@ -283,8 +294,7 @@ bool canReplace(const fs::path& target)
     std::optional<TempFile> probe = createTempBeside(file);
     if (!probe)
         return false;
-    fs::remove(probe->path, error);
-    closeDescriptor(probe->fd);
+    removeTemporary(probe->path, probe->fd);
     return true;
 }
 

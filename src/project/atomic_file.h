@@ -27,7 +27,7 @@ enum class FileWriteStatus {
     Ok,
     CannotCreate,    // no temporary file could be made beside the target, or the
                      // target exists but is not a regular file
-    WriteFailed,     // writing, flushing or closing the temporary file failed
+    WriteFailed,     // writing or flushing the temporary file failed
     ReplaceFailed,   // the temporary file could not take the target's place
 };
 
