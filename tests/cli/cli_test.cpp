@@ -49,6 +49,16 @@ CliRun run(const QStringList& arguments, const std::function<void(QProcess&)>& p
             process.readAllStandardError().toStdString()};
 }
 
+// Lets user "nobody" read the files a test made under `folder`, whatever
+// the umask.
+void openToNobody(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& readable)
+{
+    using std::filesystem::perms;
+    std::filesystem::permissions(folder, perms::others_read | perms::others_exec, std::filesystem::perm_options::add);
+    for (const auto& path : readable)
+        std::filesystem::permissions(path, perms::others_read, std::filesystem::perm_options::add);
+}
+
 // Runs the program without root's right to write anywhere (as user "nobody"
 // when the tests run as root), so that read-only folders and files hold.
 void unprivileged(QProcess& process)
@@ -280,6 +290,7 @@ TEST(Cli, CompileFileErrors)
     std::ofstream(folder.path() / "one-read-only" / "decod_Ee_bud.snt") << "old";
     std::filesystem::permissions(folder.path() / "one-read-only", std::filesystem::perms::all);
     std::filesystem::permissions(folder.path() / "one-read-only" / "decod_Ee_bud.snt", ReadOnlyFile);
+    openToNobody(folder.path(), {project});
     const std::string verdict = "Ошибок не обнаружено\n";
     struct Case {
         const char* name;
@@ -395,6 +406,7 @@ TEST(Cli, ReadRefusesAProjectFileItCouldNotSave)
     std::filesystem::create_directory(folder.path() / "read-only");
     std::filesystem::permissions(folder.path() / "read-only", ReadOnlyFolder);
     std::filesystem::create_directory(folder.path() / "folder.ptm");
+    openToNobody(folder.path(), {});
     struct Case {
         const char* name;
         std::filesystem::path target;
