@@ -27,7 +27,7 @@ namespace {
 
 int wrongCommandLine(Output& output, const char* name, const QString& error)
 {
-    output.prompter().tell("Ошибка",
+    output.prompter().tell(std::string(ErrorTitle),
                            error.toStdString() + "\nTry '" + ToolName + " " + name + " --help'.",
                            MessageIcon::Error);
     return ExitFileError;

@@ -8,6 +8,7 @@
 #include "command_line.h"
 #include "project_io.h"
 #include "subcommand.h"
+#include "cli_texts.h"
 
 namespace zenod::cli {
 
@@ -20,14 +21,14 @@ bool ensureFolder(const QString& folder, Prompter& prompter)
     std::filesystem::create_directories(path, error);
     if (std::filesystem::is_directory(path, error))
         return true;
-    tellFileError(prompter, "Папку для файлов образа создать не удалось.", folder);
+    tellFileError(prompter, ImageFolderNotMadeText, folder);
     return false;
 }
 
 bool reportUnwritten(const std::vector<std::string>& names, const QString& folder, Prompter& prompter)
 {
     for (const auto& name : names)
-        tellFileError(prompter, "Файл образа записать не удалось.",
+        tellFileError(prompter, ImageFileNotWrittenText,
                       folder + QLatin1Char('/') + QString::fromStdString(name));
     return names.empty();
 }
@@ -59,7 +60,7 @@ int runCompile(const QStringList& arguments, Output& output)
         const Verdict verdict = checkConfiguration(*config);
         output.line(verdict.text);
         if (!verdict.passed()) {
-            output.prompter().tell("Внимание", std::string(WriteRefusedText), MessageIcon::Warning);
+            output.prompter().tell(std::string(WarningTitle), std::string(WriteRefusedText), MessageIcon::Warning);
             return ExitFailed;
         }
     }

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "project_io.h"
+#include "cli_texts.h"
 
 namespace zenod::cli {
 
@@ -68,7 +69,7 @@ bool ControllerTransfer::ready(Prompter& prompter) const
 {
     if (folder_.isValid())
         return true;
-    tellFileError(prompter, "Папку для файлов образа создать не удалось.", folder_.path());
+    tellFileError(prompter, ImageFolderNotMadeText, folder_.path());
     return false;
 }
 

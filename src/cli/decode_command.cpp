@@ -5,6 +5,8 @@
 #include "command_line.h"
 #include "project_io.h"
 #include "subcommand.h"
+#include "cli_texts.h"
+#include "project/project_texts.h"
 
 namespace zenod::cli {
 
@@ -24,7 +26,7 @@ int runDecode(const QStringList& arguments, Output& output)
     const QString project = parser.positionalArguments().at(1);
     const ImageFolderRead read = readImageFiles(pathOf(folder));
     for (const auto& name : read.missing)
-        tellFileError(output.prompter(), "При чтении произошла ошибка.\nФайл открыть не удалось.",
+        tellFileError(output.prompter(), ReadErrorText,
                       folder + QLatin1Char('/') + QString::fromStdString(name));
     if (!read.missing.empty())
         return ExitFileError;

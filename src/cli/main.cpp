@@ -7,6 +7,7 @@
 #include "command_line.h"
 #include "output.h"
 #include "subcommand.h"
+#include "cli_texts.h"
 
 #ifndef ZENOD_VERSION
 #define ZENOD_VERSION ""
@@ -41,7 +42,7 @@ int runTool(const QStringList& arguments, Output& output)
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument("command", "One of the commands below.", "COMMAND [ARGUMENTS]");
     if (!parser.parse(arguments)) {
-        output.prompter().tell("Ошибка", parser.errorText().toStdString(), MessageIcon::Error);
+        output.prompter().tell(std::string(ErrorTitle), parser.errorText().toStdString(), MessageIcon::Error);
         return ExitFileError;
     }
     if (parser.isSet(version)) {
@@ -55,7 +56,7 @@ int runTool(const QStringList& arguments, Output& output)
     const QString message = parser.positionalArguments().isEmpty()
                                 ? QStringLiteral("No command given.")
                                 : QStringLiteral("Unknown command: ") + parser.positionalArguments().first();
-    output.prompter().tell("Ошибка",
+    output.prompter().tell(std::string(ErrorTitle),
                            message.toStdString() + "\nTry '" + ToolName + " --help'.", MessageIcon::Error);
     return ExitFileError;
 }
@@ -65,7 +66,7 @@ int finished(int exitCode, int fileErrorExit, Output& output)
 {
     if (output.finish())
         return exitCode;
-    output.prompter().tell("Ошибка", "При записи произошла ошибка.\nЗаписать в стандартный вывод не удалось.",
+    output.prompter().tell(std::string(ErrorTitle), std::string(OutputLostText),
                            MessageIcon::Error);
     return fileErrorExit;
 }

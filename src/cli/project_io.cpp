@@ -7,13 +7,6 @@ namespace zenod::cli {
 
 namespace {
 
-// The configurator's file messages (project_texts.h); the tool's own warning
-// about a file cut short does not ask about saving.
-constexpr std::string_view WarningTitle = "Внимание";
-constexpr std::string_view TruncatedFileText =
-    "Файл проекта неполный: он обрывается раньше, чем положено.\n"
-    "Недостающие данные заменены нулями.";
-
 std::string textWithPath(std::string_view text, const QString& path)
 {
     while (!text.empty() && text.back() == '\n')
@@ -38,7 +31,7 @@ std::optional<Configuration> loadProject(const QString& path, Prompter& prompter
         return std::nullopt;
     }
     if (result.truncated)
-        prompter.tell(std::string(WarningTitle), textWithPath(TruncatedFileText, path), MessageIcon::Warning);
+        prompter.tell(std::string(WarningTitle), textWithPath(TruncatedFileFacts, path), MessageIcon::Warning);
     return std::move(result.config);
 }
 

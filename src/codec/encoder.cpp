@@ -1,7 +1,8 @@
 #include "encoder.h"
 
-#include "layout.h"
 #include "checker/delay_value.h"
+#include "codec/codec_texts.h"
+#include "layout.h"
 
 namespace zenod {
 
@@ -214,21 +215,21 @@ EncodedImages encodeImages(const Configuration& config)
 
 std::vector<std::string> compileReportLines(std::size_t externalSize, std::size_t internalSize)
 {
+    const auto sizeLine = [](std::string_view label, std::size_t bytes) {
+        return std::string(label) + std::to_string(bytes) + std::string(BytesUnit);
+    };
     return {
-        "Программа скомпилирована успешно",
-        "Размер сгенерированного кода сост.:",
-        "Под внешнею EEPROM " + std::to_string(externalSize) + " байт",
-        "Под внутреннею EEPROM " + std::to_string(internalSize) + " байт",
-        "Итого " + std::to_string(externalSize + internalSize) + " байт",
+        std::string(CompiledText),
+        std::string(CodeSizeText),
+        sizeLine(ExternalSizeLabel, externalSize),
+        sizeLine(InternalSizeLabel, internalSize),
+        sizeLine(TotalSizeLabel, externalSize + internalSize),
     };
 }
 
 Message sizeLimitMessage()
 {
-    return {"Внимание",
-            "Запись в ДК запрещена\nНет места в памяти ДК\nРазмер программы превышает допустимый предел.\n"
-            "Сократите количество тактов или направлений",
-            MessageIcon::Warning, MessageButtons::Ok};
+    return {std::string(WarningTitle), std::string(SizeLimitText), MessageIcon::Warning, MessageButtons::Ok};
 }
 
 CompileResult compileImages(const Configuration& config, const std::filesystem::path& folder)

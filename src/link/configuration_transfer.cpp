@@ -50,19 +50,19 @@ bool canWrite(const std::filesystem::path& path)
 
 Message cannotSendFileMessage(std::string_view fileName)
 {
-    return {std::string(TransferErrorTitle), std::string(CannotOpenFileText) + "'" + std::string(fileName) + "'",
+    return {std::string(ErrorTitle), std::string(CannotOpenFileText) + "'" + std::string(fileName) + "'",
             MessageIcon::Error, MessageButtons::Ok};
 }
 
 Message cannotStoreFileMessage(const std::filesystem::path& path)
 {
-    return {std::string(TransferErrorTitle), std::string(CannotOpenFileText) + utf8(path), MessageIcon::Error,
+    return {std::string(ErrorTitle), std::string(CannotOpenFileText) + utf8(path), MessageIcon::Error,
             MessageButtons::Ok};
 }
 
 Message damagedSizeMessage(std::int64_t size)
 {
-    return {std::string(TransferErrorTitle), std::string(DamagedSizeText) + std::to_string(size) + " байт.",
+    return {std::string(ErrorTitle), std::string(DamagedSizeText) + std::to_string(size) + " байт.",
             MessageIcon::Error, MessageButtons::Ok};
 }
 
@@ -116,7 +116,7 @@ TransferResult ConfigurationTransfer::checkAndCompile()
     const Verdict verdict = checkConfiguration(document_.config);
     showErrorLines({verdict.text}, false);
     if (!verdict.passed()) {
-        prompter_.tell(std::string(WriteRefusedTitle), std::string(WriteRefusedText), MessageIcon::Warning);
+        prompter_.tell(std::string(WarningTitle), std::string(WriteRefusedText), MessageIcon::Warning);
         return TransferResult::CheckFailed;
     }
     const CompileResult compiled = compileImages(document_.config, programDir_);

@@ -24,6 +24,7 @@
 
 #include "codec/image_files.h"
 #include "link/link.h"
+#include "link/link_texts.h"
 #include "model/document.h"
 #include "model/prompter.h"
 
@@ -62,20 +63,6 @@ enum class TransferResult {
     DamagedImage,    // the Controller gave an impossible step-record size
     AlreadyRunning,  // a transfer was still running; nothing done
 };
-
-// --- Texts -------------------------------------------------------------------
-
-inline constexpr std::string_view WriteRefusedTitle = "Внимание";
-inline constexpr std::string_view TransferErrorTitle = "Ошибка";
-inline constexpr std::string_view CannotOpenFileText = "Выполнить команду не удалось!!!\nНевозможно открыть файл ";
-inline constexpr std::string_view ReadTitle = "Читать из ДК";
-inline constexpr std::string_view ReadQuestionText =
-    "Считанная программа из ДК полностью сотрет текущею\nСохранить текущею программу в файл?";
-inline constexpr std::string_view ReadDeclinedText = "Операция чтения из ДК отменена пользователем";
-inline constexpr std::string_view ReadNotSavedText =
-    "Чтение из ДК не выполнено:\nтекущую программу сохранить не удалось.";
-inline constexpr std::string_view DamagedSizeText =
-    "Выполнить команду не удалось!!!\nДК сообщил недопустимый размер программы: ";
 
 // The message of an image file that cannot be opened for sending: its name
 // in quotes, without folder.

@@ -6,8 +6,8 @@ namespace zenod {
 
 std::string controllerInfoText(std::uint8_t model, std::uint8_t firmware, std::uint8_t compatibilityClass)
 {
-    return "Название ДК........... Зенод\nМодель.................. " + std::to_string(model)
-        + "\nМикропрограмма....... " + std::to_string(firmware) + "\nКласс совместимости.. "
+    return std::string(InfoNameLine) + "\n" + std::string(InfoModelLabel) + std::to_string(model) + "\n"
+        + std::string(InfoFirmwareLabel) + std::to_string(firmware) + "\n" + std::string(InfoClassLabel)
         + std::to_string(compatibilityClass);
 }
 

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "frame.h"
+#include "link/link_texts.h"
 
 namespace zenod {
-
-inline constexpr const char* ControllerInfoTitle = "Информация о ДК";
 
 // Four lines: the name, then model, firmware version and compatibility
 // class in decimal after their dotted labels.

@@ -23,7 +23,7 @@ constexpr std::array<StatusText, 5> StatusTexts{{
 
 Message linkErrorMessage(const char* text)
 {
-    return {LinkErrorTitle, text, MessageIcon::Error, MessageButtons::Ok};
+    return {std::string(ErrorTitle), text, MessageIcon::Error, MessageButtons::Ok};
 }
 
 std::optional<Message> linkStatusMessage(LinkStatus status)

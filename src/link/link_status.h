@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "link/link_texts.h"
 #include "model/prompter.h"
 
 namespace zenod {
@@ -15,16 +16,6 @@ enum class LinkStatus : int {
     BadReply = 3,   // a reply arrived but is malformed or its checksum is wrong
     Cancelled = 4,  // the user pressed "Отмена"
 };
-
-inline constexpr const char* LinkErrorTitle = "Ошибка";
-inline constexpr const char* NoCableText =
-    "Выполнить команду не удалось!!!\nКонфигуратор не видит соединительного кабеля.";
-inline constexpr const char* NoAnswerText = "Выполнить команду не удалось!!!\nДК не отвечает.";
-// Six malformed replies in a row: the line or the Controller is faulty.
-inline constexpr const char* BadReplyText = "Выполнить команду не удалось!!!\nДК отвечает с ошибками.";
-inline constexpr const char* CancelledText =
-    "Выполнить команду не удалось!!!\nОперация прервана пользователем";
-inline constexpr const char* IncompatibleText = "конфигуратор не совместим с ДК!";
 
 // The message shown when a session ends with this status; none for Ok.
 std::optional<Message> linkStatusMessage(LinkStatus status);

@@ -3,8 +3,14 @@
 // the configurator, standard error in the command-line tool, a script in tests.
 
 #include <string>
+#include <string_view>
 
 namespace zenod {
+
+// The titles of the messages that are not questions: link and file errors,
+// and refusals.
+inline constexpr std::string_view ErrorTitle = "Ошибка";
+inline constexpr std::string_view WarningTitle = "Внимание";
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };

@@ -4,6 +4,11 @@ namespace zenod {
 
 static_assert(MaxProjectFileBytes == std::size_t{64} << 20, "TooLargeFileText names the limit");
 
+std::string truncatedFileText()
+{
+    return std::string(TruncatedFileFacts) + "\n" + std::string(TruncatedFileAdvice);
+}
+
 std::string_view readFailureText(ProjectReadStatus status)
 {
     switch (status) {

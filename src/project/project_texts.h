@@ -2,22 +2,27 @@
 // The texts the file commands show, in one place for the configurator, the
 // command-line tool and the tests.
 
+#include <string>
 #include <string_view>
 
+#include "model/prompter.h"
 #include "project/project_file.h"
 
 namespace zenod {
 
-inline constexpr std::string_view ErrorTitle = "Ошибка";
 inline constexpr std::string_view WriteErrorText = "При записи произошла ошибка.\nФайл сохранить не удалось.\n";
 inline constexpr std::string_view ReadErrorText = "При чтении произошла ошибка.\nФайл открыть не удалось.\n\n";
 inline constexpr std::string_view FormatErrorText = "Формат файла не поддерживается";
 inline constexpr std::string_view TooLargeFileText =
     "При чтении произошла ошибка.\nФайл слишком большой для файла проекта (больше 64 МБ).";
-inline constexpr std::string_view TruncatedFileText =
-    "Файл проекта неполный: он обрывается раньше, чем положено.\n"
-    "Недостающие данные заменены нулями.\n"
+// What a file cut short means; the configurator adds its advice (the
+// command-line tool, which does not save over the file, does not).
+inline constexpr std::string_view TruncatedFileFacts =
+    "Файл проекта неполный: он обрывается раньше, чем положено.\nНедостающие данные заменены нулями.";
+inline constexpr std::string_view TruncatedFileAdvice =
     "Проверьте конфигурацию, прежде чем сохранять её поверх исходного файла.";
+// The configurator's warning about a file cut short.
+std::string truncatedFileText();
 inline constexpr std::string_view NewProjectTitle = "Создать";
 inline constexpr std::string_view NewProjectQuestion = "Созданная  программа полностью заменит текущую!\nПродолжить?";
 inline constexpr std::string_view OpenProjectTitle = "Чтение файла";

@@ -108,7 +108,7 @@ bool ProjectCommands::openProjectAt(const QString& path)
     updateTitle();
     views_.configurationReplaced();
     if (read.truncated)
-        warn(TruncatedFileText);
+        warn(truncatedFileText());
     return true;
 }
 

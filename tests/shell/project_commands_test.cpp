@@ -266,7 +266,7 @@ TEST_F(ProjectCommandsTest, CutOffFileIsLoadedWithAWarning)
 
     ASSERT_TRUE(commands.openProjectAt(q(work / "cut.ptm")));
 
-    expectWarning(TruncatedFileText);
+    expectWarning(truncatedFileText());
     EXPECT_EQ(document.config.calendar, editedConfiguration().calendar);      // before the cut
     EXPECT_EQ(document.config.stepTable[3][0], (StepRow{0, 0, 0, 0, 0}));     // after it
     EXPECT_EQ(document.currentFile, (work / "cut.ptm").string());

@@ -1,0 +1,13 @@
+#pragma once
+// The texts zenod-cli shows of its own; the messages it shares with the
+// configurator come from the subsystems' text headers.
+
+#include <string_view>
+
+namespace zenod::cli {
+
+inline constexpr std::string_view ImageFolderNotMadeText = "Папку для файлов образа создать не удалось.";
+inline constexpr std::string_view ImageFileNotWrittenText = "Файл образа записать не удалось.";
+inline constexpr std::string_view OutputLostText = "При записи произошла ошибка.\nЗаписать в стандартный вывод не удалось.";
+
+}  // namespace zenod::cli
