@@ -12,11 +12,6 @@ namespace {
 
 using Finding = std::optional<Verdict>;
 
-std::int32_t kindOf(const Configuration& config, int program, int step)
-{
-    return config.stepTable[program][step][FieldKind];
-}
-
 bool isKnownStepKind(std::int32_t kind) { return kind >= StepEmpty && kind <= StepPedCall2; }
 
 Verdict fail(CheckRule rule, std::string text) { return Verdict{rule, std::move(text)}; }
@@ -31,7 +26,7 @@ std::string stepTag(int program, int shownStep) { return programTag(program) + "
 
 Finding checkCycleStart(const Configuration& config, int q)
 {
-    const auto kind = kindOf(config, q, 0);
+    const auto kind = stepKindAt(config, q, 0);
     if (kind == StepEmpty || kind == StepPhase || kind == StepPedCall1 || kind == StepPedCall2)
         return std::nullopt;
     return fail(CheckRule::CycleStart, stepTag(q, 1) + " ) - Цикл должен начинаться с такта 'Фаза' или 'ТВП'");
@@ -43,8 +38,8 @@ Finding checkCycleStart(const Configuration& config, int q)
 Finding checkStepKinds(const Configuration& config, int q)
 {
     for (int s = 1; s < StepCount; ++s) {
-        const auto kind = kindOf(config, q, s);
-        if (kind > StepEmpty && kindOf(config, q, s - 1) == StepEmpty)
+        const auto kind = stepKindAt(config, q, s);
+        if (kind > StepEmpty && stepKindAt(config, q, s - 1) == StepEmpty)
             return fail(CheckRule::StepKind, stepTag(q, s) + " ) - Укажите вид такта");
         if (!isKnownStepKind(kind))
             return fail(CheckRule::StepKind, stepTag(q, s + 1) + " ) - Укажите вид такта");
@@ -58,7 +53,7 @@ Finding checkUnsetSignals(const Configuration& config, int q)
         if (!isCountedDirection(config.directionKind[d]))
             continue;
         for (int s = 0; s < StepCount; ++s) {
-            if (kindOf(config, q, s) >= StepPhase && config.stepSignals[q][s][d] == SignalUnset)
+            if (stepKindAt(config, q, s) >= StepPhase && config.stepSignals[q][s][d] == SignalUnset)
                 return fail(CheckRule::UnsetSignal,
                             stepTag(q, s + 1) + "   Направление №" + num(d + 1) + " ) - Пустая ячейка");
         }
@@ -69,7 +64,7 @@ Finding checkUnsetSignals(const Configuration& config, int q)
 bool programHasKind(const Configuration& config, int q, std::int32_t kind)
 {
     for (int s = 0; s < StepCount; ++s)
-        if (kindOf(config, q, s) == kind)
+        if (stepKindAt(config, q, s) == kind)
             return true;
     return false;
 }
@@ -77,8 +72,8 @@ bool programHasKind(const Configuration& config, int q, std::int32_t kind)
 Finding checkIntermediateAfterPedCall(const Configuration& config, int q)
 {
     for (int s = 0; s + 1 < StepCount; ++s) {
-        const auto kind = kindOf(config, q, s);
-        if ((kind == StepPedCall1 || kind == StepPedCall2) && kindOf(config, q, s + 1) == StepIntermediate)
+        const auto kind = stepKindAt(config, q, s);
+        if ((kind == StepPedCall1 || kind == StepPedCall2) && stepKindAt(config, q, s + 1) == StepIntermediate)
             return fail(CheckRule::IntermediateAfterPedCall,
                         stepTag(q, s + 2) + " ) - После такта 'ТВП' запрещается установка такта 'Промтакт’");
     }
@@ -90,7 +85,7 @@ Finding checkOnlyPedCallSteps(const Configuration& config, int q)
     bool pedCall = false;
     bool timed = false;
     for (int s = 0; s < StepCount; ++s) {
-        const auto kind = kindOf(config, q, s);
+        const auto kind = stepKindAt(config, q, s);
         pedCall = pedCall || kind == StepPedCall1 || kind == StepPedCall2;
         timed = timed || kind == StepPhase || kind == StepIntermediate;
     }
@@ -117,7 +112,7 @@ Finding checkPedCallRuns(const Configuration& config, int q)
     int run1 = 0;
     int run2 = 0;
     for (int s = 0; s + 1 < StepCount; ++s) {
-        const auto kind = kindOf(config, q, s);
+        const auto kind = stepKindAt(config, q, s);
         if (advanceRun(run1, kind == StepPedCall1))
             return fail(CheckRule::PedCallRun, stepTag(q, s + 1) + " ) - Группа 'ТВП1' уже есть");
         if (advanceRun(run2, kind == StepPedCall2))
@@ -236,7 +231,7 @@ PedCallPlaces findPedCallPlaces(const Configuration& config)
     PedCallPlaces places;
     for (int r = FirstCheckedProgram; r < ProgramCount; ++r) {
         for (int s = 0; s < StepCount; ++s) {
-            const auto kind = kindOf(config, r, s);
+            const auto kind = stepKindAt(config, r, s);
             if (kind == StepPedCall1)
                 places.last1 = {r, s};
             else if (kind == StepPedCall2)
@@ -254,7 +249,7 @@ std::string missingPedCallText(int q, const char* name, StepPlace place)
 
 Finding checkPedCallStepsPresent(const Configuration& config, int q, const PedCallPlaces& places)
 {
-    if (kindOf(config, q, 0) == StepEmpty)
+    if (stepKindAt(config, q, 0) == StepEmpty)
         return std::nullopt;
     if (places.last1.found() && !programHasKind(config, q, StepPedCall1))
         return fail(CheckRule::PedCallStepsMissing, missingPedCallText(q, "ТВП1", places.last1));
@@ -292,7 +287,7 @@ CalendarUse calendarUse(const Configuration& config, const CalendarEntry& entry)
     use.inUse = (v >= 1 && v <= MaxProgramByte) || compiled;
     if (!use.inUse)
         return use;
-    use.offends = v < 1 || v > ProgramCount || kindOf(config, v - 1, 0) == StepEmpty;
+    use.offends = v < 1 || v > ProgramCount || stepKindAt(config, v - 1, 0) == StepEmpty;
     return use;
 }
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "project/atomic_file.h"
+#include "files/file_io.h"
 
 #include "link/configuration_transfer.h"
 #include "link/link.h"

@@ -16,8 +16,6 @@ std::string textWithPath(std::string_view text, const QString& path)
 
 }  // namespace
 
-std::filesystem::path pathOf(const QString& argument) { return pathFromUtf8(argument.toStdString()); }
-
 void tellFileError(Prompter& prompter, std::string_view text, const QString& path)
 {
     prompter.tell(std::string(ErrorTitle), textWithPath(text, path), MessageIcon::Error);

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <optional>
 
+#include "files/qt_path.h"
 #include "model/configuration.h"
 #include "model/prompter.h"
 
 namespace zenod::cli {
 
-// A path typed on the command line.
-std::filesystem::path pathOf(const QString& argument);
+using zenod::pathOf;
 
 // The Configuration of a project file, or nothing when it cannot be read or
 // is not a project file (the user has been told why). A file cut short is

@@ -105,11 +105,9 @@ CalendarImages encodeCalendar(const Configuration& config)
 
 // --- Step records ---------------------------------------------------------------
 
-std::int32_t kindOf(const Configuration& config, int p, int s) { return config.stepTable[p][s][FieldKind]; }
-
 bool isLastStep(const Configuration& config, int p, int s, std::uint8_t flags)
 {
-    return s == StepCount - 1 || flags == EmptyProgramFlags || !isRealStepKind(kindOf(config, p, s + 1));
+    return s == StepCount - 1 || flags == EmptyProgramFlags || !isRealStepKind(stepKindAt(config, p, s + 1));
 }
 
 // A closed tram direction shows 0x40 while its group is partly open; a whole
@@ -206,9 +204,9 @@ EncodedImages encodeImages(const Configuration& config)
     files[std::string(imagefile::ProgramOffsets)] = std::move(steps.offsets);
     files[std::string(imagefile::Directions)] = encodeDirections(config, recordsSize);
 
-    for (const auto& spec : ImageFileTable) {
-        const std::size_t size = files[std::string(spec.name)].size();
-        (spec.memory == ImageMemory::Internal ? result.internalSize : result.externalSize) += size;
+    for (const ImageRegion& region : ImageRegions) {
+        const std::size_t size = files[std::string(region.fileName)].size();
+        (region.memory == ImageMemory::Internal ? result.internalSize : result.externalSize) += size;
     }
     return result;
 }

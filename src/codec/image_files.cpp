@@ -1,48 +1,31 @@
 #include "image_files.h"
 
-#include <fstream>
-
-#include "project/atomic_file.h"
+#include "files/file_io.h"
 
 namespace zenod {
 
-const ImageFileSpec* findImageFile(std::string_view name)
+const ImageRegion* findImageFile(std::string_view name)
 {
-    for (const auto& spec : ImageFileTable)
-        if (spec.name == name)
-            return &spec;
+    for (const ImageRegion& region : ImageRegions)
+        if (region.fileName == name)
+            return &region;
     return nullptr;
 }
 
-std::size_t readLimit(const ImageFileSpec& spec) { return spec.size != 0 ? spec.size : MaxStepRecordsSize; }
-
-namespace {
-
-bool readFile(const std::filesystem::path& path, std::size_t limit, ImageBytes& bytes)
+std::size_t readLimit(const ImageRegion& region)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.resize(limit);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
-    if (in.bad())
-        return false;
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return true;
+    return region.size != 0 ? region.size : LargestStepRecordsImage;
 }
 
-}  // namespace
 
 ImageFolderRead readImageFiles(const std::filesystem::path& folder)
 {
     ImageFolderRead result;
-    for (const auto& spec : ImageFileTable) {
-        const std::string name(spec.name);
-        std::error_code error;
-        ImageBytes bytes;
-        const auto path = folder / name;
-        if (std::filesystem::is_regular_file(path, error) && readFile(path, readLimit(spec), bytes))
-            result.files.emplace(name, std::move(bytes));
+    for (const ImageRegion& region : ImageRegions) {
+        const std::string name(region.fileName);
+        FileContents read = readWholeFile(folder / name, readLimit(region), Oversize::TakeFirst);
+        if (read.status == FileReadStatus::Ok)
+            result.files.emplace(name, std::move(read.bytes));
         else
             result.missing.push_back(name);
     }

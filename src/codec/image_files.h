@@ -1,9 +1,12 @@
 #pragma once
-// The ten memory images of the Controller ("decod_*.snt"): their names,
-// regions and sizes, and the plain file I/O around them. The images are held
+// The ten memory images of the Controller ("decod_*.snt"): one table of the
+// regions they are copied into (file name, write and read codes, memory,
+// read address, size and how a read takes it), the limits of the Controller's
+// memory, and the plain file I/O around the images. The images are held
 // as a map from file name to bytes so that the encoder, the decoder and the
 // Controller commands can share them without touching the disk.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +23,25 @@ using ImageSet = std::map<std::string, ImageBytes, std::less<>>;
 
 enum class ImageMemory { Internal, External };
 
-struct ImageFileSpec {
-    std::string_view name;
-    int region;           // the region code the file is written to
-    ImageMemory memory;   // how the compile report accounts for it
-    std::size_t size;     // fixed size in bytes; 0 for the step records (variable)
+// How a read takes a region back from the Controller.
+enum class ReadKind {
+    Chunked,     // requests from the region's start, 40 bytes a reply
+    FirstByte,   // one request; the reply's first data byte
+    WholeReply,  // one request; every data byte of the reply
+};
+
+// One memory region of the Controller and the image file copied into it.
+struct ImageRegion {
+    std::string_view fileName;
+    std::uint8_t writeCode;  // WriteRegion: 1-based offsets, at most 41 bytes a frame
+    std::uint8_t readCode;   // ReadRegion: 40 bytes a reply
+    ImageMemory memory;      // how the compile report accounts for it
+    std::int64_t readStart;  // address of the region's first byte when it is read
+    // Fixed size in bytes; 0 for the step records, whose size the directions
+    // image holds. For a region read in one request, the fewest data bytes
+    // its reply must carry.
+    std::size_t size;
+    ReadKind readKind;
 };
 
 namespace imagefile {
@@ -40,20 +57,44 @@ inline constexpr std::string_view CalendarTimes = "decod_Ee_bud.snt";
 inline constexpr std::string_view ProgramOffsets = "decod_Ee_nacprogppz.snt";
 }  // namespace imagefile
 
-// The set in ascending order of region code, the order in which the files
-// are sent to the Controller.
-inline constexpr std::array<ImageFileSpec, 10> ImageFileTable = {{
-    {imagefile::ProgramNumbers, 1, ImageMemory::Internal, 168},
-    {imagefile::ChannelMap, 2, ImageMemory::Internal, 255},
-    {imagefile::DirectionCount, 3, ImageMemory::Internal, 1},
-    {imagefile::PedCalls, 4, ImageMemory::Internal, 4},
-    {imagefile::PedCallUse, 5, ImageMemory::Internal, 1},
-    {imagefile::Masks, 6, ImageMemory::Internal, 64},
-    {imagefile::Directions, 7, ImageMemory::External, 69},
-    {imagefile::StepRecords, 8, ImageMemory::External, 0},
-    {imagefile::CalendarTimes, 11, ImageMemory::Internal, 336},
-    {imagefile::ProgramOffsets, 12, ImageMemory::Internal, 64},
+// The regions in ascending order of their write codes, the order in which
+// the files are sent to the Controller.
+inline constexpr std::array<ImageRegion, 10> ImageRegions = {{
+    {imagefile::ProgramNumbers, 1, 20, ImageMemory::Internal, 1, 168, ReadKind::Chunked},
+    {imagefile::ChannelMap, 2, 21, ImageMemory::Internal, 1, 255, ReadKind::Chunked},
+    {imagefile::DirectionCount, 3, 22, ImageMemory::Internal, 1, 1, ReadKind::FirstByte},
+    {imagefile::PedCalls, 4, 23, ImageMemory::Internal, 1, 4, ReadKind::WholeReply},
+    {imagefile::PedCallUse, 5, 24, ImageMemory::Internal, 1, 1, ReadKind::FirstByte},
+    {imagefile::Masks, 6, 25, ImageMemory::Internal, 1, 64, ReadKind::Chunked},
+    {imagefile::Directions, 7, 32, ImageMemory::External, 1, 69, ReadKind::Chunked},
+    {imagefile::StepRecords, 8, 33, ImageMemory::External, 0, 0, ReadKind::Chunked},
+    {imagefile::CalendarTimes, 11, 30, ImageMemory::Internal, 1, 336, ReadKind::Chunked},
+    {imagefile::ProgramOffsets, 12, 31, ImageMemory::Internal, 1, 64, ReadKind::Chunked},
 }};
+
+// The regions in ascending order of their read codes, the order of a read:
+// the directions image (32) arrives just before the step records (33),
+// whose size it holds.
+inline constexpr std::array<const ImageRegion*, 10> ReadOrder = [] {
+    std::array<const ImageRegion*, 10> order{};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = &ImageRegions[i];
+    std::sort(order.begin(), order.end(), [](const ImageRegion* a, const ImageRegion* b) { return a->readCode < b->readCode; });
+    return order;
+}();
+
+// The image files in the order of a read.
+inline constexpr std::array<std::string_view, 10> ReadOrderNames = [] {
+    std::array<std::string_view, 10> names{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = ReadOrder[i]->fileName;
+    return names;
+}();
+
+// File bytes a WriteRegion frame carries at most; region bytes a ReadRegion
+// reply is expected to carry.
+inline constexpr std::size_t MaxWriteRegionBytes = 41;
+inline constexpr std::size_t ReadRegionBytes = 40;
 
 // The order in which a compilation writes the files.
 inline constexpr std::array<std::string_view, 10> CompileOrder = {
@@ -69,16 +110,17 @@ inline constexpr std::size_t ExternalLimit = 100000;
 // The eight internal files always total this many bytes.
 inline constexpr std::size_t InternalSize = 893;
 
-// The largest step-record image any direction count can give (16 programs of
-// 321 records of 255 lamp bytes + 4); reading stops there.
-inline constexpr std::size_t MaxStepRecordsSize = 16u * 321u * (255u + 4u);
+// The largest step-record image the encoder can produce: 16 programs of 321
+// records of 63 lamp bytes and 4 more. A larger one can only be damage: a
+// read refuses a Controller that claims more, a file is read up to it.
+inline constexpr std::size_t LargestStepRecordsImage = 16u * 321u * (63u + 4u);
 
-// The spec of a file by name, or nullptr.
-const ImageFileSpec* findImageFile(std::string_view name);
+// The region of an image file, by the file's name, or nullptr.
+const ImageRegion* findImageFile(std::string_view name);
 
 // Bytes a reader takes from a file at most: its fixed size, or
-// MaxStepRecordsSize for the step records.
-std::size_t readLimit(const ImageFileSpec& spec);
+// LargestStepRecordsImage for the step records.
+std::size_t readLimit(const ImageRegion& region);
 
 struct ImageFolderRead {
     ImageSet files;                    // every file that could be read
@@ -93,7 +135,7 @@ ImageFolderRead readImageFiles(const std::filesystem::path& folder);
 // folder, and only when all are written do they take their places, in
 // `order`. Returns the names that could not be written; then no file of the
 // folder has changed. A killed write leaves the old files and at most a
-// stale temporary file, which the next write removes (see atomic_file.h).
+// stale temporary file, which the next write removes (see files/file_io.h).
 std::vector<std::string> writeImageFiles(const ImageSet& files, const std::filesystem::path& folder,
                                          const std::array<std::string_view, 10>& order = CompileOrder);
 

@@ -1,13 +1,11 @@
 #include "configuration_transfer.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <system_error>
 
 #include "checker/checker.h"
 #include "codec/decoder.h"
 #include "codec/encoder.h"
+#include "files/file_io.h"
 #include "link/region_transfer.h"
 
 namespace zenod {
@@ -18,32 +16,6 @@ std::string utf8(const std::filesystem::path& path)
 {
     const std::u8string text = path.u8string();
     return {text.begin(), text.end()};
-}
-
-std::optional<ImageBytes> readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    ImageBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
-
-// Whether the file can be written, without changing it: an existing file is
-// opened for update, a missing one is created and removed again.
-bool canWrite(const std::filesystem::path& path)
-{
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
-        if (!std::filesystem::is_regular_file(path, error))
-            return false;
-        return std::fstream(path, std::ios::binary | std::ios::in | std::ios::out).is_open();
-    }
-    const bool created = std::ofstream(path, std::ios::binary).is_open();
-    std::filesystem::remove(path, error);
-    return created;
 }
 
 }  // namespace
@@ -137,12 +109,12 @@ TransferResult ConfigurationTransfer::checkAndCompile()
 TransferResult ConfigurationTransfer::sendImageFiles()
 {
     for (const ImageRegion& region : ImageRegions) {
-        const std::optional<ImageBytes> image = readWholeFile(programDir_ / region.fileName);
-        if (!image) {
+        const FileContents image = readWholeFile(programDir_ / region.fileName, readLimit(region));
+        if (image.status != FileReadStatus::Ok) {
             prompter_.show(cannotSendFileMessage(region.fileName));
             return TransferResult::FileError;
         }
-        if (sendImage(region.writeCode, *image) != LinkStatus::Ok)
+        if (sendImage(region.writeCode, image.bytes) != LinkStatus::Ok)
             return TransferResult::LinkFailed;
     }
     return TransferResult::Done;
@@ -200,21 +172,19 @@ TransferResult ConfigurationTransfer::askToSave()
 // Controller.
 TransferResult ConfigurationTransfer::prepareImageFiles()
 {
-    for (const ReadRegionSpec& region : ReadRegionTable) {
-        const auto path = programDir_ / region.fileName;
-        if (!canWrite(path)) {
-            prompter_.show(cannotStoreFileMessage(path));
-            return TransferResult::FileError;
-        }
+    const std::vector<std::string> unwritable = unwritableImageFiles(programDir_, ReadOrderNames);
+    if (!unwritable.empty()) {
+        prompter_.show(cannotStoreFileMessage(programDir_ / unwritable.front()));
+        return TransferResult::FileError;
     }
     return TransferResult::Done;
 }
 
 TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received)
 {
-    for (const ReadRegionSpec& region : ReadRegionTable) {
-        std::size_t size = region.size;
-        if (region.sizeFromDirections) {
+    for (const ImageRegion* region : ReadOrder) {
+        std::size_t size = region->size;
+        if (region->fileName == imagefile::StepRecords) {
             const std::int64_t claimed = stepRecordsSizeFrom(received[std::string(imagefile::Directions)]).value_or(-1);
             if (!isPlausibleStepRecordsSize(claimed)) {
                 prompter_.show(damagedSizeMessage(claimed));
@@ -222,10 +192,10 @@ TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received)
             }
             size = static_cast<std::size_t>(claimed);
         }
-        ImageBytes& bytes = received[std::string(region.fileName)];
-        const LinkStatus status = region.kind == ReadKind::Chunked
-                                      ? receiveChunked(region.readCode, region.start, size, bytes)
-                                      : receiveSingle(region, bytes);
+        ImageBytes& bytes = received[std::string(region->fileName)];
+        const LinkStatus status = region->readKind == ReadKind::Chunked
+                                      ? receiveChunked(region->readCode, region->readStart, size, bytes)
+                                      : receiveSingle(*region, bytes);
         if (status != LinkStatus::Ok)
             return TransferResult::LinkFailed;
     }
@@ -247,19 +217,19 @@ LinkStatus ConfigurationTransfer::receiveChunked(std::uint8_t code, std::int64_t
     return LinkStatus::Ok;
 }
 
-LinkStatus ConfigurationTransfer::receiveSingle(const ReadRegionSpec& region, ImageBytes& into)
+LinkStatus ConfigurationTransfer::receiveSingle(const ImageRegion& region, ImageBytes& into)
 {
     constexpr std::uint8_t Zero[] = {0};
     if (const LinkStatus status = request(region.readCode, 1, Zero, region.size); status != LinkStatus::Ok)
         return status;
     const auto data = link_.reply().data();
-    into.assign(data.begin(), region.kind == ReadKind::WholeReply ? data.end() : data.begin() + 1);
+    into.assign(data.begin(), region.readKind == ReadKind::WholeReply ? data.end() : data.begin() + 1);
     return LinkStatus::Ok;
 }
 
 TransferResult ConfigurationTransfer::storeAndDecode(const ImageSet& received)
 {
-    const std::vector<std::string> unwritten = writeImageFiles(received, programDir_, readOrderNames());
+    const std::vector<std::string> unwritten = writeImageFiles(received, programDir_, ReadOrderNames);
     if (!unwritten.empty()) {
         prompter_.show(cannotStoreFileMessage(programDir_ / unwritten.front()));
         return TransferResult::FileError;

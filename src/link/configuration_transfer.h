@@ -72,8 +72,6 @@ Message cannotStoreFileMessage(const std::filesystem::path& path);
 // The message of a step-record size no encoder can produce.
 Message damagedSizeMessage(std::int64_t size);
 
-struct ReadRegionSpec;
-
 class ConfigurationTransfer {
 public:
     ConfigurationTransfer(Document& document, Prompter& prompter, std::filesystem::path programDir, Link& link,
@@ -99,7 +97,7 @@ private:
     TransferResult receiveRegions(ImageSet& received);
     TransferResult storeAndDecode(const ImageSet& received);
     LinkStatus receiveChunked(std::uint8_t code, std::int64_t start, std::size_t size, ImageBytes& into);
-    LinkStatus receiveSingle(const ReadRegionSpec& region, ImageBytes& into);
+    LinkStatus receiveSingle(const ImageRegion& region, ImageBytes& into);
     LinkStatus request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data,
                        std::size_t minimumReply = 1);
     void showErrorLines(const std::vector<std::string>& lines, bool append);

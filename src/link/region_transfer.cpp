@@ -6,20 +6,12 @@ namespace zenod {
 
 std::vector<WritePiece> writePieces(std::size_t fileSize)
 {
-    constexpr auto FrameBytes = static_cast<std::size_t>(MaxWriteRegionBytes);
+    constexpr std::size_t FrameBytes = MaxWriteRegionBytes;
     std::vector<WritePiece> pieces;
     pieces.reserve((fileSize + FrameBytes - 1) / FrameBytes);
     for (std::size_t at = 0; at < fileSize; at += FrameBytes)
         pieces.push_back({static_cast<std::int64_t>(at) + 1, std::min(FrameBytes, fileSize - at)});
     return pieces;
-}
-
-std::array<std::string_view, 10> readOrderNames()
-{
-    std::array<std::string_view, 10> names{};
-    std::transform(ReadRegionTable.begin(), ReadRegionTable.end(), names.begin(),
-                   [](const ReadRegionSpec& region) { return region.fileName; });
-    return names;
 }
 
 std::optional<std::int64_t> stepRecordsSizeFrom(std::span<const std::uint8_t> directionsImage)
@@ -32,7 +24,10 @@ std::optional<std::int64_t> stepRecordsSizeFrom(std::span<const std::uint8_t> di
     return static_cast<std::int32_t>(value);
 }
 
-bool isPlausibleStepRecordsSize(std::int64_t size) { return size >= 0 && size <= LargestStepRecordsImage; }
+bool isPlausibleStepRecordsSize(std::int64_t size)
+{
+    return size >= 0 && size <= static_cast<std::int64_t>(LargestStepRecordsImage);
+}
 
 RegionCollector::RegionCollector(std::int64_t start, std::size_t size) : start_(start), size_(size)
 {
@@ -41,13 +36,13 @@ RegionCollector::RegionCollector(std::int64_t start, std::size_t size) : start_(
 
 std::size_t RegionCollector::replyNeeds() const
 {
-    return std::min(static_cast<std::size_t>(ReadRegionBytes), size_ - std::min(size_, bytes_.size()));
+    return std::min(ReadRegionBytes, size_ - std::min(size_, bytes_.size()));
 }
 
 std::size_t RegionCollector::store(std::span<const std::uint8_t> replyData)
 {
     const std::size_t taken =
-        std::min({replyData.size(), static_cast<std::size_t>(ReadRegionBytes), size_ - bytes_.size()});
+        std::min({replyData.size(), ReadRegionBytes, size_ - bytes_.size()});
     bytes_.insert(bytes_.end(), replyData.begin(), replyData.begin() + static_cast<std::ptrdiff_t>(taken));
     return taken;
 }

@@ -108,6 +108,9 @@ struct Configuration {
     bool operator==(const Configuration&) const = default;
 };
 
+// The kind of step s of program p (StepTable field 0).
+inline std::int32_t stepKindAt(const Configuration& config, int p, int s) { return config.stepTable[p][s][FieldKind]; }
+
 // A direction whose kind is 1..9, 12 or 13: it is numbered and counted.
 bool isCountedDirection(int kind);
 bool isTramKind(int kind);

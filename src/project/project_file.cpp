@@ -57,9 +57,4 @@ bool removePlanFile(const fs::path& programDir)
     return !fs::exists(planFilePath(programDir), error);
 }
 
-fs::path pathFromUtf8(std::string_view utf8)
-{
-    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
-
 }  // namespace zenod

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "atomic_file.h"
+#include "files/file_io.h"
 #include "project_format.h"
 
 namespace zenod {
@@ -55,8 +55,5 @@ Bytes readPlanFile(const std::filesystem::path& programDir);
 bool recreatePlanFile(const std::filesystem::path& programDir, ByteView planBytes);
 // Deletes it; true when it is gone afterwards.
 bool removePlanFile(const std::filesystem::path& programDir);
-
-// A path given as UTF-8 text (as the Document keeps it).
-std::filesystem::path pathFromUtf8(std::string_view utf8);
 
 }  // namespace zenod

@@ -9,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "model/bytes.h"
 #include "model/configuration.h"
 
 namespace zenod {
 
-using Bytes = std::vector<std::uint8_t>;
-using ByteView = std::span<const std::uint8_t>;
 
 inline constexpr std::string_view ProjectHeader = "wersia 1.00 DK";
 inline constexpr std::uint8_t ProjectFormatVersion = 2;

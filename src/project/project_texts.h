@@ -33,7 +33,9 @@ inline constexpr std::string_view ExitTitle = "Выход";
 inline constexpr std::string_view ExitQuestion = "файл не был сохранен. Сохранить его сейчас?";
 inline constexpr std::string_view OpenDialogTitle = "Открыть";
 inline constexpr std::string_view SaveDialogTitle = "Сохранить";
-inline constexpr std::string_view TitlePrefix = "Конфигуратор ДК 'Зенод'  -  ";
+// The main window's title, and what stands between it and the file's name.
+inline constexpr std::string_view ProgramTitle = "Конфигуратор ДК 'Зенод'";
+inline constexpr std::string_view TitleSeparator = "  -  ";
 
 // The message for a project file that could not be read.
 std::string_view readFailureText(ProjectReadStatus status);

@@ -56,8 +56,7 @@ int main(int argc, char** argv)
     QObject::connect(&window, &zenod::MainWindow::programEnds, &app, [] { QCoreApplication::exit(0); });
     window.show();
 
-    std::error_code ignored;
-    std::filesystem::remove(programDir / "imit.snt", ignored);
+    zenod::removePlanFile(programDir);
 
     if (const QString project = QCoreApplication::arguments().value(1); !project.isEmpty())
         window.projectCommands().openProjectAt(project);

@@ -32,7 +32,7 @@
 
 namespace zenod {
 
-const QString MainWindow::BaseTitle = QStringLiteral("Конфигуратор ДК 'Зенод'");
+const QString MainWindow::BaseTitle = QString::fromUtf8(ProgramTitle.data(), qsizetype(ProgramTitle.size()));
 
 namespace {
 

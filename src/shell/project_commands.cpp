@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "checker/delay_value.h"
+#include "files/qt_path.h"
 #include "project/project_file.h"
 
 namespace zenod {
@@ -15,8 +16,6 @@ namespace {
 constexpr const char* Cp1251 = "windows-1251";
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-std::filesystem::path toPath(const QString& path) { return pathFromUtf8(path.toStdString()); }
 
 }  // namespace
 
@@ -28,7 +27,10 @@ QString fileNamePart(const QString& path)
     return path.mid(separator + 1);
 }
 
-QString titleFor(const QString& currentFile) { return fromUtf8(TitlePrefix) + fileNamePart(currentFile); }
+QString titleFor(const QString& currentFile)
+{
+    return fromUtf8(ProgramTitle) + fromUtf8(TitleSeparator) + fileNamePart(currentFile);
+}
 
 QString withProjectExtension(const QString& path)
 {
@@ -94,7 +96,7 @@ void ProjectCommands::openProject()
 
 bool ProjectCommands::openProjectAt(const QString& path)
 {
-    ProjectReadResult read = readProjectFile(toPath(path));
+    ProjectReadResult read = readProjectFile(pathOf(path));
     if (read.status != ProjectReadStatus::Ok) {
         warn(readFailureText(read.status));
         return false;
@@ -144,7 +146,7 @@ SaveOutcome ProjectCommands::save(bool alwaysAskForName)
 SaveOutcome ProjectCommands::writeTo(const QString& target)
 {
     const Bytes plan = readPlanFile(programDir_);
-    if (writeProjectFile(toPath(target), document_.config, plan) != ProjectWriteStatus::Ok) {
+    if (writeProjectFile(pathOf(target), document_.config, plan) != ProjectWriteStatus::Ok) {
         warn(WriteErrorText);
         return SaveOutcome::Failed;
     }

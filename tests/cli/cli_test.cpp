@@ -86,8 +86,8 @@ std::vector<std::string> entries(const std::filesystem::path& folder)
 std::vector<std::string> imageFileNames()
 {
     std::vector<std::string> names;
-    for (const auto& spec : ImageFileTable)
-        names.emplace_back(spec.name);
+    for (const ImageRegion& region : ImageRegions)
+        names.emplace_back(region.fileName);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -121,8 +121,8 @@ ImageBytes readBack(const std::filesystem::path& path)
 int imageFilesIn(const std::filesystem::path& folder)
 {
     int count = 0;
-    for (const auto& spec : ImageFileTable)
-        count += std::filesystem::exists(folder / std::string(spec.name)) ? 1 : 0;
+    for (const ImageRegion& region : ImageRegions)
+        count += std::filesystem::exists(folder / std::string(region.fileName)) ? 1 : 0;
     return count;
 }
 
@@ -226,8 +226,8 @@ TEST(Cli, CompileWritesTheImagesAndPrintsTheErrorList)
     EXPECT_EQ(r.out, "Ошибок не обнаружено\n" + PassingReport);
     EXPECT_EQ(r.err, "");
     const auto images = encodeImages(passing());
-    for (const auto& spec : ImageFileTable)
-        EXPECT_EQ(readBack(out / std::string(spec.name)), file(images.files, spec.name)) << spec.name;
+    for (const ImageRegion& region : ImageRegions)
+        EXPECT_EQ(readBack(out / std::string(region.fileName)), file(images.files, region.fileName)) << region.fileName;
 }
 
 TEST(Cli, CompileRefusedByTheCheckerWritesNothing)
@@ -353,14 +353,14 @@ TEST(Cli, CompileKilledWhileWritingLeavesTheEarlierImages)
     killed.start(QStringLiteral(ZENOD_CLI), compile);
     ASSERT_TRUE(killed.waitForFinished(-1));
     ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit) << "killed by SIGXFSZ";
-    for (const auto& spec : ImageFileTable)
-        EXPECT_EQ(readBack(out / std::string(spec.name)), file(earlier.files, spec.name)) << spec.name;
+    for (const ImageRegion& region : ImageRegions)
+        EXPECT_EQ(readBack(out / std::string(region.fileName)), file(earlier.files, region.fileName)) << region.fileName;
     EXPECT_GT(entries(out).size(), 10u) << "the killed run left its temporary files";
 
     const CliRun again = run(compile);
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    for (const auto& spec : ImageFileTable)
-        EXPECT_EQ(readBack(out / std::string(spec.name)), file(later.files, spec.name)) << spec.name;
+    for (const ImageRegion& region : ImageRegions)
+        EXPECT_EQ(readBack(out / std::string(region.fileName)), file(later.files, region.fileName)) << region.fileName;
     EXPECT_EQ(entries(out), imageFileNames()) << "the stale temporary files are gone";
 }
 

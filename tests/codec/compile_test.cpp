@@ -34,8 +34,8 @@ TEST(CompileImages, WritesTheTenFilesByteForByteAndReports)
     EXPECT_EQ(result.status, CompileStatus::Ok);
     EXPECT_TRUE(result.unwrittenFiles.empty());
     const auto images = encodeImages(c);
-    for (const auto& spec : ImageFileTable)
-        EXPECT_EQ(readBack(folder.path() / std::string(spec.name)), file(images.files, spec.name)) << spec.name;
+    for (const ImageRegion& region : ImageRegions)
+        EXPECT_EQ(readBack(folder.path() / std::string(region.fileName)), file(images.files, region.fileName)) << region.fileName;
     EXPECT_EQ(result.externalSize, 159u);
     EXPECT_EQ(result.internalSize, 893u);
     EXPECT_EQ(result.reportLines, (std::vector<std::string>{

@@ -41,10 +41,10 @@ TEST(Encoder, FileSetAndSizes)
 {
     const auto images = encodeImages(workedExample());
     ASSERT_EQ(images.files.size(), 10u);
-    for (const auto& spec : ImageFileTable) {
-        ASSERT_TRUE(images.files.count(std::string(spec.name))) << spec.name;
-        if (spec.size != 0) {
-            EXPECT_EQ(file(images.files, spec.name).size(), spec.size) << spec.name;
+    for (const ImageRegion& region : ImageRegions) {
+        ASSERT_TRUE(images.files.count(std::string(region.fileName))) << region.fileName;
+        if (region.size != 0) {
+            EXPECT_EQ(file(images.files, region.fileName).size(), region.size) << region.fileName;
         }
     }
     EXPECT_EQ(images.internalSize, 893u);
@@ -442,9 +442,9 @@ TEST(Encoder, EncodesAnythingAFileCanHold)
             entry = {42, 42, 99};
     c.tvp1Delay = std::string(1000, '9');
     const auto images = encodeImages(c);
-    for (const auto& spec : ImageFileTable)
-        if (spec.size != 0) {
-            EXPECT_EQ(file(images.files, spec.name).size(), spec.size) << spec.name;
+    for (const ImageRegion& region : ImageRegions)
+        if (region.size != 0) {
+            EXPECT_EQ(file(images.files, region.fileName).size(), region.size) << region.fileName;
         }
     EXPECT_EQ(images.internalSize, 893u);
 }

@@ -24,9 +24,9 @@ using FolderImages = std::map<std::string, ImageBytes>;
 FolderImages imagesIn(const fs::path& folder)
 {
     FolderImages found;
-    for (const auto& spec : ImageFileTable)
-        if (fs::is_regular_file(folder / std::string(spec.name)))
-            found[std::string(spec.name)] = fileBytes(folder / std::string(spec.name));
+    for (const ImageRegion& region : ImageRegions)
+        if (fs::is_regular_file(folder / std::string(region.fileName)))
+            found[std::string(region.fileName)] = fileBytes(folder / std::string(region.fileName));
     return found;
 }
 

@@ -26,13 +26,13 @@ void checkImageSizes(const zenod::EncodedImages& images)
     using namespace zenod;
     check(images.files.size() == ImageFileTable.size());
     check(images.internalSize == InternalSize);
-    for (const auto& spec : ImageFileTable) {
-        const auto file = images.files.find(spec.name);
+    for (const ImageRegion& region : ImageRegions) {
+        const auto file = images.files.find(region.fileName);
         check(file != images.files.end());
-        if (spec.size != 0)
-            check(file->second.size() == spec.size);
+        if (region.size != 0)
+            check(file->second.size() == region.size);
         else
-            check(file->second.size() <= MaxStepRecordsSize);
+            check(file->second.size() <= LargestStepRecordsImage);
     }
     check(images.externalSize == images.files.at(std::string(imagefile::Directions)).size() +
                                      images.files.at(std::string(imagefile::StepRecords)).size());

@@ -91,7 +91,7 @@ protected:
     {
         server.withEmulator([&](ControllerEmulator& e) {
             for (const auto& [name, bytes] : encodeImages(config).files)
-                e.setRegionImage(findImageFile(name)->region, bytes);
+                e.setRegionImage(findImageFile(name)->writeCode, bytes);
         });
     }
 

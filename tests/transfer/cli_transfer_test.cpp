@@ -89,7 +89,7 @@ TEST_F(CliTransfer, WritesAProjectAndReadsItBackIntoAnother)
     EXPECT_EQ(write.err, "");
     for (const ImageRegion& region : ImageRegions)
         EXPECT_EQ(server.withEmulator([&](ControllerEmulator& e) { return e.regionImage(region.writeCode); }),
-                  images.files.at(region.fileName))
+                  images.files.at(std::string(region.fileName)))
             << region.fileName;
 
     const auto copy = folder.path() / "from-controller.ptm";

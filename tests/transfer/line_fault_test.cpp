@@ -65,7 +65,7 @@ TEST_P(LineFault, EndsRightOrFailsWithItsMessage)
     const EncodedImages images = encodeImages(crossroads);
     if (c.command == Command::Read) {
         for (const auto& [name, bytes] : images.files)
-            controller.setRegionImage(static_cast<std::uint8_t>(findImageFile(name)->region), bytes);
+            controller.setRegionImage(static_cast<std::uint8_t>(findImageFile(name)->writeCode), bytes);
         document.config = Configuration::startValues();
     } else {
         document.config = crossroads;
@@ -92,7 +92,7 @@ TEST_P(LineFault, EndsRightOrFailsWithItsMessage)
         if (c.command == Command::Write) {
             for (const ImageRegion& region : ImageRegions)
                 EXPECT_EQ(server.withEmulator([&](ControllerEmulator& e) { return e.regionImage(region.writeCode); }),
-                          images.files.at(region.fileName))
+                          images.files.at(std::string(region.fileName)))
                     << region.fileName;
         } else {
             EXPECT_EQ(document.config, decodeImageSet(images.files));

@@ -46,22 +46,17 @@ TEST(WritePieces, ALargeImageIsCoveredOnceInOrder)
     EXPECT_EQ(expected, static_cast<std::int64_t>(size) + 1);
 }
 
-TEST(ReadRegionTable, GoesInAscendingReadCodeOrderOverEveryImageFile)
+TEST(ReadOrder, GoesInAscendingReadCodeOrderOverEveryImageFileOnce)
 {
-    for (std::size_t i = 1; i < ReadRegionTable.size(); ++i)
-        EXPECT_LT(ReadRegionTable[i - 1].readCode, ReadRegionTable[i].readCode);
-    for (const ImageRegion& image : ImageRegions) {
-        const auto* region = std::find_if(ReadRegionTable.begin(), ReadRegionTable.end(),
-                                          [&](const ReadRegionSpec& r) { return r.fileName == image.fileName; });
-        ASSERT_NE(region, ReadRegionTable.end()) << image.fileName;
-        EXPECT_EQ(region->readCode, image.readCode) << image.fileName;
-        const ImageFileSpec* spec = findImageFile(image.fileName);
-        if (region->kind == ReadKind::Chunked && !region->sizeFromDirections)
-            EXPECT_EQ(region->size, spec->size) << image.fileName;
-    }
-    EXPECT_EQ(ReadRegionTable[8].fileName, imagefile::Directions);
-    EXPECT_EQ(ReadRegionTable[9].fileName, imagefile::StepRecords);
-    EXPECT_EQ(ReadRegionTable[9].start, 0);
+    for (std::size_t i = 1; i < ReadOrder.size(); ++i)
+        EXPECT_LT(ReadOrder[i - 1]->readCode, ReadOrder[i]->readCode);
+    for (const ImageRegion& region : ImageRegions)
+        EXPECT_EQ(std::count(ReadOrder.begin(), ReadOrder.end(), &region), 1) << region.fileName;
+    EXPECT_EQ(ReadOrder[8]->fileName, imagefile::Directions);
+    EXPECT_EQ(ReadOrder[9]->fileName, imagefile::StepRecords);
+    EXPECT_EQ(ReadOrder[9]->readStart, 0);
+    for (std::size_t i = 0; i < ReadOrder.size(); ++i)
+        EXPECT_EQ(ReadOrderNames[i], ReadOrder[i]->fileName);
 }
 
 struct SizeCase {

@@ -71,7 +71,7 @@ protected:
     void loadController(const Configuration& config)
     {
         for (const auto& [name, bytes] : encodeImages(config).files)
-            controller.setRegionImage(findImageFile(name)->region, bytes);
+            controller.setRegionImage(findImageFile(name)->writeCode, bytes);
     }
 
     std::vector<ReceivedFrame> framesWithCode(std::uint8_t code) const

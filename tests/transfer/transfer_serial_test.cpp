@@ -109,7 +109,7 @@ TEST_F(SerialTransfer, WhatIsWrittenIsStoredAndComesBackDecoded)
     EXPECT_EQ(codes, (std::vector<std::uint8_t>{35, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}));
     for (const ImageRegion& region : ImageRegions)
         EXPECT_EQ(withController([&](ControllerEmulator& e) { return e.regionImage(region.writeCode); }),
-                  images.files.at(region.fileName))
+                  images.files.at(std::string(region.fileName)))
             << region.fileName;
 
     document.config = Configuration::startValues();

@@ -157,7 +157,7 @@ private:
         std::uint8_t writeCode = 0;
         std::uint8_t readCode = 0;
         std::int64_t readBase = 1;  // address of the region's first byte when reading
-        const char* fileName = "";
+        std::string_view fileName;
         Bytes memory;               // the region's whole capacity
         std::size_t imageSize = 0;  // bytes of the image written last
     };

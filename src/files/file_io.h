@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "project_format.h"
+#include "model/bytes.h"
 
 namespace zenod {
 
@@ -107,17 +107,29 @@ private:
 // True when it was removed.
 bool removeIfStale(const std::filesystem::path& path);
 
+// A path given as UTF-8 text (as the Document keeps it).
+std::filesystem::path pathFromUtf8(std::string_view utf8);
+
 enum class FileReadStatus { Ok, CannotOpen, TooLarge };
+
+// What a read does with a file longer than its limit.
+enum class Oversize {
+    Refuse,     // TooLarge, no bytes
+    TakeFirst,  // Ok, the first `maxBytes` bytes
+};
 
 struct FileContents {
     FileReadStatus status = FileReadStatus::CannotOpen;
     Bytes bytes;
 };
 
-// Reads a whole regular file of at most `maxBytes` bytes. Directories,
-// devices, missing and unreadable paths are CannotOpen; a file larger than
-// `maxBytes` is TooLarge (its size is known before anything is read).
-FileContents readWholeFile(const std::filesystem::path& path, std::size_t maxBytes);
+// Reads a whole regular file of at most `maxBytes` bytes: the one reader of
+// every file the programs read whole. Directories, devices, missing and
+// unreadable paths are CannotOpen; a file larger than `maxBytes` is TooLarge
+// (its size is known before anything is read), or with Oversize::TakeFirst
+// gives its first `maxBytes` bytes.
+FileContents readWholeFile(const std::filesystem::path& path, std::size_t maxBytes,
+                           Oversize oversize = Oversize::Refuse);
 
 namespace detail {
 // Writes every byte to an open descriptor, then flushes it to the device.

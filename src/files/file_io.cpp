@@ -1,4 +1,4 @@
-#include "atomic_file.h"
+#include "file_io.h"
 
 #include <algorithm>
 #include <atomic>
@@ -369,7 +369,12 @@ bool removeIfStale(const fs::path& path)
 
 // --- Reading -------------------------------------------------------------------
 
-FileContents readWholeFile(const fs::path& path, std::size_t maxBytes)
+fs::path pathFromUtf8(std::string_view utf8)
+{
+    return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+FileContents readWholeFile(const fs::path& path, std::size_t maxBytes, Oversize oversize)
 {
     FileContents contents;
     std::error_code error;
@@ -380,16 +385,21 @@ FileContents readWholeFile(const fs::path& path, std::size_t maxBytes)
         return contents;
     constexpr std::size_t Chunk = 64 * 1024;
     const std::uintmax_t expected = fs::file_size(path, error);
-    if (!error && expected > maxBytes) {
+    const bool takeFirst = oversize == Oversize::TakeFirst;
+    if (!error && expected > maxBytes && !takeFirst) {
         contents.status = FileReadStatus::TooLarge;
         return contents;
     }
-    contents.bytes.reserve(error ? Chunk : static_cast<std::size_t>(expected + 1));
+    contents.bytes.reserve(error ? Chunk : static_cast<std::size_t>(std::min<std::uintmax_t>(expected, maxBytes) + 1));
     std::uint8_t buffer[Chunk];
     while (in) {
         in.read(reinterpret_cast<char*>(buffer), Chunk);
         const auto got = static_cast<std::size_t>(in.gcount());
         // The file may have grown since its size was taken.
+        if (contents.bytes.size() + got > maxBytes && takeFirst) {
+            contents.bytes.insert(contents.bytes.end(), buffer, buffer + (maxBytes - contents.bytes.size()));
+            break;
+        }
         if (contents.bytes.size() + got > maxBytes) {
             contents.bytes.clear();
             contents.status = FileReadStatus::TooLarge;
