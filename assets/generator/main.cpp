@@ -104,17 +104,17 @@ int main(int argc, char** argv)
 
     const artwork::Painters painters = allPainters();
     std::vector<std::pair<QString, QImage>> drawn;
-    for (const assets::PictureSpec& spec : assets::Catalogue) {
-        const QString file = QString::fromUtf8(spec.file.data(), static_cast<qsizetype>(spec.file.size()));
-        const auto& paint = painters[static_cast<std::size_t>(spec.id)];
+    for (const assets::PictureEntry& entry : assets::Catalogue) {
+        const QString file = QString::fromUtf8(entry.file.data(), static_cast<qsizetype>(entry.file.size()));
+        const auto& paint = painters[static_cast<std::size_t>(entry.id)];
         if (!paint) {
             std::fprintf(stderr, "%s: nothing draws this picture\n", qPrintable(file));
             return 1;
         }
         const QImage image = forSaving(paint());
-        if (image.size() != QSize(spec.width, spec.height)) {
+        if (image.size() != QSize(entry.width, entry.height)) {
             std::fprintf(stderr, "%s: drawn %dx%d, listed %dx%d\n", qPrintable(file), image.width(),
-                         image.height(), spec.width, spec.height);
+                         image.height(), entry.width, entry.height);
             return 1;
         }
         if (!image.save(out.filePath(file), "PNG")) {

@@ -91,11 +91,11 @@ bool bright(QRgb c)
 
 TEST_F(PicturesTest, EveryCataloguePictureIsLoadedAtItsListedSize)
 {
-    for (const assets::PictureSpec& spec : assets::Catalogue) {
-        const QImage& image = pics().picture(spec.id);
-        EXPECT_FALSE(image.isNull()) << spec.file;
-        EXPECT_EQ(image.size(), QSize(spec.width, spec.height)) << spec.file;
-        EXPECT_TRUE(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) << spec.file;
+    for (const assets::PictureEntry& entry : assets::Catalogue) {
+        const QImage& image = pics().picture(entry.id);
+        EXPECT_FALSE(image.isNull()) << entry.file;
+        EXPECT_EQ(image.size(), QSize(entry.width, entry.height)) << entry.file;
+        EXPECT_TRUE(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) << entry.file;
     }
 }
 
@@ -137,8 +137,8 @@ TEST(EmbeddedFiles, HoldExactlyTheCataloguePictures)
     for (const auto& file : assets::embeddedFiles())
         names.push_back(file.name);
     ASSERT_EQ(names.size(), assets::PictureCount);
-    for (const assets::PictureSpec& spec : assets::Catalogue)
-        EXPECT_FALSE(assets::embeddedPicture(spec.file).empty()) << spec.file;
+    for (const assets::PictureEntry& entry : assets::Catalogue)
+        EXPECT_FALSE(assets::embeddedPicture(entry.file).empty()) << entry.file;
     EXPECT_TRUE(assets::embeddedPicture("no_such_picture.png").empty());
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }

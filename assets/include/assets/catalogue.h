@@ -54,14 +54,14 @@ inline constexpr std::size_t PictureCount = static_cast<std::size_t>(PictureId::
 inline constexpr int ExchangeFrameCount = 12;
 inline constexpr int TramAspectCount = 9;
 
-struct PictureSpec {
+struct PictureEntry {
     PictureId id;
     std::string_view file;  // name inside assets/png/
     int width;
     int height;
 };
 
-inline constexpr std::array<PictureSpec, PictureCount> Catalogue{{
+inline constexpr std::array<PictureEntry, PictureCount> Catalogue{{
     {PictureId::ToolZoomIn, "tool_zoom_in.png", 25, 25},
     {PictureId::ToolZoomOut, "tool_zoom_out.png", 25, 25},
     {PictureId::ToolSave, "tool_save.png", 25, 25},
@@ -164,7 +164,7 @@ inline constexpr std::array<PictureSpec, PictureCount> Catalogue{{
     {PictureId::Logo, "logo.png", 370, 70},
 }};
 
-constexpr const PictureSpec& spec(PictureId id) { return Catalogue[static_cast<std::size_t>(id)]; }
+constexpr const PictureEntry& entryOf(PictureId id) { return Catalogue[static_cast<std::size_t>(id)]; }
 
 constexpr PictureId offset(PictureId first, int n) { return static_cast<PictureId>(static_cast<int>(first) + n); }
 

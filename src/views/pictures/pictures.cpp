@@ -76,9 +76,9 @@ QImage toQImage(const RgbaImage& image)
     return view.convertToFormat(opaque(image) ? QImage::Format_RGB32 : QImage::Format_ARGB32);
 }
 
-std::string describe(const assets::PictureSpec& spec, const std::string& problem)
+std::string describe(const assets::PictureEntry& entry, const std::string& problem)
 {
-    return "picture " + std::string(spec.file) + ": " + problem;
+    return "picture " + std::string(entry.file) + ": " + problem;
 }
 
 }  // namespace
@@ -91,18 +91,18 @@ std::string Pictures::load()
 std::string Pictures::load(const Source& source)
 {
     std::array<QImage, assets::PictureCount> images;
-    for (const assets::PictureSpec& spec : assets::Catalogue) {
-        const std::span<const std::uint8_t> bytes = source(spec.file);
+    for (const assets::PictureEntry& entry : assets::Catalogue) {
+        const std::span<const std::uint8_t> bytes = source(entry.file);
         if (bytes.empty())
-            return describe(spec, "missing");
+            return describe(entry, "missing");
         const PngDecodeResult decoded = decodePng(bytes);
         if (!decoded.ok())
-            return describe(spec, decoded.error);
-        if (decoded.image.width != spec.width || decoded.image.height != spec.height)
-            return describe(spec, "size " + std::to_string(decoded.image.width) + "x" +
+            return describe(entry, decoded.error);
+        if (decoded.image.width != entry.width || decoded.image.height != entry.height)
+            return describe(entry, "size " + std::to_string(decoded.image.width) + "x" +
                                       std::to_string(decoded.image.height) + ", expected " +
-                                      std::to_string(spec.width) + "x" + std::to_string(spec.height));
-        images[static_cast<std::size_t>(spec.id)] = toQImage(decoded.image);
+                                      std::to_string(entry.width) + "x" + std::to_string(entry.height));
+        images[static_cast<std::size_t>(entry.id)] = toQImage(decoded.image);
     }
     images_ = std::move(images);
     exchangeFrames_.clear();
