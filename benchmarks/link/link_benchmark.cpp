@@ -13,7 +13,7 @@
 #include "link/commands.h"
 #include "link/frame.h"
 #include "link/link.h"
-#include "link/serial_transport.h"
+#include "serial/serial_transport.h"
 #include "pty_server.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "crossroads.h"
 #include "link/configuration_transfer.h"
 #include "link/link.h"
-#include "link/serial_transport.h"
+#include "serial/serial_transport.h"
 #include "pty_server.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "link/configuration_transfer.h"
 #include "link/link.h"
-#include "link/serial_transport.h"
+#include "serial/serial_transport.h"
 #include "output.h"
 
 namespace zenod::cli {

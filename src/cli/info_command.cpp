@@ -4,7 +4,7 @@
 #include "command_line.h"
 #include "link/controller_info.h"
 #include "link/link.h"
-#include "link/serial_transport.h"
+#include "serial/serial_transport.h"
 #include "subcommand.h"
 
 namespace zenod::cli {

@@ -22,7 +22,7 @@
 #include "link/configuration_transfer.h"
 #include "dialogs/exchange_dialog.h"
 #include "link/link.h"
-#include "link/serial_transport.h"
+#include "serial/serial_transport.h"
 #include "model/calendar_text.h"
 #include "shell/about_window.h"
 #include "views/image_view.h"

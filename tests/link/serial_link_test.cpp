@@ -18,7 +18,7 @@
 #include "link/commands.h"
 #include "dialogs/exchange_dialog.h"
 #include "link/link.h"
-#include "link/serial_transport.h"
+#include "serial/serial_transport.h"
 #include "pty_server.h"
 
 namespace zenod {

@@ -19,7 +19,7 @@
 #include "crossroads.h"
 #include "link/configuration_transfer.h"
 #include "link/link.h"
-#include "link/serial_transport.h"
+#include "serial/serial_transport.h"
 #include "pty_server.h"
 #include "support/scripted_prompter.h"
 
