@@ -17,6 +17,7 @@
 #include "controller_emulator.h"
 #include "link/commands.h"
 #include "link/frame.h"
+#include "link/link.h"
 #include "pty_server.h"
 
 namespace zenod::emulator {
@@ -343,10 +344,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"WrongByteLeavesOtherRequestsAlone", {FaultKind::WrongByte, -1, 0}, "oooo"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
-TEST(Faults, TheLateDefaultOutlastsOneAttempt)
+TEST(Faults, ALateAnswerMissesTheConfiguratorsAttemptByDefault)
 {
-    EXPECT_EQ(FaultRule{}.lateBy, DefaultLateBy);
-    EXPECT_GT(DefaultLateBy, 1000ms);
+    const std::optional<FaultRule> rule = parseFaultRule("late:1:3");
+    ASSERT_TRUE(rule);
+    EXPECT_GT(rule->lateBy, AttemptTimeLimit);
 }
 
 TEST(Faults, TheStrayByteMovesAndNeverLooksLikeAMarker)

@@ -183,10 +183,18 @@ std::optional<Bytes> RequestAssembler::push(std::uint8_t byte)
 std::optional<FaultRule> parseFaultRule(const std::string& text)
 {
     static const std::map<std::string, FaultKind> kinds{
-        {"silence", FaultKind::Silence}, {"checksum", FaultKind::BadChecksum}, {"busy", FaultKind::Busy},
-        {"garbage", FaultKind::Garbage}, {"hangup", FaultKind::HangUp},   {"late", FaultKind::Late},
-        {"frame-noise", FaultKind::FrameNoise}, {"inside", FaultKind::Inside}, {"cut", FaultKind::Cut},
-        {"short", FaultKind::Short},     {"wrongbyte", FaultKind::WrongByte}};
+        {"silence", FaultKind::Silence},
+        {"checksum", FaultKind::BadChecksum},
+        {"busy", FaultKind::Busy},
+        {"garbage", FaultKind::Garbage},
+        {"hangup", FaultKind::HangUp},
+        {"late", FaultKind::Late},
+        {"frame-noise", FaultKind::FrameNoise},
+        {"inside", FaultKind::Inside},
+        {"cut", FaultKind::Cut},
+        {"short", FaultKind::Short},
+        {"wrongbyte", FaultKind::WrongByte},
+    };
     const std::size_t colon = text.find(':');
     const auto kind = kinds.find(text.substr(0, colon));
     if (kind == kinds.end())
