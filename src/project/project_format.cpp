@@ -1,7 +1,10 @@
 #include "project_format.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace zenod {
 
@@ -16,16 +19,29 @@ std::string_view storableLine(std::string_view text)
     return text.substr(0, std::min(text.find('\r'), text.find('\n')));
 }
 
+// Appends to a buffer the caller owns.
 class ByteWriter {
 public:
-    explicit ByteWriter(std::size_t expectedSize) { bytes_.reserve(expectedSize); }
+    ByteWriter(Bytes& bytes, std::size_t expectedSize) : bytes_(bytes) { bytes_.reserve(bytes_.size() + expectedSize); }
 
     void byte(std::uint8_t value) { bytes_.push_back(value); }
-    void int32(std::int32_t value)
+    // Little-endian, four bytes each.
+    void int32s(std::span<const std::int32_t> values)
     {
-        const auto bits = static_cast<std::uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8)
-            byte(static_cast<std::uint8_t>(bits >> shift));
+        const std::size_t at = bytes_.size();
+        bytes_.resize(at + 4 * values.size());
+        std::uint8_t* out = bytes_.data() + at;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out, values.data(), 4 * values.size());
+            return;
+        }
+        for (const std::int32_t value : values) {
+            const auto bits = static_cast<std::uint32_t>(value);
+            *out++ = static_cast<std::uint8_t>(bits);
+            *out++ = static_cast<std::uint8_t>(bits >> 8);
+            *out++ = static_cast<std::uint8_t>(bits >> 16);
+            *out++ = static_cast<std::uint8_t>(bits >> 24);
+        }
     }
     void line(std::string_view text)
     {
@@ -34,10 +50,9 @@ public:
         byte(LineFeed);
     }
     void raw(ByteView data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
-    Bytes take() { return std::move(bytes_); }
 
 private:
-    Bytes bytes_;
+    Bytes& bytes_;
 };
 
 // Reads forward; past the end every byte is 0 and the reader remembers that
@@ -67,22 +82,40 @@ public:
         if (available < out.size())
             ranShort_ = true;
     }
-    std::int32_t int32()
+    // Little-endian, four bytes each; what is missing becomes 0.
+    void int32s(std::span<std::int32_t> out)
     {
-        std::uint32_t bits = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-            bits |= std::uint32_t{byte()} << shift;
-        return static_cast<std::int32_t>(bits);
+        std::size_t whole = std::min(out.size(), (bytes_.size() - std::min(pos_, bytes_.size())) / 4);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out.data(), bytes_.data() + pos_, 4 * whole);
+            pos_ += 4 * whole;
+        } else {
+            whole = 0;
+        }
+        // What the fast copy left: numbers read byte by byte while there are
+        // bytes (all of them on a big-endian host); once the data runs short,
+        // a number gets what is left and the rest are 0.
+        auto rest = out.subspan(whole);
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (atEnd()) {
+                std::fill(rest.begin() + static_cast<std::ptrdiff_t>(i), rest.end(), 0);
+                ranShort_ = true;
+                return;
+            }
+            std::uint32_t bits = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                bits |= std::uint32_t{byte()} << shift;
+            rest[i] = static_cast<std::int32_t>(bits);
+        }
     }
+
     // A line ends at CR, at LF or at CR LF; a line that runs into the end of
     // the data counts as running short.
     std::string line()
     {
         const std::size_t start = pos_;
-        while (!atEnd() && bytes_[pos_] != CarriageReturn && bytes_[pos_] != LineFeed)
-            ++pos_;
-        std::string text(bytes_.begin() + static_cast<std::ptrdiff_t>(start),
-                         bytes_.begin() + static_cast<std::ptrdiff_t>(pos_));
+        pos_ = lineEnd(start);
+        std::string text(reinterpret_cast<const char*>(bytes_.data()) + start, pos_ - start);
         if (atEnd()) {
             ranShort_ = true;
             return text;
@@ -99,14 +132,40 @@ public:
     }
 
 private:
+    // The position of the first CR or LF from `from`, or the end.
+    std::size_t lineEnd(std::size_t from) const
+    {
+        if (from >= bytes_.size())
+            return bytes_.size();
+        const std::uint8_t* begin = bytes_.data() + from;
+        const std::size_t length = bytes_.size() - from;
+        const void* cr = std::memchr(begin, CarriageReturn, length);
+        const void* lf = std::memchr(begin, LineFeed, cr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(cr) - begin) : length);
+        const void* end = lf ? lf : cr;
+        return end ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - bytes_.data()) : bytes_.size();
+    }
+
     ByteView bytes_;
     std::size_t pos_ = 0;
     bool ranShort_ = false;
 };
 
+// A table of nested arrays as one run of its elements, in file order (row
+// by row). Nested std::arrays of these element types hold no padding.
+template <typename Element, typename Table>
+auto flat(Table& table)
+{
+    using Out = std::conditional_t<std::is_const_v<Table>, const Element, Element>;
+    static_assert(sizeof(Table) % sizeof(Element) == 0);
+    return std::span<Out>(reinterpret_cast<Out*>(table.data()), sizeof(Table) / sizeof(Element));
+}
+static_assert(sizeof(Configuration::stepTable) == sizeof(std::int32_t) * ProgramCount * StepCount * StepFieldCount);
+static_assert(sizeof(Configuration::stepSignals) == ProgramCount * StepCount * DirectionCount);
+
 // The tables in file order; one walk serves both directions so that writer
 // and reader cannot disagree. `io` has bytes(std::span<std::uint8_t>),
-// byte(std::uint8_t&) and int32(std::int32_t&) (const for the writer).
+// byte(std::uint8_t&) and int32s(std::span<std::int32_t>) (const for the
+// writer).
 template <typename Config, typename Io>
 void walkTables(Config& config, Io& io)
 {
@@ -122,27 +181,22 @@ void walkTables(Config& config, Io& io)
         }
     }
     io.byte(config.channelCount);
-    for (auto& program : config.stepTable)
-        for (auto& step : program)
-            for (auto& field : step)
-                io.int32(field);
-    for (auto& program : config.stepSignals)
-        for (auto& step : program)
-            io.bytes(std::span(step));
+    io.int32s(flat<std::int32_t>(config.stepTable));
+    io.bytes(flat<std::uint8_t>(config.stepSignals));
 }
 
 struct TableWriter {
     ByteWriter& out;
     void bytes(std::span<const std::uint8_t> values) { out.raw(values); }
     void byte(const std::uint8_t& value) { out.byte(value); }
-    void int32(const std::int32_t& value) { out.int32(value); }
+    void int32s(std::span<const std::int32_t> values) { out.int32s(values); }
 };
 
 struct TableReader {
     ByteReader& in;
     void bytes(std::span<std::uint8_t> values) { in.bytes(values); }
     void byte(std::uint8_t& value) { value = in.byte(); }
-    void int32(std::int32_t& value) { value = in.int32(); }
+    void int32s(std::span<std::int32_t> values) { in.int32s(values); }
 };
 
 bool hasProjectHeader(ByteReader& in)
@@ -162,7 +216,15 @@ std::size_t projectTablesOffset(std::string_view tvp1Delay, std::string_view tvp
 
 Bytes serializeProject(const Configuration& config, ByteView planBytes)
 {
-    ByteWriter out(projectTablesOffset(config.tvp1Delay, config.tvp2Delay) + ProjectTableBytes + planBytes.size());
+    Bytes bytes;
+    serializeProject(config, planBytes, bytes);
+    return bytes;
+}
+
+void serializeProject(const Configuration& config, ByteView planBytes, Bytes& into)
+{
+    into.clear();
+    ByteWriter out(into, projectTablesOffset(config.tvp1Delay, config.tvp2Delay) + ProjectTableBytes + planBytes.size());
     out.line(ProjectHeader);
     out.byte(ProjectFormatVersion);
     out.line(storableLine(config.tvp1Delay));
@@ -170,23 +232,30 @@ Bytes serializeProject(const Configuration& config, ByteView planBytes)
     TableWriter tables{out};
     walkTables(config, tables);
     out.raw(planBytes);
-    return out.take();
 }
 
 ParsedProject parseProject(ByteView bytes)
 {
     ParsedProject result;
+    parseProject(bytes, result);
+    return result;
+}
+
+void parseProject(ByteView bytes, ParsedProject& into)
+{
+    into.status = ParseStatus::BadFormat;
+    into.truncated = false;
+    into.planBytes.clear();
     ByteReader in(bytes);
     if (!hasProjectHeader(in))
-        return result;
-    result.status = ParseStatus::Ok;
-    result.config.tvp1Delay = in.line();
-    result.config.tvp2Delay = in.line();
+        return;
+    into.status = ParseStatus::Ok;
+    into.config.tvp1Delay = in.line();
+    into.config.tvp2Delay = in.line();
     TableReader tables{in};
-    walkTables(result.config, tables);
-    result.truncated = in.ranShort();
-    result.planBytes = in.rest();
-    return result;
+    walkTables(into.config, tables);  // every table byte, 0 where the data ran short
+    into.truncated = in.ranShort();
+    into.planBytes = in.rest();
 }
 
 Configuration newProjectConfiguration(std::uint8_t channelCount)

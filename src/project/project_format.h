@@ -52,10 +52,16 @@ struct ParsedProject {
 // is stored up to its first CR or LF: a line cannot hold a line break, and
 // cutting it there keeps the tables where a reader expects them.
 Bytes serializeProject(const Configuration& config, ByteView planBytes);
+// The same into `into`, replacing what it held and keeping its capacity.
+void serializeProject(const Configuration& config, ByteView planBytes, Bytes& into);
 
 // Accepts the bytes when the first line is exactly the header and the next
 // byte is the format version; anything after that is taken as it comes.
 ParsedProject parseProject(ByteView bytes);
+// The same into `into`, whose every field it sets when the bytes are a
+// project (on BadFormat the Configuration is left as it was): for a reader
+// that parses many files without a new 430 KB Configuration each time.
+void parseProject(ByteView bytes, ParsedProject& into);
 
 // Offset of the first Calendar byte in a file whose delay lines are the given
 // texts (23 when both are "0").

@@ -24,7 +24,7 @@ void check(bool condition)
 void checkImageSizes(const zenod::EncodedImages& images)
 {
     using namespace zenod;
-    check(images.files.size() == ImageFileTable.size());
+    check(images.files.size() == ImageRegions.size());
     check(images.internalSize == InternalSize);
     for (const ImageRegion& region : ImageRegions) {
         const auto file = images.files.find(region.fileName);

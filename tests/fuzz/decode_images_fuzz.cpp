@@ -29,20 +29,20 @@ zenod::ImageSet splitIntoFiles(const std::uint8_t* data, std::size_t size)
     ImageSet files;
     std::size_t header = 0;
     std::size_t pos = 0;
-    std::size_t lengths[ImageFileTable.size()] = {};
-    for (std::size_t i = 0; i < ImageFileTable.size(); ++i) {
-        if (ImageFileTable[i].size == 0)
+    std::size_t lengths[ImageRegions.size()] = {};
+    for (std::size_t i = 0; i < ImageRegions.size(); ++i) {
+        if (ImageRegions[i].size == 0)
             continue;
         const std::size_t selector = header + 1 < size ? (data[header] | (data[header + 1] << 8)) : 0;
-        lengths[i] = selector % (ImageFileTable[i].size + 1);
+        lengths[i] = selector % (ImageRegions[i].size + 1);
         header += 2;
     }
     pos = header < size ? header : size;
-    for (std::size_t i = 0; i < ImageFileTable.size(); ++i) {
-        if (ImageFileTable[i].size == 0)
+    for (std::size_t i = 0; i < ImageRegions.size(); ++i) {
+        if (ImageRegions[i].size == 0)
             continue;
         const std::size_t length = std::min(lengths[i], size - pos);
-        files[std::string(ImageFileTable[i].name)] = ImageBytes(data + pos, data + pos + length);
+        files[std::string(ImageRegions[i].fileName)] = ImageBytes(data + pos, data + pos + length);
         pos += length;
     }
     files[std::string(imagefile::StepRecords)] = ImageBytes(data + pos, data + size);

@@ -1,6 +1,6 @@
 // Any bytes given to the project reader: it must neither crash nor read out
 // of bounds, and whatever it accepts must survive a write and a second read
-// unchanged.
+// unchanged. Everything happens in memory, in buffers kept from run to run.
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,11 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const zenod::ParsedProject parsed = zenod::parseProject(zenod::ByteView(data, size));
+    static zenod::ParsedProject parsed;
+    static zenod::ParsedProject again;
+    static zenod::Bytes written;
+    zenod::parseProject(zenod::ByteView(data, size), parsed);
     if (parsed.status != zenod::ParseStatus::Ok)
         return 0;
-    const zenod::Bytes written = zenod::serializeProject(parsed.config, parsed.planBytes);
-    const zenod::ParsedProject again = zenod::parseProject(written);
+    zenod::serializeProject(parsed.config, parsed.planBytes, written);
+    zenod::parseProject(written, again);
     if (again.status != zenod::ParseStatus::Ok || again.truncated || !(again.config == parsed.config) ||
         again.planBytes != parsed.planBytes)
         std::abort();

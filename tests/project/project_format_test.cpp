@@ -303,6 +303,26 @@ TEST(ProjectLayout, CutOffFileKeepsWhatIsThereAndZeroesTheRest)
     EXPECT_TRUE(complete.config == c);
 }
 
+TEST(ProjectLayout, ParsingIntoAUsedResultLeavesNothingOfTheEarlierFile)
+{
+    Configuration first = scrambledConfiguration(7);
+    first.tvp1Delay = "17";
+    const Bytes firstFile = serializeProject(first, textBytes("first plan"));
+    const Bytes second = serializeProject(scrambledConfiguration(8), {});
+    const ByteView cut = ByteView(second).first(DefaultTablesStart + StepSignalOffset + 10);
+
+    ParsedProject reused;
+    for (const ByteView bytes : {ByteView(second), cut}) {
+        parseProject(firstFile, reused);
+        parseProject(bytes, reused);
+        const ParsedProject fresh = parseProject(bytes);
+        EXPECT_EQ(reused.status, fresh.status);
+        EXPECT_EQ(reused.truncated, fresh.truncated);
+        EXPECT_EQ(reused.planBytes, fresh.planBytes);
+        EXPECT_TRUE(reused.config == fresh.config);
+    }
+}
+
 TEST(ProjectLayout, NewProjectConfigurationKeepsOnlyTheChannelCount)
 {
     Configuration expected = Configuration::startValues();
