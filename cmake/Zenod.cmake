@@ -5,9 +5,11 @@ endfunction()
 
 # Adds a GoogleTest executable linked to the given libraries and registers
 # its cases with CTest. Qt-based tests run on the offscreen platform; QAPP
-# gives them a main() with a QApplication.
+# gives them a main() with a QApplication. LABELS mark the cases for a quick
+# local loop: serial (a pseudo-terminal and real time), gui (widgets), slow
+# (seconds per case), e.g. `ctest -LE "serial|slow"`; CI runs them all.
 function(zenod_gtest name)
-  cmake_parse_arguments(ARG "QT;QAPP" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;QAPP" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_QAPP)
     # A main() that creates the QApplication the widget tests need.
@@ -20,7 +22,14 @@ function(zenod_gtest name)
   if(ARG_QT)
     zenod_qt_target(${name})
   endif()
+  set(_labels ${ARG_LABELS})
+  if(ARG_QAPP AND NOT "gui" IN_LIST _labels)
+    list(APPEND _labels gui)
+  endif()
+  if(NOT _labels)
+    set(_labels unit)
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${_labels}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

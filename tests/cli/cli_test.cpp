@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -34,6 +36,11 @@ struct CliRun {
 
 QString q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
+// The longest a command of these tests may take; none talks to a Controller.
+constexpr std::chrono::milliseconds CliTimeLimit{30'000};
+
+int inMs(std::chrono::milliseconds limit) { return static_cast<int>(limit.count()); }
+
 // `prepare` may redirect the output, change the environment or give the
 // child a function to run before the program starts.
 CliRun run(const QStringList& arguments, const std::function<void(QProcess&)>& prepare = {})
@@ -42,8 +49,12 @@ CliRun run(const QStringList& arguments, const std::function<void(QProcess&)>& p
     if (prepare)
         prepare(process);
     process.start(QStringLiteral(ZENOD_CLI), arguments);
-    EXPECT_TRUE(process.waitForStarted(-1));
-    process.waitForFinished(-1);
+    EXPECT_TRUE(process.waitForStarted(inMs(CliTimeLimit)));
+    if (!process.waitForFinished(inMs(CliTimeLimit))) {
+        ADD_FAILURE() << "zenod-cli did not end in time";
+        process.kill();
+        process.waitForFinished(inMs(CliTimeLimit));
+    }
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     return {process.exitCode(), process.readAllStandardOutput().toStdString(),
             process.readAllStandardError().toStdString()};
@@ -351,7 +362,7 @@ TEST(Cli, CompileKilledWhileWritingLeavesTheEarlierImages)
         std::signal(SIGXFSZ, SIG_DFL);
     });
     killed.start(QStringLiteral(ZENOD_CLI), compile);
-    ASSERT_TRUE(killed.waitForFinished(-1));
+    ASSERT_TRUE(killed.waitForFinished(inMs(CliTimeLimit)));
     ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit) << "killed by SIGXFSZ";
     for (const ImageRegion& region : ImageRegions)
         EXPECT_EQ(readBack(out / std::string(region.fileName)), file(earlier.files, region.fileName)) << region.fileName;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <ostream>
 
 #include <QProcess>
@@ -50,7 +52,7 @@ TEST_P(CliInfo, PrintsTheControllerOrFails)
     const QString device = c.absentDevice ? QStringLiteral("/dev/pts/zenod-absent")
                                           : QString::fromStdString(server.devicePath());
     cli.start(QStringLiteral(ZENOD_CLI), {"info", "--port", device});
-    ASSERT_TRUE(cli.waitForFinished(30000));
+    ASSERT_TRUE(cli.waitForFinished(static_cast<int>(std::chrono::milliseconds{30'000}.count())));
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(cli.exitCode(), c.exitCode);
     EXPECT_EQ(cli.readAllStandardOutput().toStdString(), c.out);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,7 +89,7 @@ TEST_F(ExchangeDialogTest, TheTimerDrivesTheAnimation)
 {
     ExchangeDialogHost host(&mainWindow, link, frames);
     host.openExchangeDialog();
-    QTRY_VERIFY_WITH_TIMEOUT(host.dialog()->currentFrame() >= 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(host.dialog()->currentFrame() >= 2, std::chrono::milliseconds{5000}.count());
 }
 
 TEST_F(ExchangeDialogTest, CancelTellsTheLinkAndTakesThePressOnce)

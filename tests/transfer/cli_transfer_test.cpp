@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -30,6 +32,9 @@ struct CliRun {
     std::string err;
 };
 
+// A read or write of the example, or six silent seconds, with room to spare.
+constexpr std::chrono::milliseconds CliTimeLimit{60'000};
+
 CliRun runCli(const QStringList& arguments)
 {
     QProcess cli;
@@ -37,7 +42,7 @@ CliRun runCli(const QStringList& arguments)
     environment.remove("ZENOD_PORT");
     cli.setProcessEnvironment(environment);
     cli.start(QStringLiteral(ZENOD_CLI), arguments);
-    EXPECT_TRUE(cli.waitForFinished(60000));
+    EXPECT_TRUE(cli.waitForFinished(static_cast<int>(CliTimeLimit.count())));
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
     return {cli.exitCode(), cli.readAllStandardOutput().toStdString(), cli.readAllStandardError().toStdString()};
 }
