@@ -154,6 +154,31 @@ LinkStatus parseReply(std::span<const std::uint8_t> received, Reply& reply)
     return LinkStatus::Ok;
 }
 
+std::optional<Request> parseRequest(std::span<const std::uint8_t> wire)
+{
+    const std::size_t n = wire.size();
+    if (n < 4 || !hasMarker(wire[0], FrameMarker::RequestStart) || !hasMarker(wire[n - 2], FrameMarker::ChecksumLow)
+        || !hasMarker(wire[n - 1], FrameMarker::HighNibble) || pairValue(wire, n - 2) != invertedSum(wire.first(n - 2)))
+        return std::nullopt;
+    const std::span<const std::uint8_t> body = wire.first(n - 2);
+    Request request;
+    request.code = static_cast<std::uint8_t>(body[0] >> 4);
+    std::size_t p = 1;
+    if (p < body.size() && hasMarker(body[p], FrameMarker::HighNibble))
+        request.code = static_cast<std::uint8_t>(request.code | (body[p++] & 0xF0));
+    if (p >= body.size() || !hasMarker(body[p], FrameMarker::NumberStart))
+        return std::nullopt;
+    request.number = body[p++] >> 4;
+    for (int digit = 1; digit < MaxNumberDigits && p < body.size() && hasMarker(body[p], FrameMarker::HighNibble);
+         ++digit)
+        request.number |= static_cast<std::uint64_t>(body[p++] >> 4) << (4 * digit);
+    for (; isDataPair(body, p); p += 2)
+        request.data.push_back(pairValue(body, p));
+    if (p != body.size() || request.data.empty())
+        return std::nullopt;
+    return request;
+}
+
 bool isBusyReply(const Reply& reply, std::size_t frameLength)
 {
     return reply.replyCode == 3 && frameLength == 5 && reply.replyLength == 1 && reply.replyData[0] == 0;

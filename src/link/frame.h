@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -78,6 +79,21 @@ LinkStatus parseReply(std::span<const std::uint8_t> received, Reply& reply);
 // The Controller's "busy" answer: reply code 3 with the single data byte 0,
 // five wire bytes in all. It counts as no answer.
 bool isBusyReply(const Reply& reply, std::size_t frameLength);
+
+// A request as the Controller takes it apart.
+struct Request {
+    std::uint8_t code = 0;
+    std::uint64_t number = 0;
+    std::vector<std::uint8_t> data;
+    bool operator==(const Request&) const = default;
+};
+
+// Checks and decodes one request frame (from its RequestStart byte to its
+// checksum pair): the start byte(s), a number field of one to eight nibbles,
+// at least one data pair, the checksum pair and nothing else. Nothing when
+// any of it is wrong. The emulator and tests use this; the configurator only
+// builds requests.
+std::optional<Request> parseRequest(std::span<const std::uint8_t> wire);
 
 // Builds a reply frame as the Controller sends it (the emulator and tests use
 // this; the configurator only parses replies).

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "files/file_io.h"
 #include "link/frame.h"
 
 namespace zenod::emulator {
@@ -15,44 +16,9 @@ using namespace std::chrono;
 
 constexpr std::uint8_t Accepted = 1;  // data byte of an acknowledgement
 constexpr std::size_t MaxRequestFrame = 101;
-constexpr std::size_t ExternalImageLimit = 100000;
-
-// Capacity of each region (bytes) and the address of its first byte when
-// read back; written offsets are always 1-based.
-struct RegionShape {
-    std::uint8_t writeCode;
-    std::size_t capacity;
-    std::int64_t readBase;
-};
-constexpr std::array<RegionShape, 10> RegionShapes{{
-    {1, 168, 1},
-    {2, 255, 1},
-    {3, 1, 1},
-    {4, 4, 1},
-    {5, 1, 1},
-    {6, 64, 1},
-    {7, 69, 1},
-    {8, ExternalImageLimit, 0},
-    {11, 336, 1},
-    {12, 64, 1},
-}};
-
-std::uint8_t nibble(std::uint8_t b) { return b >> 4; }
-std::uint8_t pairValue(std::span<const std::uint8_t> w, std::size_t at)
-{
-    return static_cast<std::uint8_t>((w[at] >> 4) | (w[at + 1] & 0xF0));
-}
-
-bool checksumHolds(std::span<const std::uint8_t> wire)
-{
-    const std::size_t n = wire.size();
-    if (n < 4 || !hasMarker(wire[n - 2], FrameMarker::ChecksumLow) || !hasMarker(wire[n - 1], FrameMarker::HighNibble))
-        return false;
-    std::uint8_t sum = 0;
-    for (std::size_t i = 0; i + 2 < n; ++i)
-        sum = static_cast<std::uint8_t>(sum + wire[i]);
-    return pairValue(wire, n - 2) == static_cast<std::uint8_t>(~sum);
-}
+// The Controller's room for a region: the image's fixed size, or the whole
+// external memory for the step records.
+std::size_t capacityOf(const ImageRegion& region) { return region.size != 0 ? region.size : ExternalLimit; }
 
 std::uint32_t nextRandom(std::uint32_t& state)
 {
@@ -83,7 +49,7 @@ Bytes noise(int seed)
 // byte of `reply`'s code, a data pair, a checksum pair.
 Bytes malformedFrameLike(const Bytes& reply, int requestNumber)
 {
-    Bytes frame = buildReply(nibble(reply[0]), Bytes{static_cast<std::uint8_t>(requestNumber)});
+    Bytes frame = buildReply(static_cast<std::uint8_t>(reply[0] >> 4), Bytes{static_cast<std::uint8_t>(requestNumber)});
     frame[frame.size() - 2] ^= 0x10;
     return frame;
 }
@@ -137,23 +103,12 @@ ReceivedFrame decodeRequest(std::span<const std::uint8_t> wire)
 {
     ReceivedFrame frame;
     frame.wire.assign(wire.begin(), wire.end());
-    if (!checksumHolds(wire) || !hasMarker(wire[0], FrameMarker::RequestStart))
-        return frame;
-    const std::size_t end = wire.size() - 2;  // the checksum pair
-    frame.code = nibble(wire[0]);
-    std::size_t p = 1;
-    if (hasMarker(wire[p], FrameMarker::HighNibble))
-        frame.code = static_cast<std::uint8_t>(frame.code | (wire[p++] & 0xF0));
-    if (p >= end || !hasMarker(wire[p], FrameMarker::NumberStart))
-        return frame;
-    frame.number = nibble(wire[p++]);
-    for (int digit = 1; p < end && digit < MaxNumberDigits && hasMarker(wire[p], FrameMarker::HighNibble); ++digit)
-        frame.number |= static_cast<std::uint64_t>(nibble(wire[p++])) << (4 * digit);
-    while (p + 1 < end && hasMarker(wire[p], FrameMarker::DataLow) && hasMarker(wire[p + 1], FrameMarker::HighNibble)) {
-        frame.data.push_back(pairValue(wire, p));
-        p += 2;
+    if (std::optional<Request> request = parseRequest(wire)) {
+        frame.wellFormed = true;
+        frame.code = request->code;
+        frame.number = request->number;
+        frame.data = std::move(request->data);
     }
-    frame.wellFormed = p == end && !frame.data.empty();
     return frame;
 }
 
@@ -267,11 +222,9 @@ Journal demoJournal()
 
 std::optional<Journal> loadJournal(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (bytes.size() != 1 + JournalAreaSize)
+    const FileContents read = readWholeFile(file, 1 + JournalAreaSize);
+    const Bytes& bytes = read.bytes;
+    if (read.status != FileReadStatus::Ok || bytes.size() != 1 + JournalAreaSize)
         return std::nullopt;
     Journal journal;
     journal.newest = bytes[0];
@@ -291,9 +244,8 @@ ControllerEmulator::ControllerEmulator(Identity identity, RunningClock::Source c
     : identity_(identity), clock_(std::move(clock)), journal_(demoJournal())
 {
     for (const ImageRegion& image : ImageRegions) {
-        const auto shape = std::find_if(RegionShapes.begin(), RegionShapes.end(),
-                                        [&](const RegionShape& s) { return s.writeCode == image.writeCode; });
-        regions_.push_back({image.writeCode, image.readCode, shape->readBase, image.fileName, Bytes(shape->capacity, 0), 0});
+        regions_.push_back(
+            {image.writeCode, image.readCode, image.readStart, image.fileName, Bytes(capacityOf(image), 0), 0});
     }
 }
 
@@ -522,11 +474,9 @@ bool ControllerEmulator::useImageFolder(const std::filesystem::path& folder, boo
     if (!std::filesystem::is_directory(folder, error))
         return false;
     for (const Region& region : regions_) {
-        std::ifstream in(folder / region.fileName, std::ios::binary);
-        if (!in)
-            continue;
-        const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        setRegionImage(region.writeCode, bytes);
+        const FileContents read = readWholeFile(folder / region.fileName, region.memory.size(), Oversize::TakeFirst);
+        if (read.status == FileReadStatus::Ok)
+            setRegionImage(region.writeCode, read.bytes);
     }
     if (saveBack)
         saveFolder_ = folder;
