@@ -29,6 +29,11 @@ function(zenod_gtest name)
   if(NOT _labels)
     set(_labels unit)
   endif()
+  # The discovered tests take one label: a list does not pass through the
+  # discovery script of this CMake. Several labels are joined with "-"; ctest's
+  # -L and -LE take regular expressions, so "serial-slow" answers to both
+  # -L serial and -L slow.
+  string(REPLACE ";" "-" _labels "${_labels}")
   gtest_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${_labels}"
     DISCOVERY_TIMEOUT 60)
