@@ -56,8 +56,9 @@ bool replaceFile(const fs::path& from, const fs::path& to)
 {
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
-void keepPermissions(int, const fs::path&) {}
+void keepOwnerAndPermissions(int, const fs::path&) {}
 void syncDirectory(const fs::path&) {}
+// The read-only attribute answers no here, for administrators too.
 bool mayWrite(const fs::path& file) { return _waccess(file.c_str(), 2) == 0; }
 // A file open here cannot be renamed or deleted elsewhere: nothing to lock.
 bool lockAsInUse(int, const fs::path&) { return true; }
@@ -76,11 +77,23 @@ long long writeSome(int fd, const std::uint8_t* data, std::size_t size)
 bool syncDescriptor(int fd) { return ::fsync(fd) == 0; }
 bool closeDescriptor(int fd) { return ::close(fd) == 0; }
 bool replaceFile(const fs::path& from, const fs::path& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
-void keepPermissions(int fd, const fs::path& target)
+// Gives the temporary file the owner and group of the file it replaces, as
+// far as this process may: only root may give a file away; anyone else keeps
+// it as their own and still passes the group on where they belong to it.
+bool keepOwner(int fd, const struct stat& replaced)
+{
+    return ::fchown(fd, replaced.st_uid, replaced.st_gid) == 0 ||
+           ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) == 0;
+}
+// The owner goes first: changing it may clear the set-user-ID and
+// set-group-ID bits.
+void keepOwnerAndPermissions(int fd, const fs::path& target)
 {
     struct stat info {};
-    if (::stat(target.c_str(), &info) == 0)
-        ::fchmod(fd, info.st_mode & 07777);
+    if (::stat(target.c_str(), &info) != 0)
+        return;
+    keepOwner(fd, info);
+    ::fchmod(fd, info.st_mode & 07777);
 }
 // Makes the rename itself durable; a failure here changes nothing the user
 // could act on, so it is not reported.
@@ -92,7 +105,14 @@ void syncDirectory(const fs::path& dir)
         ::close(fd);
     }
 }
-bool mayWrite(const fs::path& file) { return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0; }
+// Root's access() allows everything, so a file with no write permission bit
+// at all (made read-only on purpose) is refused whoever asks.
+bool mayWrite(const fs::path& file)
+{
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+           ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+}
 bool sameFile(int fd, const fs::path& path)
 {
     struct stat opened {}, named {};
@@ -167,11 +187,13 @@ fs::path replacedFile(const fs::path& target)
     return error ? target : resolved;
 }
 
+// A write may take the place of `file`: it is missing, or a regular file
+// this process may write. The rename alone would not ask the file itself.
 bool isReplaceable(const fs::path& file)
 {
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
-    return !fs::exists(status) || fs::is_regular_file(status);
+    return !fs::exists(status) || (fs::is_regular_file(status) && mayWrite(file));
 }
 
 fs::path folderOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }
@@ -237,7 +259,7 @@ FileWriteStatus FileSetWrite::stage(const fs::path& target, ByteView bytes)
     std::optional<TempFile> temp = createTempBeside(file);
     if (!temp)
         return FileWriteStatus::CannotCreate;
-    keepPermissions(temp->fd, file);
+    keepOwnerAndPermissions(temp->fd, file);
     Staged staged{file, temp->path, temp->fd};
     if (!detail::writeAllAndSync(staged.fd, bytes)) {
         discard(staged);
@@ -287,9 +309,7 @@ FileWriteStatus writeFileAtomically(const fs::path& target, ByteView bytes)
 bool canReplace(const fs::path& target)
 {
     const fs::path file = replacedFile(target);
-    std::error_code error;
-    const fs::file_status status = fs::status(file, error);
-    if (fs::exists(status) && (!fs::is_regular_file(status) || !mayWrite(file)))
+    if (!isReplaceable(file))
         return false;
     std::optional<TempFile> probe = createTempBeside(file);
     if (!probe)

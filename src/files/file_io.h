@@ -26,30 +26,36 @@ namespace zenod {
 enum class FileWriteStatus {
     Ok,
     CannotCreate,    // no temporary file could be made beside the target, or the
-                     // target exists but is not a regular file
+                     // target exists but is not a regular file this process may
+                     // write (see canReplace)
     WriteFailed,     // writing or flushing the temporary file failed
     ReplaceFailed,   // the temporary file could not take the target's place
 };
 
 // Writes `bytes` to `target` atomically. On any failure the target is left
 // exactly as it was and the temporary file is removed. An existing target
-// keeps its permission bits; a symbolic link is followed, so the file it
+// that this process may not write, or that has no write permission bit at
+// all (read-only on purpose; refused to root too), is not replaced. A
+// replaced target keeps its permission bits and, where the process may
+// (root), its owner and group; a symbolic link is followed, so the file it
 // names is replaced and the link stays. Stale temporary files in the
 // target's folder are removed first.
 FileWriteStatus writeFileAtomically(const std::filesystem::path& target, ByteView bytes);
 
 // Whether a write could replace `target` now, checked without creating or
 // changing it: the target (or the file a symbolic link names) is missing or
-// a regular file this process may write, and a new file can be made in its
-// folder (a temporary file is made there and removed at once).
+// a regular file this process may write and that has a write permission
+// bit, and a new file can be made in its folder (a temporary file is made
+// there and removed at once).
 bool canReplace(const std::filesystem::path& target);
 
 // Files replaced together: each is written and flushed under a temporary
 // name beside its target, and only when every one is written do they take
 // their targets' places, one rename right after the other, in the order
 // staged. Temporary files not moved into place are removed when the object
-// goes. Targets are followed through symbolic links and keep their
-// permission bits, as with writeFileAtomically.
+// goes. Targets are followed through symbolic links, refused when they may
+// not be written, and keep their permission bits and owner, as with
+// writeFileAtomically.
 class FileSetWrite {
 public:
     FileSetWrite() = default;
@@ -58,7 +64,8 @@ public:
     FileSetWrite& operator=(const FileSetWrite&) = delete;
 
     // Writes the bytes of one target under a temporary name: Ok,
-    // CannotCreate or WriteFailed (and nothing is left of that file).
+    // CannotCreate (also for a target that may not be written) or
+    // WriteFailed (and nothing is left of that file).
     FileWriteStatus stage(const std::filesystem::path& target, ByteView bytes);
 
     // Moves every staged file into its target's place. Returns how many were

@@ -88,6 +88,19 @@ TEST(WriteImageFiles, AFailedWriteLeavesTheOldSetAsItWas)
         EXPECT_EQ(dir.entries().size(), 10u);
     }
     {
+        SCOPED_TRACE("an image file with no write permission bit, refused to root too");
+        ScratchDir dir;
+        ASSERT_TRUE(writeImageFiles(OldSet, dir.path()).empty());
+        fs::permissions(dir / "decod_Ee_bud.snt", fs::perms(0444));
+        const auto entries = dir.entries();
+
+        EXPECT_EQ(unwritableImageFiles(dir.path()), std::vector<std::string>{"decod_Ee_bud.snt"});
+        EXPECT_EQ(writeImageFiles(NewSet, dir.path()), std::vector<std::string>{"decod_Ee_bud.snt"});
+        EXPECT_EQ(imagesIn(dir.path()), asFolder(OldSet));
+        EXPECT_EQ(fs::status(dir / "decod_Ee_bud.snt").permissions(), fs::perms(0444));
+        EXPECT_EQ(dir.entries(), entries);
+    }
+    {
         SCOPED_TRACE("a read-only folder");
         ScratchDir dir;
         ASSERT_TRUE(writeImageFiles(OldSet, dir.path()).empty());

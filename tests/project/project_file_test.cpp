@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -182,6 +183,81 @@ TEST(ProjectFile, FailedWriteLeavesTheOldFileUntouched)
         EXPECT_EQ(writeProjectFile(dir / "gone" / "new.ptm", newConfig, {}), ProjectWriteStatus::CannotCreate);
         EXPECT_TRUE(dir.entries().empty());
     }
+}
+
+// A save never takes the place of a file that may not be written: the
+// rename alone would replace it, as it only asks the folder. A file with no
+// write permission bit is refused to root too.
+TEST(ProjectFile, FileThatMayNotBeWrittenIsNotReplaced)
+{
+    const Bytes oldBytes = serializeProject(Configuration::startValues(), textBytes("old plan"));
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        fs::perms mode;
+        bool unprivileged;  // written by "nobody" when the tests run as root
+        bool onlyAsRoot;    // needs a file of another user
+    };
+    const Case cases[] = {
+        {"0444, written by this process", fs::perms(0444), false, false},
+        {"0400, written by this process", fs::perms(0400), false, false},
+        {"0444, written without root's rights", fs::perms(0444), true, false},
+        {"0644 of another user", fs::perms(0644), true, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        if (test.onlyAsRoot && !root)
+            continue;
+        ScratchDir dir;
+        putFile(dir / "old.ptm", oldBytes);
+        fs::permissions(dir / "old.ptm", test.mode);
+        fs::permissions(dir.path(), fs::perms::all);  // the folder itself may be written by anyone
+        const auto attempt = [&] {
+            const bool refusedInAdvance = !canReplace(dir / "old.ptm");
+            const ProjectWriteStatus status = writeProjectFile(dir / "old.ptm", sampleConfiguration(), {});
+            return status == ProjectWriteStatus::CannotCreate && refusedInAdvance ? 0 : 1;
+        };
+        EXPECT_EQ(test.unprivileged ? runUnprivileged(attempt) : attempt(), 0);
+        EXPECT_EQ(fileBytes(dir / "old.ptm"), oldBytes);
+        EXPECT_EQ(fs::status(dir / "old.ptm").permissions(), test.mode);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"old.ptm"});
+    }
+}
+
+TEST(ProjectFile, ReplacedFileKeepsItsPermissionBits)
+{
+    const fs::perms modes[] = {fs::perms(0640), fs::perms(0600), fs::perms(0666), fs::perms(0604)};
+    for (const fs::perms mode : modes) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ScratchDir dir;
+        putFile(dir / "old.ptm", textBytes("old"));
+        fs::permissions(dir / "old.ptm", mode);
+        ASSERT_EQ(writeProjectFile(dir / "old.ptm", sampleConfiguration(), {}), ProjectWriteStatus::Ok);
+        EXPECT_EQ(fileBytes(dir / "old.ptm"), serializeProject(sampleConfiguration(), {}));
+        EXPECT_EQ(fs::status(dir / "old.ptm").permissions(), mode);
+    }
+}
+
+// Root saving an engineer's project leaves it the engineer's.
+TEST(ProjectFile, ReplacedFileKeepsItsOwnerWhenRootSaves)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may keep another user's file theirs";
+    constexpr uid_t Engineer = 4321;
+    constexpr gid_t Engineers = 5432;
+    ScratchDir dir;
+    putFile(dir / "old.ptm", textBytes("old"));
+    ASSERT_EQ(::chown((dir / "old.ptm").c_str(), Engineer, Engineers), 0);
+    fs::permissions(dir / "old.ptm", fs::perms(0640));
+
+    ASSERT_EQ(writeProjectFile(dir / "old.ptm", sampleConfiguration(), {}), ProjectWriteStatus::Ok);
+
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "old.ptm").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, Engineer);
+    EXPECT_EQ(info.st_gid, Engineers);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(fileBytes(dir / "old.ptm"), serializeProject(sampleConfiguration(), {}));
 }
 
 TEST(ProjectFile, WritingToAFullDeviceIsDetected)
