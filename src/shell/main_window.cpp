@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -49,9 +50,31 @@ W* place(W* widget, int x, int y, int width, int height)
     return widget;
 }
 
+// A caption above a field: its text at the top, clear of the field below.
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int width, int height)
 {
-    return place(new QLabel(text, parent), x, y, width, height);
+    auto* caption = place(new QLabel(text, parent), x, y, width, height);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return caption;
+}
+
+// An image view whose inside, within its 1-pixel frame, is exactly the
+// picture's width x height at (x, y).
+ImageView* imageView(QWidget* parent, const QImage* canvas, int x, int y, int width, int height)
+{
+    auto* view = new ImageView(parent);
+    const int frame = view->frameWidth();
+    view->setGeometry(x - frame, y - frame, width + 2 * frame, height + 2 * frame);
+    view->setCanvas(canvas);
+    return view;
+}
+
+// Moves a scroll bar by whole wheel notches, as many lines a notch as the
+// desktop says.
+void scrollBy(QScrollBar* bar, int notches)
+{
+    if (notches != 0)
+        bar->setValue(bar->value() + notches * QApplication::wheelScrollLines());
 }
 
 QPushButton* button(QWidget* parent, const QString& text, int x, int y, int width, int height)
@@ -102,7 +125,7 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
       diagram_(services_.pictures, canvasText_),
       directionTable_(services_.pictures, canvasText_)
 {
-    setWindowTitle(BaseTitle);
+    setWindowTitle(BaseTitle + QStringLiteral("[*]"));
     setFont(gridFont());  // the controls' font: Arial, size 8
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -203,11 +226,11 @@ void MainWindow::buildDirectionsTab(QWidget* page)
     frame(page, QStringLiteral("Календарь"), 450, 5, 440, 410);
     frame(page, QString(), 770, 315, 110, 90);
 
-    ui_.directionTableView = place(new ImageView(page), 5, 15, 294, 395);
-    ui_.directionTableView->setCanvas(&directionTable_.image());
+    ui_.directionTableView = imageView(page, &directionTable_.image(), 5, 15, directiontable::Width,
+                                       directiontable::Height);
     ui_.directionTableScroll = place(new QScrollBar(Qt::Vertical, page), 305, 15, 20, 400);
     ui_.directionTableScroll->setRange(0, DirectionCount - 1);
-    ui_.directionTableScroll->setPageStep(1);
+    ui_.directionTableScroll->setPageStep(directiontable::VisibleRows);
 
     label(page, QStringLiteral("Кол.каналов в ДК "), 340, 15, 100, 20);
     ui_.channelCountBox = place(new QComboBox(page), 340, 30, 45, 20);
@@ -236,14 +259,13 @@ void MainWindow::buildDirectionsTab(QWidget* page)
 void MainWindow::buildProgramsTab(QWidget* page)
 {
     frame(page, QString(), 865, 345, 90, 90);
-    ui_.diagramView = place(new ImageView(page), 5, 15, 825, 395);
-    ui_.diagramView->setCanvas(&diagram_.image());
+    ui_.diagramView = imageView(page, &diagram_.image(), 5, 15, diagram::Width, diagram::Height);
     ui_.stepScrollBar = place(new QScrollBar(Qt::Horizontal, page), 0, 415, 830, 25);
     ui_.stepScrollBar->setRange(0, StepCount - 1);
-    ui_.stepScrollBar->setPageStep(1);
+    ui_.stepScrollBar->setPageStep(diagram::VisibleSteps);
     ui_.directionScrollBar = place(new QScrollBar(Qt::Vertical, page), 835, 10, 20, 400);
     ui_.directionScrollBar->setRange(0, DirectionCount - 1);
-    ui_.directionScrollBar->setPageStep(1);
+    ui_.directionScrollBar->setPageStep(diagram::VisibleDirections);
 
     label(page, QStringLiteral("Программа № "), 870, 10, 100, 20);
     ui_.programBox = place(new QComboBox(page), 870, 25, 65, 20);
@@ -316,7 +338,18 @@ void MainWindow::connectCommands()
     connect(ui_.directionTableScroll, &QScrollBar::valueChanged, this, &MainWindow::redrawDirectionTable);
     connect(ui_.directionTableView, &ImageView::clicked, this, &MainWindow::directionTableClick);
     connect(ui_.channelCountBox, &QComboBox::activated, this, &MainWindow::changeChannelCount);
-    connect(ui_.weekdayTabs, &QTabBar::currentChanged, this, &MainWindow::refreshCalendarList);
+    connect(ui_.directionTableView, &ImageView::wheelTurned, this,
+            [this](int, int vertical) { scrollBy(ui_.directionTableScroll, vertical); });
+    connect(ui_.diagramView, &ImageView::wheelTurned, this, [this](int horizontal, int vertical) {
+        scrollBy(ui_.stepScrollBar, horizontal);
+        scrollBy(ui_.directionScrollBar, vertical);
+    });
+    connect(ui_.weekdayTabs, &QTabBar::currentChanged, this, [this] {
+        // A selected entry belongs to the day it was chosen on.
+        ui_.calendarList->clearSelection();
+        ui_.calendarList->setCurrentItem(nullptr);
+        refreshCalendarList();
+    });
     connect(ui_.calendarList, &QWidget::customContextMenuRequested, this,
             [this](QPoint pos) { showCalendarPopup(ui_.calendarList->viewport()->mapToGlobal(pos)); });
 
@@ -348,6 +381,7 @@ void MainWindow::stopRedrawLoop()
 
 void MainWindow::redrawPass()
 {
+    setWindowModified(document_.modified);
     if (isMinimized())
         return;
     Configuration& config = document_.config;
@@ -425,7 +459,10 @@ void MainWindow::configurationReplaced()
 
 void MainWindow::titleChanged(const QString& title)
 {
-    setWindowTitle(title);
+    // "[*]" is where Qt shows the unsaved-changes mark ("*") while the
+    // window is marked modified.
+    setWindowTitle(title + QStringLiteral("[*]"));
+    setWindowModified(document_.modified);
 }
 
 void MainWindow::delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2)
@@ -560,6 +597,12 @@ bool MainWindow::exitProgram()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // While the Controller is being talked to, the exchange dialog owns the
+    // program: the request is ignored and the transfer goes on.
+    if (exchangeHost_ && exchangeHost_->isOpen()) {
+        event->ignore();
+        return;
+    }
     if (ending_ || !exitProgram()) {
         event->ignore();
         return;

@@ -29,7 +29,10 @@ QString fileNamePart(const QString& path)
 
 QString titleFor(const QString& currentFile)
 {
-    return fromUtf8(ProgramTitle) + fromUtf8(TitleSeparator) + fileNamePart(currentFile);
+    const QString name = fileNamePart(currentFile);
+    if (name.isEmpty())
+        return fromUtf8(ProgramTitle);  // an unnamed project: no separator left dangling
+    return fromUtf8(ProgramTitle) + fromUtf8(TitleSeparator) + name;
 }
 
 QString withProjectExtension(const QString& path)

@@ -47,8 +47,9 @@ inline const QColor DelayAcceptedColour{255, 255, 255};
 
 // --- Pure helpers ------------------------------------------------------------
 
-// The window title for a CurrentFile: the prefix and the file's name without
-// its folder ("/" and "\" both separate folders).
+// The window title for a CurrentFile: the program's title, the separator and
+// the file's name without its folder ("/" and "\" both separate folders);
+// the program's title alone when there is no file.
 QString titleFor(const QString& currentFile);
 // The name part of a path.
 QString fileNamePart(const QString& path);

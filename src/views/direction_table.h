@@ -19,6 +19,8 @@ inline constexpr int CellSize = 33;
 inline constexpr int Rows = Height / CellSize;  // rows 0..11 are drawn
 constexpr int cellX(int c) { return LabelWidth + CellSize * c; }
 constexpr int rowY(int i) { return CellSize * (i + 1); }
+// Directions the picture shows whole: a page of the scroll bar.
+inline constexpr int VisibleRows = (Height - rowY(0)) / CellSize;
 }  // namespace directiontable
 
 class DirectionTable {

@@ -30,7 +30,6 @@ CanvasText::CanvasText(QFont font) : font_(std::move(font))
 {
     const QFontMetrics metrics(font_);
     height_ = metrics.height();
-    blankWidth_ = metrics.horizontalAdvance(QLatin1Char(' '));
 }
 
 void CanvasText::write(QImage& canvas, int x, int y, const QString& text, const QColor& colour,
@@ -45,11 +44,6 @@ void CanvasText::write(QImage& canvas, int x, int y, const QString& text, const 
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
 }
 
-void CanvasText::erase(QImage& canvas, int x, int y, int blanks, const QColor& background) const
-{
-    QPainter painter(&canvas);
-    painter.fillRect(QRect(x, y, blanks * blankWidth_, height_), background);
-}
 
 void drawDirectionLabel(QImage& canvas, int y, const Configuration& config, int d, const Pictures& pictures,
                         const CanvasText& text)

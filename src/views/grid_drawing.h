@@ -25,13 +25,10 @@ public:
     explicit CanvasText(QFont font);
     const QFont& font() const { return font_; }
     void write(QImage& canvas, int x, int y, const QString& text, const QColor& colour, const QColor& background) const;
-    // Paints a run of `blanks` spaces on the background colour.
-    void erase(QImage& canvas, int x, int y, int blanks, const QColor& background) const;
 
 private:
     QFont font_;
     int height_;
-    int blankWidth_;
 };
 
 // The drawing font of the grids: Arial, size 8.

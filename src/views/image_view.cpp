@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace zenod {
 
@@ -38,6 +39,20 @@ void ImageView::mousePressEvent(QMouseEvent* event)
         emit clicked(pos, LeftClick);
     else if (event->button() == Qt::RightButton)
         emit clicked(pos, RightClick);
+}
+
+void ImageView::wheelEvent(QWheelEvent* event)
+{
+    constexpr int Notch = 120;  // QWheelEvent's eighths of a degree in one notch
+    QPoint delta = event->angleDelta();
+    if (event->modifiers() & Qt::ShiftModifier)
+        delta = QPoint(delta.x() + delta.y(), 0);
+    wheelRest_ += delta;
+    const QPoint notches(wheelRest_.x() / Notch, wheelRest_.y() / Notch);
+    wheelRest_ -= notches * Notch;
+    event->accept();
+    if (!notches.isNull())
+        emit wheelTurned(-notches.x(), -notches.y());
 }
 
 }  // namespace zenod

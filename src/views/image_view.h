@@ -19,13 +19,18 @@ public:
 
 signals:
     void clicked(QPoint canvasPos, int clickType);
+    // The mouse wheel turned by whole notches: right/down positive. With
+    // Shift held, a vertical wheel counts as horizontal.
+    void wheelTurned(int horizontalNotches, int verticalNotches);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     const QImage* canvas_ = nullptr;
+    QPoint wheelRest_;  // fractions of a notch from high-resolution wheels
 };
 
 }  // namespace zenod

@@ -23,10 +23,8 @@ constexpr int KindOffsetX = 15;
 constexpr int BarWidth = 3;
 constexpr int BarOffsetX = CellWidth - 7;
 
-// Blanks that erase each header text.
-constexpr int StepNumberBlanks = 8;
-constexpr int EmptyKindBlanks = 10;
-constexpr int KindBlanks = 11;
+constexpr int HeaderHeight = HeaderRows * CellHeight;  // the header band, above the first row
+constexpr int BandHeight = HeaderHeight / 5;           // one header text row, 19
 
 bool insideSteps(int s) { return s >= 0 && s < StepCount; }
 bool insideDirections(int d) { return d >= 0 && d < DirectionCount; }
@@ -44,9 +42,8 @@ void TimeDiagram::drawDiagramFrame()
     image_.fill(Background);
     QPainter painter(&image_);
     painter.setPen(Text);
-    constexpr int band = HeaderRows * CellHeight / 5;  // 19
     for (int k = 1; k <= 4; ++k)
-        painter.drawLine(0, band * k, Width - 1, band * k);
+        painter.drawLine(0, BandHeight * k, Width - 1, BandHeight * k);
     painter.end();
     const QString captions[] = {QStringLiteral("Такт№"), QStringLiteral("Такт вид"), QStringLiteral("T мин"),
                                 QStringLiteral("Т осн"), QStringLiteral("Время")};
@@ -91,23 +88,29 @@ void TimeDiagram::drawDiagramHeader(Configuration& config, int program, int step
         drawHeaderColumn(config, program, c, stepScroll + c);
 }
 
+// The header cell of a column as the frame left it: whatever an earlier pass
+// wrote there (a longer text, a bar at its right edge) is gone.
+void TimeDiagram::clearHeaderCell(int column)
+{
+    const int left = columnX(column) + 1;
+    const int right = columnX(column + 1) - 1;
+    QPainter painter(&image_);
+    painter.fillRect(QRect(QPoint(left, 0), QPoint(right, HeaderHeight - 1)), Background);
+    painter.setPen(Text);
+    for (int k = 1; k <= 4; ++k)
+        painter.drawLine(left, BandHeight * k, right, BandHeight * k);
+    painter.drawLine(right + 1, 0, right + 1, HeaderHeight - 1);
+}
+
 void TimeDiagram::drawHeaderColumn(const Configuration& config, int program, int column, int s)
 {
     const int x1 = columnX(column) + NumberOffsetX;
     const int x2 = columnX(column) + KindOffsetX;
-    auto eraseRows = [&](int kindBlanks) {
-        text_.erase(image_, x1, StepNumberY, StepNumberBlanks, Background);
-        text_.erase(image_, x2, KindLabelY, kindBlanks, Background);
-        for (int y : {TminY, TmainY, ElapsedY})
-            text_.erase(image_, x1, y, kindBlanks, Background);
-    };
-    if (!insideSteps(s)) {
-        eraseRows(EmptyKindBlanks);
+    clearHeaderCell(column);
+    if (!insideSteps(s))
         return;
-    }
     const auto& step = config.stepTable[program][s];
     const auto kind = step[FieldKind];
-    eraseRows(kind == StepEmpty ? EmptyKindBlanks : KindBlanks);
     if (kind >= 1)
         text_.write(image_, x1, StepNumberY, QString::number(s + 1), Text, Background);
 

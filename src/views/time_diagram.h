@@ -27,6 +27,9 @@ inline const QColor StepBar{32, 178, 170};
 // Left edge of step column c and top edge of direction row r in the picture.
 constexpr int columnX(int c) { return CellWidth * (c + 1); }
 constexpr int rowY(int r) { return CellHeight * (r + HeaderRows); }
+// Steps and directions the picture shows whole: a page of the scroll bars.
+inline constexpr int VisibleSteps = (Width - columnX(0)) / CellWidth;
+inline constexpr int VisibleDirections = (Height - rowY(0)) / CellHeight;
 }  // namespace diagram
 
 class TimeDiagram {
@@ -46,6 +49,7 @@ public:
 
 private:
     void drawHeaderColumn(const Configuration& config, int program, int column, int step);
+    void clearHeaderCell(int column);
 
     const Pictures& pictures_;
     const CanvasText& text_;

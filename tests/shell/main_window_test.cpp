@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QApplication>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 #include <QComboBox>
 #include <QGroupBox>
@@ -46,7 +49,7 @@ QStringList comboItems(const QComboBox* box)
 TEST_F(MainWindowTest, WindowMenusAndPopups)
 {
     EXPECT_EQ(window->centralWidget()->size(), QSize(980, 640));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Конфигуратор ДК 'Зенод'"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Конфигуратор ДК 'Зенод'[*]"));
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
 
@@ -107,8 +110,12 @@ TEST_F(MainWindowTest, ControlsAtTheirPlaces)
         {c.errorList, {15, 520, 900, 85}},
         {c.testButton, {925, 520, 45, 20}},
     };
-    for (const auto& [widget, rect] : places)
-        EXPECT_EQ(widget->geometry(), rect) << widget->metaObject()->className();
+    for (const auto& [widget, rect] : places) {
+        // An image view's picture fills the place, inside its frame.
+        const auto* view = qobject_cast<const ImageView*>(widget);
+        const QRect placed = view ? view->contentsRect().translated(view->pos()) : widget->geometry();
+        EXPECT_EQ(placed, rect) << widget->metaObject()->className();
+    }
 
     const std::pair<QPushButton*, const char*> buttons[] = {
         {c.writeButton, "Записать в ДК"},   {c.readButton, "Читать из ДК"},
@@ -251,7 +258,7 @@ TEST_F(MainWindowTest, OpenedProjectIsShown)
     EXPECT_EQ(ui().tvp2DelayField->text(), "");
     EXPECT_EQ(ui().calendarList->topLevelItem(0)->text(0), "08:15");
     EXPECT_EQ(ui().directionTableScroll->value(), 0);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Конфигуратор ДК 'Зенод'  -  cross5.ptm"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Конфигуратор ДК 'Зенод'  -  cross5.ptm[*]"));
     EXPECT_FALSE(document.modified);
 
     config().channelCount = 60;  // not in the list: the box shows nothing rather than a wrong count
@@ -365,4 +372,85 @@ TEST_F(MainWindowTest, TestButtonShowsTheVerdict)
     ui().testButton->click();
     EXPECT_EQ(ui().errorList->toPlainText(), QStringLiteral("Установите направление"));
     EXPECT_FALSE(document.modified);
+}
+
+// The mouse wheel over a grid scrolls it; a click on a scroll bar's track
+// moves by what the grid shows whole.
+TEST_F(MainWindowTest, WheelScrollsTheGridsAndTheTrackPagesThem)
+{
+    const int lines = QApplication::wheelScrollLines();
+    auto turn = [](QWidget* view, QPoint delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPointF at(50, 150);
+        QWheelEvent event(at, view->mapToGlobal(at), QPoint(), delta, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(view, &event);
+    };
+    turn(ui().directionTableView, {0, -120});  // one notch towards the user
+    EXPECT_EQ(ui().directionTableScroll->value(), lines);
+    turn(ui().directionTableView, {0, 120});
+    EXPECT_EQ(ui().directionTableScroll->value(), 0);
+
+    turn(ui().diagramView, {0, -240});
+    EXPECT_EQ(ui().directionScrollBar->value(), 2 * lines);
+    EXPECT_EQ(ui().stepScrollBar->value(), 0);
+    turn(ui().diagramView, {0, -120}, Qt::ShiftModifier);  // Shift: along the steps
+    EXPECT_EQ(ui().stepScrollBar->value(), lines);
+    turn(ui().diagramView, {-120, 0});  // a tilting wheel
+    EXPECT_EQ(ui().stepScrollBar->value(), 2 * lines);
+    turn(ui().diagramView, {0, -60});  // half a notch of a fine wheel: not yet
+    EXPECT_EQ(ui().directionScrollBar->value(), 2 * lines);
+    turn(ui().diagramView, {0, -60});
+    EXPECT_EQ(ui().directionScrollBar->value(), 3 * lines);
+
+    EXPECT_EQ(ui().stepScrollBar->pageStep(), 12);
+    EXPECT_EQ(ui().directionScrollBar->pageStep(), 8);
+    EXPECT_EQ(ui().directionTableScroll->pageStep(), 10);
+    ui().stepScrollBar->setValue(0);
+    ui().stepScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(ui().stepScrollBar->value(), 12);
+}
+
+TEST_F(MainWindowTest, TheTitleMarksUnsavedChanges)
+{
+    window->redrawPass();
+    EXPECT_FALSE(window->isWindowModified());
+    document.modified = true;
+    window->redrawPass();
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("[*]")));  // where Qt puts the "*"
+
+    prompter.answers = {Answer::Yes};
+    window->menuItem(MenuCommand::NewProject)->trigger();  // "Создать": unnamed and modified
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Конфигуратор ДК 'Зенод'[*]"));
+    EXPECT_TRUE(window->isWindowModified());
+    document.modified = false;
+    window->redrawPass();
+    EXPECT_FALSE(window->isWindowModified());
+}
+
+TEST_F(MainWindowTest, ASelectedCalendarEntryStaysWithItsDay)
+{
+    config().calendar[0][0] = {0, 7, 4};
+    config().calendar[1][0] = {30, 9, 5};
+    window->showDocument();
+    ui().calendarList->setCurrentItem(ui().calendarList->topLevelItem(0));
+    ASSERT_EQ(ui().calendarList->selectedItems().size(), 1);
+    ui().weekdayTabs->setCurrentIndex(1);
+    EXPECT_TRUE(ui().calendarList->selectedItems().isEmpty());
+    EXPECT_EQ(ui().calendarList->currentItem(), nullptr);
+    EXPECT_EQ(ui().calendarList->topLevelItem(0)->text(0), "09:30");
+}
+
+TEST_F(MainWindowTest, CaptionsSitAtTheTopOfTheirPlaces)
+{
+    const QStringList captions = {QStringLiteral("Кол.каналов в ДК "), QStringLiteral("ТВП1 Задержка сек."),
+                                  QStringLiteral("ТВП2 Задержка сек."), QStringLiteral("Программа № "),
+                                  QStringLiteral("Копия из пр.№"), QStringLiteral("Копия из сут.плана"),
+                                  QStringLiteral("Системная дата"), QStringLiteral("Дата счит. с ДК")};
+    for (const QString& text : captions) {
+        const QList<QLabel*> found = window->findChildren<QLabel*>();
+        const auto it = std::find_if(found.begin(), found.end(), [&](QLabel* l) { return l->text() == text; });
+        ASSERT_NE(it, found.end()) << text.toStdString();
+        EXPECT_EQ((*it)->alignment(), Qt::AlignLeft | Qt::AlignTop) << text.toStdString();
+    }
 }

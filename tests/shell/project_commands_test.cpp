@@ -84,7 +84,8 @@ TEST(ProjectCommandHelpers, TitleShowsTheFileNameWithoutItsFolder)
     EXPECT_EQ(titleFor("/home/user/проекты/cross5.ptm"), prefix + "cross5.ptm");
     EXPECT_EQ(titleFor("C:\\Проекты\\cross5.ptm"), prefix + "cross5.ptm");
     EXPECT_EQ(titleFor("cross5.ptm"), prefix + "cross5.ptm");
-    EXPECT_EQ(titleFor(""), prefix);
+    EXPECT_EQ(titleFor(""), QStringLiteral("Конфигуратор ДК 'Зенод'"));  // nothing dangling after "Создать"
+    EXPECT_EQ(titleFor("/home/user/"), QStringLiteral("Конфигуратор ДК 'Зенод'"));
 }
 
 TEST(ProjectCommandHelpers, SaveNameGetsTheProjectExtensionUnlessItHasIt)

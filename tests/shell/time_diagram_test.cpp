@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QScrollBar>
 
 #include "support/image_probe.h"
@@ -132,6 +133,57 @@ TEST_F(TimeDiagramTest, HeaderFieldsAndBars)
     EXPECT_TRUE(headerTextRowBlank(1, 41)) << "no Tmin for an intermediate step";
     EXPECT_FALSE(headerTextRowBlank(1, 61));
     EXPECT_TRUE(headerTextRowBlank(3, 2)) << "no number for an empty step";
+}
+
+// Only the background and the frame's lines remain of the header band of a
+// column where the text of the step shown before was longer.
+TEST_F(TimeDiagramTest, AHeaderCellKeepsNothingOfTheTextShownBefore)
+{
+    auto& steps = config().stepTable[3];
+    steps[0] = {StepPhase, 5, 20, 0, 0};
+    for (int s = 1; s <= 3; ++s)
+        steps[s] = {StepPedCall1, 0, 1234567, 0, 0};
+    steps[4] = {StepIntermediate, 0, 7, 0, 0};
+    setScroll(1, 0);
+    showTab(1);  // columns 0..2 show "ТВП1" with a seven-digit time
+    ASSERT_FALSE(headerTextRowBlank(0, 21));
+
+    setScroll(4, 0);  // column 0 now shows the short "ПРОМ" and "7"; columns 1.. are empty steps
+    window->redrawPass();
+    const auto onlyBackground = [&](int c, int y0, int y1, int fromX) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = columnX(c) + fromX; x < columnX(c) + 60; ++x)
+                if (canvas().pixelColor(x, y) != Background)
+                    return false;
+        return true;
+    };
+    const int kindWidth = QFontMetrics(gridFont()).horizontalAdvance(QStringLiteral("ПРОМ "));
+    EXPECT_TRUE(onlyBackground(0, 20, 38, 15 + kindWidth + 1)) << "nothing of \"ТВП1\" beyond \"ПРОМ\"";
+    EXPECT_TRUE(onlyBackground(0, 58, 76, 5 + QFontMetrics(gridFont()).horizontalAdvance(QStringLiteral("7")) + 1))
+        << "nothing of \"1234567\" beyond \"7\"";
+    for (int y0 : {1, 20, 39, 58, 77})
+        EXPECT_TRUE(onlyBackground(1, y0, y0 + 18, 1)) << "empty step's band at " << y0;
+    for (int y : {19, 38, 57, 76})
+        EXPECT_EQ(rgbAt(canvas(), columnX(1) + 30, y), qRgb(0, 0, 0)) << "band line " << y;
+}
+
+TEST_F(TimeDiagramTest, BarsPastTheLastStepDoNotOutliveAScroll)
+{
+    for (int s = 300; s < StepCount; ++s)
+        config().stepTable[3][s] = {StepPhase, 1, 2, 0, 0};
+    setScroll(310, 0);
+    showTab(1);
+    ASSERT_EQ(barColour(10), Blue);  // between steps 320 and 321
+    setScroll(StepCount - 1, 0);  // step 321 in column 0, nothing after it
+    window->redrawPass();
+    for (int c = 1; columnX(c) + CellWidth <= Width; ++c) {
+        for (int y = 1; y < 99; ++y) {
+            const QRgb pixel = rgbAt(canvas(), columnX(c) + 5 + CellWidth - 7 + 1, y);
+            const bool bandLine = y == 19 || y == 38 || y == 57 || y == 76;
+            ASSERT_EQ(pixel, bandLine ? qRgb(0, 0, 0) : Background.rgb()) << "column " << c << " y " << y;
+        }
+        EXPECT_EQ(rgbAt(canvas(), columnX(c + 1), 50), qRgb(0, 0, 0)) << "the next column's line is back";
+    }
 }
 
 TEST_F(TimeDiagramTest, CallStepBetweenPhases)

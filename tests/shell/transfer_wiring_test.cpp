@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -15,6 +17,7 @@
 #include "controller_emulator.h"
 #include "crossroads.h"
 #include "dialogs/exchange_dialog.h"
+#include "link/configuration_transfer.h"
 #include "link/link_status.h"
 #include "project/project_file.h"
 #include "pty_server.h"
@@ -100,6 +103,35 @@ protected:
     PtyServer server{controller};
     WatchingPrompter watcher;
 };
+
+// The close box (or Alt+F4) while the Controller is being written to: the
+// request is ignored, the write goes on to its end, and the program stays.
+TEST_F(TransferButtons, ACloseRequestDuringAWriteIsIgnored)
+{
+    document.config = examples::buildCrossroads();
+    document.modified = true;  // a close that got through would ask to save
+    server.withEmulator([](ControllerEmulator& e) { e.addFault({FaultKind::Silence, 1, 5}); });
+    QSignalSpy ends(window.get(), &MainWindow::programEnds);
+    bool closedDuringTransfer = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!window->configurationTransfer().running() || closedDuringTransfer)
+            return;
+        closedDuringTransfer = true;
+        closer.stop();
+        EXPECT_FALSE(window->close());
+    });
+    closer.start(10);
+    click(ui().writeButton);
+
+    EXPECT_TRUE(closedDuringTransfer);
+    EXPECT_TRUE(watcher.shown.empty()) << "no exit question, no message";
+    EXPECT_EQ(ends.count(), 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(codesReceived(), (std::vector<std::uint8_t>{35, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}));
+    EXPECT_EQ(readImageFiles(folder.path()).files, encodeImages(document.config).files);
+    EXPECT_TRUE(window->isEnabled());
+}
 
 TEST_F(TransferButtons, WriteSendsTheConfigurationAndShowsTheVerdictAndTheReport)
 {
