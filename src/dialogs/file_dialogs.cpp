@@ -4,19 +4,45 @@
 
 namespace zenod {
 
+namespace {
+
+// The dialog's own texts, so that they do not depend on Qt's translations.
+void nameControls(QFileDialog& dialog)
+{
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Типы файлов:"));
+    dialog.setLabelText(QFileDialog::Accept, dialog.acceptMode() == QFileDialog::AcceptSave
+                                                 ? QStringLiteral("Сохранить")
+                                                 : QStringLiteral("Открыть"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+}
+
+// Qt's own dialog rather than the desktop's: the desktop's speaks the
+// system's language, this one Russian as the rest of the program.
+std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, request.title, request.suggestedFile, request.qtFilter());
+    // The overwrite question is the command's own.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    nameControls(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
 std::optional<QString> QtProjectFileDialogs::chooseFileToOpen(const FileDialogRequest& request)
 {
-    const QString path = QFileDialog::getOpenFileName(parent_, request.title, request.suggestedFile, request.qtFilter());
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    return chooseFile(parent_, request, QFileDialog::AcceptOpen);
 }
 
 std::optional<QString> QtProjectFileDialogs::chooseFileToSave(const FileDialogRequest& request)
 {
-    // The overwrite question is the command's own.
-    const QString path = QFileDialog::getSaveFileName(parent_, request.title, request.suggestedFile,
-                                                      request.qtFilter(), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    return chooseFile(parent_, request, QFileDialog::AcceptSave);
 }
 
 }  // namespace zenod

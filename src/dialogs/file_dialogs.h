@@ -30,7 +30,8 @@ public:
     virtual std::optional<QString> chooseFileToSave(const FileDialogRequest& request) = 0;
 };
 
-// The modal QFileDialog pair used by the configurator.
+// The modal QFileDialog pair used by the configurator: Qt's own dialog (not
+// the desktop's), its labels and buttons in Russian.
 class QtProjectFileDialogs : public ProjectFileDialogs {
 public:
     explicit QtProjectFileDialogs(QWidget* parent) : parent_(parent) {}

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <cstdio>
+#include <memory>
 
 #include "shell/launcher.h"
 #include "shell/main_window.h"
@@ -35,6 +37,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zenod"));
     QCoreApplication::setApplicationName(QStringLiteral("zenod-configurator"));
+    // Qt's standard dialogs and menus speak Russian as the rest of the program.
+    const std::unique_ptr<QTranslator> qtTexts = zenod::loadQtRussianTexts();
+    if (qtTexts)
+        QCoreApplication::installTranslator(qtTexts.get());
 
     const auto guard = zenod::SingleInstanceGuard::acquire("Mutex Object Zenod");
     if (!guard)

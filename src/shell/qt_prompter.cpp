@@ -1,6 +1,12 @@
 #include "qt_prompter.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+#include <utility>
 
 namespace zenod {
 namespace {
@@ -15,6 +21,21 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     case MessageIcon::None: break;
     }
     return QMessageBox::NoIcon;
+}
+
+// The buttons' own texts, so that they do not depend on Qt's translations.
+constexpr std::pair<QMessageBox::StandardButton, const char*> ButtonTexts[] = {
+    {QMessageBox::Ok, "ОК"},
+    {QMessageBox::Yes, "Да"},
+    {QMessageBox::No, "Нет"},
+    {QMessageBox::Cancel, "Отмена"},
+};
+
+void nameButtons(QMessageBox& box)
+{
+    for (const auto& [which, text] : ButtonTexts)
+        if (QAbstractButton* button = box.button(which))
+            button->setText(QString::fromUtf8(text));
 }
 
 }  // namespace
@@ -34,12 +55,28 @@ Answer QtPrompter::show(const Message& message)
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     }
+    nameButtons(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
     default: return message.buttons == MessageButtons::Ok ? Answer::Ok : Answer::Cancel;
     }
+}
+
+QStringList qtTranslationFolders()
+{
+    return {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
+}
+
+std::unique_ptr<QTranslator> loadQtRussianTexts(const QStringList& folders)
+{
+    auto translator = std::make_unique<QTranslator>();
+    for (const QString& folder : folders)
+        if (!folder.isEmpty() && translator->load(QString::fromLatin1(QtRussianTextsFile), folder))
+            return translator;
+    return nullptr;
 }
 
 }  // namespace zenod

@@ -1,13 +1,19 @@
 #pragma once
-// User messages as modal message boxes.
+// User messages as modal message boxes, and Qt's own texts in Russian.
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
+#include <memory>
 
 #include "model/prompter.h"
 
+class QTranslator;
+
 namespace zenod {
 
+// Shows every message in a QMessageBox whose buttons read "ОК", "Да",
+// "Нет" and "Отмена" whether or not Qt's translations are installed.
 class QtPrompter : public Prompter {
 public:
     void setParent(QWidget* parent) { parent_ = parent; }
@@ -16,5 +22,18 @@ public:
 private:
     QPointer<QWidget> parent_;
 };
+
+// The file of Qt's own Russian texts: the standard dialogs' buttons and
+// labels, the context menu of a text field.
+inline constexpr const char* QtRussianTextsFile = "qtbase_ru";
+
+// Where that file is looked for, in order: Qt's translations folder, then
+// "translations" beside the program (where a copied-out installation has it).
+QStringList qtTranslationFolders();
+
+// Qt's Russian texts from the first of `folders` that holds them, ready for
+// QCoreApplication::installTranslator; nothing when none does (Qt then
+// speaks English, the message boxes' buttons stay Russian).
+std::unique_ptr<QTranslator> loadQtRussianTexts(const QStringList& folders = qtTranslationFolders());
 
 }  // namespace zenod
