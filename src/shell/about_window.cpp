@@ -32,7 +32,10 @@ AboutWindow::AboutWindow(const QImage& logo, const QStringList& contactLines, QW
     text_->setPalette(palette);
     QStringList lines{QStringLiteral("Программа: Конфигуратор 'Зенод'"), QStringLiteral("Версия: 1.02"),
                       QStringLiteral("Класс : ") + QString::number(CompatibilityClass)};
-    lines += contactLines;
+    // A contact line the build leaves empty is left out, not shown blank.
+    for (const QString& line : contactLines)
+        if (!line.trimmed().isEmpty())
+            lines << line;
     text_->setPlainText(lines.join(QLatin1Char('\n')));
 
     auto* ok = new QPushButton(QStringLiteral("Ок"), this);

@@ -7,7 +7,8 @@ class QPlainTextEdit;
 namespace zenod {
 
 // "О программе...": the logo, the program's name, version and class, and
-// the maker's contact lines. It does not block the main window.
+// those of the maker's contact lines that are not empty, one a line in the
+// order given. It does not block the main window.
 class AboutWindow : public QDialog {
     Q_OBJECT
 public:
