@@ -39,3 +39,49 @@ inline constexpr std::string_view InfoFirmwareLabel = "Микропрограм�
 inline constexpr std::string_view InfoClassLabel = "Класс совместимости.. ";
 
 }  // namespace zenod
+
+namespace zenod {
+
+// --- Journal -----------------------------------------------------------------
+
+// The "Событие" texts of event codes 1 .. 10, in code order (double spaces kept).
+inline constexpr std::string_view JournalEventTexts[] = {
+    "ППЗУ внешняя  выдает ошибочные данные",
+    "Часы не отвечают",
+    "ППЗУ процессора  выдает ошибочные данные",
+    "В часах сбилось время",
+    "Плата силовых ключей не отвечает",
+    "Нет нагрузки",
+    "Конфликт",
+    "Работа ДК восстановлена после критической ошибки (сбой)",
+    "Нормальный запуск ДК",
+    "Установлена новая конфигурация",
+};
+// Codes 11 .. 19 have no text of their own: this text followed by the code.
+inline constexpr std::string_view JournalOtherEventText = "Событие с кодом ";
+// The "Время,дата" column of the clock events, whose date cannot be trusted.
+inline constexpr std::string_view JournalUnknownDate = "??.??.????  ??:??:??";
+inline constexpr std::string_view JournalBoardLabel = "Плата №";
+inline constexpr std::string_view JournalColumnHeaders[] = {"Время,дата", "Канал", "Направление", "Событие"};
+// The first line of a saved journal (the TABs are the file's own).
+inline constexpr std::string_view JournalFileHeader = "Дата\t\tВремя\tКанал\tНаправление\tСобытие";
+inline constexpr std::string_view SaveJournalTitle = "Сохранить журнал";
+inline constexpr std::string_view JournalFilterName = "Файлы ";
+inline constexpr std::string_view JournalFilterPattern = "*.txt";
+inline constexpr std::string_view ConfirmSaveTitle = "Подтвердить сохранение";
+inline constexpr std::string_view ReplaceFileQuestion = " уже существует.\nЗаменить?";
+
+// --- Clock -------------------------------------------------------------------
+
+// Weekday names 1 (Monday) .. 7 (Sunday).
+inline constexpr std::string_view WeekdayNames[] = {"Пн.", "Вт.", "Ср.", "Чт.", "Пт.", "Сб.", "Вс."};
+// Appended to a clock text whose bytes do not form a valid date and time.
+inline constexpr std::string_view InvalidClockMark = " (неверная дата)";
+inline constexpr std::string_view ClockSynchronisedText = "Время синхронизировано";
+
+// --- "Сервис" ------------------------------------------------------------------
+
+inline constexpr std::string_view ServiceTitle = "Сервис";
+inline constexpr std::string_view ServicePasswordPrompt = "Пароль";
+
+}  // namespace zenod

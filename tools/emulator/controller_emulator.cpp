@@ -177,6 +177,8 @@ RunningClock::RunningClock(Source source) : source_(std::move(source)), base_(lo
 
 ClockBytes RunningClock::read() const
 {
+    if (frozen_)
+        return *frozen_;
     const sys_seconds now = base_ + duration_cast<seconds>(source_() - setAt_);
     const sys_days day = floor<days>(now);
     const year_month_day date{day};
@@ -195,6 +197,7 @@ bool RunningClock::set(const ClockBytes& b)
         return false;
     base_ = sys_days{date} + hours{b[2]} + minutes{b[1]} + seconds{b[0]};
     setAt_ = source_();
+    frozen_.reset();
     return true;
 }
 
@@ -218,6 +221,39 @@ Journal demoJournal()
         std::copy(events[r].bytes.begin(), events[r].bytes.end(), journal.records.begin() + r * JournalRecordSize);
     journal.newest = static_cast<std::uint8_t>(events.size());
     return journal;
+}
+
+Journal everyEventJournal()
+{
+    constexpr int LastCode = 20;
+    Journal journal;
+    for (int code = 0; code <= LastCode; ++code) {
+        const auto c = static_cast<std::uint8_t>(code);
+        const std::array<std::uint8_t, JournalRecordSize> record{c, 30, 12, 1, 7, 24, c, c, c};
+        std::copy(record.begin(), record.end(), journal.records.begin() + code * JournalRecordSize);
+    }
+    journal.newest = LastCode + 1;
+    return journal;
+}
+
+std::optional<ClockBytes> parseClockBytes(const std::string& text)
+{
+    ClockBytes bytes{};
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::size_t comma = text.find(',', from);
+        if ((comma == std::string::npos) != (i + 1 == bytes.size()))
+            return std::nullopt;
+        const std::string field = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (field.empty() || field.size() > 3 || field.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        const int value = std::stoi(field);
+        if (value > 255)
+            return std::nullopt;
+        bytes[i] = static_cast<std::uint8_t>(value);
+        from = comma + 1;
+    }
+    return bytes;
 }
 
 std::optional<Journal> loadJournal(const std::filesystem::path& file)

@@ -107,11 +107,15 @@ public:
     ClockBytes read() const;
     // False (and the clock unchanged) when the bytes are not a valid date.
     bool set(const ClockBytes& bytes);
+    // Stops the clock at these bytes, valid date or not (a Controller whose
+    // clock chip gives nonsense); set() starts it running again.
+    void freeze(const ClockBytes& bytes) { frozen_ = bytes; }
 
 private:
     Source source_;
     std::chrono::sys_seconds base_;  // local time, counted as if it were UTC
     std::chrono::steady_clock::time_point setAt_;
+    std::optional<ClockBytes> frozen_;
 };
 
 // The journal area: 200 records of 9 bytes and the newest record's number.
@@ -122,6 +126,11 @@ struct Journal {
 
 // A few events, for trying the configurator out.
 Journal demoJournal();
+// One record of every event code 0 .. 20 (code 20 newest), each with its
+// code as channel and direction, so every row of the event table can be seen.
+Journal everyEventJournal();
+// Parses "S,M,H,WD,D,MO,Y" (the seven clock bytes in wire order).
+std::optional<ClockBytes> parseClockBytes(const std::string& text);
 // A journal file holds the newest record's number, then the 1800 record bytes.
 std::optional<Journal> loadJournal(const std::filesystem::path& file);
 bool saveJournal(const Journal& journal, const std::filesystem::path& file);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -31,6 +32,12 @@ path. Point the configurator at it with ZENOD_PORT=<path> (or --port <path>).
                          region written by the configurator there
   --journal FILE         load the journal: one byte with the number of the
                          newest record, then 200 records of 9 bytes
+  --every-event          a journal with one record of every event code 0 .. 20
+  --clock S,M,H,WD,D,MO,Y
+                         set the clock to these bytes (second, minute, hour,
+                         weekday 1-7, day, month, year-2000); it runs on from
+                         there, or stays at them when they are not a valid
+                         date, as a faulty clock chip would
   --paced                send at the real 57600 baud
   --reply-delay MS       wait MS milliseconds before answering
   --fault KIND[:COUNT[:SKIP]]
@@ -47,6 +54,8 @@ struct Options {
     std::string link;
     std::string images;
     std::string journal;
+    bool everyEvent = false;
+    std::optional<ClockBytes> clock;
     LineOptions line;
     std::vector<FaultRule> faults;
     std::chrono::milliseconds lateBy = DefaultLateBy;
@@ -101,6 +110,11 @@ bool parseOptions(int argc, char** argv, Options& options)
         {"--class", [&](const std::string& v) { return parseByte(v, options.identity.compatibilityClass); }},
         {"--images", [&](const std::string& v) { options.images = v; return true; }},
         {"--journal", [&](const std::string& v) { options.journal = v; return true; }},
+        {"--clock",
+         [&](const std::string& v) {
+             options.clock = parseClockBytes(v);
+             return options.clock.has_value();
+         }},
         {"--reply-delay",
          [&](const std::string& v) {
              std::uint8_t ms = 0;
@@ -120,7 +134,9 @@ bool parseOptions(int argc, char** argv, Options& options)
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--paced") {
+        if (arg == "--every-event") {
+            options.everyEvent = true;
+        } else if (arg == "--paced") {
             options.line.paced = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
@@ -157,6 +173,10 @@ bool prepare(const Options& options, ControllerEmulator& emulator)
         std::cerr << "zenod-emulator: cannot use the folder " << options.images << "\n";
         return false;
     }
+    if (options.everyEvent)
+        emulator.journal() = everyEventJournal();
+    if (options.clock && !emulator.clock().set(*options.clock))
+        emulator.clock().freeze(*options.clock);
     if (!options.journal.empty()) {
         const auto journal = loadJournal(options.journal);
         if (!journal) {

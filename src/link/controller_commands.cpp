@@ -1,0 +1,186 @@
+#include "controller_commands.h"
+
+#include <algorithm>
+
+#include "link/controller_info.h"
+#include "link/link_texts.h"
+
+namespace zenod {
+
+namespace {
+
+constexpr std::uint8_t Zero[] = {0};
+constexpr std::int64_t SingleNumber = 1;
+
+}  // namespace
+
+// One command's stay in the exchange dialog: opened at the start, closed
+// with the port on every way out.
+class ControllerCommands::Session {
+public:
+    explicit Session(ControllerCommands& owner) : owner_(owner)
+    {
+        owner_.running_ = true;
+        if (owner_.hooks_.openExchangeDialog)
+            owner_.hooks_.openExchangeDialog();
+    }
+    ~Session()
+    {
+        if (owner_.hooks_.closeExchangeDialog)
+            owner_.hooks_.closeExchangeDialog();
+        owner_.link_.closeLink();
+        owner_.running_ = false;
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    ControllerCommands& owner_;
+};
+
+ControllerCommands::ControllerCommands(Link& link, Prompter& prompter, const ClockSource& pcClock,
+                                       const ServicePasswordStore& passwords, ControllerHooks hooks)
+    : link_(link), prompter_(prompter), pcClock_(pcClock), passwords_(passwords), hooks_(std::move(hooks))
+{
+}
+
+// --- Journal -----------------------------------------------------------------
+
+std::optional<std::vector<JournalRow>> ControllerCommands::readJournal()
+{
+    if (running_)
+        return std::nullopt;
+    Session session(*this);
+    if (link_.openLink() != LinkOpenResult::Ready)
+        return std::nullopt;
+    if (request(CommandReadJournalHead, SingleNumber, Zero) != LinkStatus::Ok)
+        return std::nullopt;
+    const int newest = link_.reply().replyData[0];
+    JournalArea area{};
+    for (int offset = 0; offset < JournalAreaSize; offset += JournalBlockSize) {
+        if (request(CommandReadJournalBlock, JournalBaseAddress + offset, Zero, JournalBlockSize) != LinkStatus::Ok)
+            return std::nullopt;
+        const auto data = link_.reply().data().first(JournalBlockSize);
+        std::copy(data.begin(), data.end(), area.begin() + offset);
+    }
+    std::vector<JournalRow> rows = journalRows(area, newest);
+    if (hooks_.journalRead)
+        hooks_.journalRead(rows);
+    return rows;
+}
+
+// --- Clock -------------------------------------------------------------------
+
+std::optional<ClockTexts> ControllerCommands::readClock()
+{
+    if (running_)
+        return std::nullopt;
+    Session session(*this);
+    return readClockInSession();
+}
+
+// Over the dialog already open: the link's check (over the open port when
+// it is open), ReadClock, both clocks shown.
+std::optional<ClockTexts> ControllerCommands::readClockInSession()
+{
+    if (link_.openLink() != LinkOpenResult::Ready)
+        return std::nullopt;
+    if (request(CommandReadClock, SingleNumber, Zero, ClockByteCount) != LinkStatus::Ok)
+        return std::nullopt;
+    ClockBytes bytes{};
+    const auto data = link_.reply().data().first(ClockByteCount);
+    std::copy(data.begin(), data.end(), bytes.begin());
+    const ClockTexts clocks{clockText(clockReading(bytes)), clockText(pcClock_.now())};
+    if (hooks_.clocksRead)
+        hooks_.clocksRead(clocks);
+    return clocks;
+}
+
+bool ControllerCommands::synchroniseClock()
+{
+    if (running_)
+        return false;
+    LinkStatus setStatus = LinkStatus::NoAnswer;
+    {
+        Session session(*this);
+        if (link_.openLink() != LinkOpenResult::Ready)
+            return false;
+        const ClockBytes bytes = clockBytes(pcClock_.now());
+        setStatus = request(CommandSetClock, SingleNumber, bytes);
+        // Whatever became of the SetClock: both clocks as they are now.
+        readClockInSession();
+    }
+    if (setStatus != LinkStatus::Ok)
+        return false;
+    prompter_.tell(std::string(WarningTitle), std::string(ClockSynchronisedText), MessageIcon::Information);
+    return true;
+}
+
+// --- Information ---------------------------------------------------------------
+
+std::optional<std::string> ControllerCommands::showControllerInfo()
+{
+    if (running_)
+        return std::nullopt;
+    Session session(*this);
+    return identifyInSession(true);
+}
+
+std::optional<std::string> ControllerCommands::readControllerInfo()
+{
+    if (running_)
+        return std::nullopt;
+    Session session(*this);
+    return identifyInSession(false);
+}
+
+std::optional<std::string> ControllerCommands::identifyInSession(bool tell)
+{
+    if (link_.openLink() != LinkOpenResult::Ready)
+        return std::nullopt;
+    writeRequest(link_.transmitBuffer(), CommandIdentify, SingleNumber, Zero);
+    if (link_.exchange(IdentifyReplyLength) != LinkStatus::Ok)
+        return std::nullopt;
+    std::string text = controllerInfoText(link_.reply());
+    if (tell)
+        prompter_.tell(ControllerInfoTitle, text, MessageIcon::Information);
+    return text;
+}
+
+// --- Service -------------------------------------------------------------------
+
+ServiceResult ControllerCommands::runService(std::string_view enteredPassword)
+{
+    if (running_)
+        return ServiceResult::Ignored;
+    const ServiceOperation operation = serviceOperationFor(passwords_, enteredPassword);
+    if (operation == ServiceOperation::None)
+        return ServiceResult::Ignored;
+    const ServiceResult result = sendServiceOperation(operation);
+    if (result == ServiceResult::Sent && operation == ServiceOperation::First)
+        readJournal();
+    return result;
+}
+
+ServiceResult ControllerCommands::sendServiceOperation(ServiceOperation operation)
+{
+    if (running_ || operation == ServiceOperation::None)
+        return ServiceResult::Ignored;
+    Session session(*this);
+    if (link_.openLink() != LinkOpenResult::Ready)
+        return ServiceResult::Failed;
+    const std::uint8_t data[] = {static_cast<std::uint8_t>(operation)};
+    return request(CommandService, SingleNumber, data) == LinkStatus::Ok ? ServiceResult::Sent
+                                                                          : ServiceResult::Failed;
+}
+
+// --- Shared ------------------------------------------------------------------
+
+LinkStatus ControllerCommands::request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data,
+                                       std::size_t minimumReply)
+{
+    writeRequest(link_.transmitBuffer(), code, number, data);
+    return link_.exchange(minimumReply);
+}
+
+}  // namespace zenod

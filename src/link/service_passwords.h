@@ -1,0 +1,29 @@
+#pragma once
+// The two passwords of "Сервис": the first selects service operation 1, the
+// second operation 2. Where they are kept is the store's business (the
+// program's settings in the configurator and zenod-cli, a script in tests);
+// the link only asks whether an entered text is one of them.
+
+#include <cstdint>
+#include <string_view>
+
+namespace zenod {
+
+enum class ServiceOperation : std::uint8_t { None = 0, First = 1, Second = 2 };
+
+class ServicePasswordStore {
+public:
+    virtual ~ServicePasswordStore() = default;
+    // Whether `entered` is exactly (case-sensitive, whole text) the password
+    // of `operation`. Implementations take the same time whatever the text.
+    virtual bool matches(ServiceOperation operation, std::string_view entered) const = 0;
+};
+
+// The operation whose password `entered` is, or None. Both passwords are
+// always checked, so the time taken does not tell which one (if any) matched.
+ServiceOperation serviceOperationFor(const ServicePasswordStore& store, std::string_view entered);
+
+// Compares two byte strings in a time that depends only on their lengths.
+bool equalInConstantTime(std::string_view a, std::string_view b);
+
+}  // namespace zenod
