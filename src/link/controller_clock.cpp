@@ -67,7 +67,7 @@ std::string weekdayName(int weekday)
 {
     if (weekday < 1 || weekday > DaysInWeek)
         return {};
-    return std::string(WeekdayNames[weekday - 1]);
+    return std::string(ClockWeekdayNames[weekday - 1]);
 }
 
 ClockText clockText(const ClockReading& r)

@@ -1,6 +1,10 @@
 #include "journal.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+
+#include "files/file_io.h"
 
 #include "link/link_texts.h"
 
@@ -121,6 +125,38 @@ std::vector<std::uint8_t> journalFileBytes(std::span<const JournalRow> rows)
         appendLine(out, row.dateTime + '\t' + row.channel + '\t' + row.direction + "\t\t" + row.event);
     }
     return out;
+}
+
+std::filesystem::path withTextExtension(const std::filesystem::path& chosen)
+{
+    std::string extension = chosen.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".txt")
+        return chosen;
+    std::filesystem::path named = chosen;
+    named += ".txt";
+    return named;
+}
+
+Message replaceJournalFileQuestion(const std::filesystem::path& file)
+{
+    const std::u8string name = file.filename().u8string();
+    return {std::string(ConfirmSaveTitle), std::string(name.begin(), name.end()) + std::string(ReplaceFileQuestion),
+            MessageIcon::Warning, MessageButtons::YesNo};
+}
+
+bool writeJournalFile(const std::filesystem::path& file, std::span<const JournalRow> rows)
+{
+    const std::vector<std::uint8_t> bytes = journalFileBytes(rows);
+    return writeFileAtomically(file, bytes) == FileWriteStatus::Ok;
+}
+
+Message cannotWriteJournalMessage(const std::filesystem::path& file)
+{
+    const std::u8string path = file.u8string();
+    return {std::string(ErrorTitle), std::string(CannotOpenFileText) + std::string(path.begin(), path.end()),
+            MessageIcon::Error, MessageButtons::Ok};
 }
 
 std::vector<std::uint8_t> utf16LittleEndian(std::string_view utf8)

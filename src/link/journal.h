@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "link/commands.h"
+#include "model/prompter.h"
 
 namespace zenod {
 
@@ -64,6 +66,18 @@ std::vector<JournalRow> journalRows(const JournalArea& area, int newest);
 // column is empty are left out, and at most JournalRecordCount rows are
 // written.
 std::vector<std::uint8_t> journalFileBytes(std::span<const JournalRow> rows);
+
+// The name a journal is saved under: ".txt" appended unless the extension,
+// lower-cased, already is "txt".
+std::filesystem::path withTextExtension(const std::filesystem::path& chosen);
+// "<name> уже существует.\nЗаменить?" (title "Подтвердить сохранение",
+// warning icon, Yes and No) for a file that exists.
+Message replaceJournalFileQuestion(const std::filesystem::path& file);
+// Writes the journal text file of `rows` (replacing the file as a whole).
+// False when it could not be written.
+bool writeJournalFile(const std::filesystem::path& file, std::span<const JournalRow> rows);
+// "Выполнить команду не удалось!!!\nНевозможно открыть файл <path>".
+Message cannotWriteJournalMessage(const std::filesystem::path& file);
 
 // UTF-8 to UTF-16 little-endian bytes (an invalid sequence becomes U+FFFD).
 std::vector<std::uint8_t> utf16LittleEndian(std::string_view utf8);

@@ -74,7 +74,7 @@ inline constexpr std::string_view ReplaceFileQuestion = " уже существ�
 // --- Clock -------------------------------------------------------------------
 
 // Weekday names 1 (Monday) .. 7 (Sunday).
-inline constexpr std::string_view WeekdayNames[] = {"Пн.", "Вт.", "Ср.", "Чт.", "Пт.", "Сб.", "Вс."};
+inline constexpr std::string_view ClockWeekdayNames[] = {"Пн.", "Вт.", "Ср.", "Чт.", "Пт.", "Сб.", "Вс."};
 // Appended to a clock text whose bytes do not form a valid date and time.
 inline constexpr std::string_view InvalidClockMark = " (неверная дата)";
 inline constexpr std::string_view ClockSynchronisedText = "Время синхронизировано";

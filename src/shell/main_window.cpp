@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,7 +21,10 @@
 #include <QTreeWidget>
 
 #include "checker/checker.h"
+#include "files/qt_path.h"
 #include "link/configuration_transfer.h"
+#include "link/controller_commands.h"
+#include "link/settings_passwords.h"
 #include "dialogs/exchange_dialog.h"
 #include "link/link.h"
 #include "serial/serial_transport.h"
@@ -153,9 +157,11 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
         ownFileDialogs_ = std::make_unique<QtProjectFileDialogs>(this);
         dialogs = ownFileDialogs_.get();
     }
+    fileDialogs_ = dialogs;
     projectCommands_ = std::make_unique<ProjectCommands>(document_, services_.prompter, *dialogs, *this,
                                                          services_.programDir);
     buildControllerLink();
+    buildControllerCommands();
     connectCommands();
 
     document_.context.currentProgram = 3;
@@ -334,6 +340,12 @@ void MainWindow::connectCommands()
     connect(ui_.testButton, &QPushButton::clicked, this, &MainWindow::runTest);
     connect(ui_.writeButton, &QPushButton::clicked, this, [this] { transfer_->writeConfiguration(); });
     connect(ui_.readButton, &QPushButton::clicked, this, [this] { transfer_->readConfiguration(); });
+    connect(ui_.readJournalButton, &QPushButton::clicked, this, [this] { commands_->readJournal(); });
+    connect(ui_.saveJournalButton, &QPushButton::clicked, this, &MainWindow::saveJournal);
+    connect(ui_.readClockButton, &QPushButton::clicked, this, [this] { commands_->readClock(); });
+    connect(ui_.syncClockButton, &QPushButton::clicked, this, [this] { commands_->synchroniseClock(); });
+    connect(ui_.infoButton, &QPushButton::clicked, this, [this] { commands_->showControllerInfo(); });
+    connect(menuItem(MenuCommand::Service), &QAction::triggered, this, &MainWindow::runService);
 
     connect(ui_.directionTableScroll, &QScrollBar::valueChanged, this, &MainWindow::redrawDirectionTable);
     connect(ui_.directionTableView, &ImageView::clicked, this, &MainWindow::directionTableClick);
@@ -432,6 +444,107 @@ void MainWindow::buildControllerLink()
     };
     transfer_ = std::make_unique<ConfigurationTransfer>(document_, services_.prompter, services_.programDir, *link_,
                                                         std::move(hooks));
+}
+
+namespace {
+
+// A clock text in its field; one whose bytes form no date in red.
+void showClock(QLineEdit* field, const ClockText& clock)
+{
+    field->setText(QString::fromStdString(clock.text));
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, clock.valid ? QApplication::palette().color(QPalette::Text) : QColor(Qt::red));
+    field->setPalette(palette);
+}
+
+QString askPasswordInDialog(QWidget* parent)
+{
+    return QInputDialog::getText(parent, QString::fromUtf8(ServiceTitle.data(), qsizetype(ServiceTitle.size())),
+                                 QString::fromUtf8(ServicePasswordPrompt.data(), qsizetype(ServicePasswordPrompt.size())),
+                                 QLineEdit::Password);
+}
+
+}  // namespace
+
+// The journal, clock, information and service commands over the same link
+// and exchange dialog.
+void MainWindow::buildControllerCommands()
+{
+    const ClockSource* pcClock = services_.pcClock;
+    if (!pcClock) {
+        ownPcClock_ = systemClockSource();
+        pcClock = ownPcClock_.get();
+    }
+    const ServicePasswordStore* passwords = services_.servicePasswords;
+    if (!passwords) {
+        ownPasswords_ = std::make_unique<SettingsServicePasswords>();
+        passwords = ownPasswords_.get();
+    }
+    if (!services_.askServicePassword)
+        services_.askServicePassword = [this] { return askPasswordInDialog(this); };
+    ControllerHooks hooks;
+    hooks.openExchangeDialog = [this] { exchangeHost_->openExchangeDialog(); };
+    hooks.closeExchangeDialog = [this] { exchangeHost_->closeExchangeDialog(); };
+    hooks.journalRead = [this](const std::vector<JournalRow>& rows) { showJournal(rows); };
+    hooks.clocksRead = [this](const ClockTexts& clocks) {
+        showClock(ui_.controllerDateField, clocks.controller);
+        showClock(ui_.systemDateField, clocks.system);
+    };
+    commands_ = std::make_unique<ControllerCommands>(*link_, services_.prompter, *pcClock, *passwords,
+                                                     std::move(hooks));
+}
+
+void MainWindow::showJournal(const std::vector<JournalRow>& rows)
+{
+    ui_.journalList->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(rows.size()));
+    for (const JournalRow& row : rows)
+        items << new QTreeWidgetItem(QStringList{QString::fromStdString(row.dateTime), QString::fromStdString(row.channel),
+                                                 QString::fromStdString(row.direction), QString::fromStdString(row.event)});
+    ui_.journalList->addTopLevelItems(items);
+}
+
+std::vector<JournalRow> MainWindow::listedJournal() const
+{
+    std::vector<JournalRow> rows;
+    for (int i = 0; i < ui_.journalList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ui_.journalList->topLevelItem(i);
+        rows.push_back({item->text(0).toStdString(), item->text(1).toStdString(), item->text(2).toStdString(),
+                        item->text(3).toStdString()});
+    }
+    return rows;
+}
+
+void MainWindow::saveJournal()
+{
+    const auto text = [](std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); };
+    // The dialog starts in the folder of the project file last opened or saved.
+    const std::u8string folder = pathOf(QString::fromStdString(document_.currentFile)).parent_path().u8string();
+    const FileDialogRequest request{text(SaveJournalTitle), QString::fromUtf8(folder.data(), qsizetype(folder.size())),
+                                    text(JournalFilterName), text(JournalFilterPattern)};
+    for (;;) {
+        const std::optional<QString> chosen = fileDialogs_->chooseFileToSave(request);
+        if (!chosen || chosen->isEmpty())
+            return;
+        const std::filesystem::path file = withTextExtension(pathOf(*chosen));
+        std::error_code error;
+        if (std::filesystem::exists(file, error)
+            && services_.prompter.show(replaceJournalFileQuestion(file)) != Answer::Yes)
+            continue;
+        if (!writeJournalFile(file, listedJournal()))
+            services_.prompter.show(cannotWriteJournalMessage(file));
+        return;
+    }
+}
+
+void MainWindow::runService()
+{
+    if (commands_->running() || transfer_->running())
+        return;
+    const QString entered = services_.askServicePassword();
+    const QByteArray utf8 = entered.toUtf8();
+    commands_->runService(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
 void MainWindow::showDocument()
@@ -550,7 +663,8 @@ void MainWindow::openHelp()
 
 void MainWindow::openSite()
 {
-    services_.launcher.openUrl(services_.about.siteUrl);
+    if (!services_.about.siteUrl.isEmpty())  // no address was set when the program was built
+        services_.launcher.openUrl(services_.about.siteUrl);
 }
 
 void MainWindow::runBootLoader()

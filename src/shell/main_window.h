@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -33,7 +35,11 @@ class AboutWindow;
 class ImageView;
 class Launcher;
 class Pictures;
+class ClockSource;
 class ConfigurationTransfer;
+class ControllerCommands;
+class ServicePasswordStore;
+struct JournalRow;
 class ExchangeDialogHost;
 class Link;
 class SerialTransport;
@@ -93,6 +99,13 @@ public:
         // The open and save dialogs of the file commands; the window's own
         // file dialogs when not given.
         ProjectFileDialogs* fileDialogs = nullptr;
+        // The PC's clock for "Работа с RTC"; the system's local time when not given.
+        const ClockSource* pcClock = nullptr;
+        // The service passwords; the program's settings when not given.
+        const ServicePasswordStore* servicePasswords = nullptr;
+        // Asks for the service password ("Сервис", "Пароль", masked); a
+        // closed dialog gives an empty text. A QInputDialog when not given.
+        std::function<QString()> askServicePassword = nullptr;
     };
 
     static constexpr int ClientWidth = 980;
@@ -127,6 +140,8 @@ public:
     ProjectCommands& projectCommands() { return *projectCommands_; }
     // "Записать в ДК" and "Читать из ДК" over the Controller link.
     ConfigurationTransfer& configurationTransfer() { return *transfer_; }
+    // The journal, clock, information and service commands.
+    ControllerCommands& controllerCommands() { return *commands_; }
 
     // ProjectViews
     void configurationReplaced() override;
@@ -149,6 +164,12 @@ public:
     void runTest();
     void showErrorLines(const QStringList& lines, bool append);
     void closeAbout();
+    // "Сохранить в файл": the listed journal rows to a text file.
+    void saveJournal();
+    // "Сервис": asks for the password and runs the operation it selects.
+    void runService();
+    // The rows the JournalList shows.
+    std::vector<JournalRow> listedJournal() const;
     // The exit question; true when the program may end. Answering Yes saves
     // the project; when that save fails to write, the program stays open.
     bool exitProgram();
@@ -169,6 +190,8 @@ private:
     void buildErrorArea(QWidget* central);
     void connectCommands();
     void buildControllerLink();
+    void buildControllerCommands();
+    void showJournal(const std::vector<JournalRow>& rows);
 
     Document& document_;
     Services services_;
@@ -189,6 +212,10 @@ private:
     std::unique_ptr<Link> link_;
     std::unique_ptr<ExchangeDialogHost> exchangeHost_;
     std::unique_ptr<ConfigurationTransfer> transfer_;
+    std::unique_ptr<ClockSource> ownPcClock_;
+    std::unique_ptr<ServicePasswordStore> ownPasswords_;
+    std::unique_ptr<ControllerCommands> commands_;
+    ProjectFileDialogs* fileDialogs_ = nullptr;
     bool ending_ = false;
 };
 
