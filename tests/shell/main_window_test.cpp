@@ -292,13 +292,20 @@ TEST_F(MainWindowTest, CreateKeepsTheChannelCountAndMarksModified)
 
 TEST_F(MainWindowTest, HelpSiteAndLoaderStartFromTheProgramFolder)
 {
+    about.siteUrl = QStringLiteral("https://zenod.example");
+    makeWindow();
     window->menuItem(MenuCommand::Help)->trigger();
     window->menuItem(MenuCommand::Site)->trigger();
     ui().bootLoaderButton->click();
     EXPECT_EQ(launcher.files, QStringList{"/opt/zenod/help.chm"});
-    EXPECT_EQ(launcher.urls, QStringList{defaultAboutSettings().siteUrl});
+    EXPECT_EQ(launcher.urls, QStringList{"https://zenod.example"});
     EXPECT_EQ(launcher.programs, QStringList{"/opt/zenod/BootLoader.exe"});
     EXPECT_TRUE(prompter.shown.empty());
+
+    about.siteUrl.clear();  // no address set when the program was built: "Сайт" does nothing
+    makeWindow();
+    window->menuItem(MenuCommand::Site)->trigger();
+    EXPECT_EQ(launcher.urls, QStringList{"https://zenod.example"});
 }
 
 TEST_F(MainWindowTest, AboutWindow)
@@ -310,11 +317,13 @@ TEST_F(MainWindowTest, AboutWindow)
     EXPECT_EQ(about->size(), QSize(390, 290));
     EXPECT_FALSE(about->isModal());
     const QStringList lines = about->text().split('\n');
-    ASSERT_EQ(lines.size(), 7);
+    QStringList contacts = defaultAboutSettings().contactLines;
+    contacts.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    ASSERT_EQ(lines.size(), 3 + contacts.size());
     EXPECT_EQ(lines[0], QStringLiteral("Программа: Конфигуратор 'Зенод'"));
     EXPECT_EQ(lines[1], QStringLiteral("Версия: 1.02"));
     EXPECT_EQ(lines[2], QStringLiteral("Класс : 2"));
-    EXPECT_EQ(lines.mid(3), defaultAboutSettings().contactLines);
+    EXPECT_EQ(lines.mid(3), contacts);
     window->menuItem(MenuCommand::About)->trigger();  // a second open shows the same window
     EXPECT_EQ(window->aboutWindow(), about);
 }

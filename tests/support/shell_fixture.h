@@ -37,6 +37,7 @@ protected:
     RecordingLauncher launcher;
     ScriptedFileDialogs fileDialogs;
     std::filesystem::path programDir = "/opt/zenod";
+    AboutSettings about = defaultAboutSettings();
     std::unique_ptr<MainWindow> window;
 
     void SetUp() override { makeWindow(); }
@@ -44,8 +45,7 @@ protected:
     void makeWindow()
     {
         window = std::make_unique<MainWindow>(document, MainWindow::Services{prompter, launcher, loadedPictures(),
-                                                                             defaultAboutSettings(), programDir,
-                                                                             &fileDialogs});
+                                                                             about, programDir, &fileDialogs});
     }
 
     Configuration& config() { return document.config; }
