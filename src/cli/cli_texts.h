@@ -11,3 +11,11 @@ inline constexpr std::string_view ImageFileNotWrittenText = "Файл образ
 inline constexpr std::string_view OutputLostText = "При записи произошла ошибка.\nЗаписать в стандартный вывод не удалось.";
 
 }  // namespace zenod::cli
+
+namespace zenod::cli {
+
+inline constexpr std::string_view WrongServicePasswordText = "Неверный пароль. Ничего не отправлено.";
+inline constexpr std::string_view WrongServiceOperationText = "Операция сервиса: 1 или 2.";
+inline constexpr std::string_view JournalNotWrittenText = "Файл журнала записать не удалось: ";
+
+}  // namespace zenod::cli

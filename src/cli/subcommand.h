@@ -36,5 +36,8 @@ int runDecode(const QStringList& arguments, Output& output);
 int runInfo(const QStringList& arguments, Output& output);
 int runWrite(const QStringList& arguments, Output& output);
 int runRead(const QStringList& arguments, Output& output);
+int runJournal(const QStringList& arguments, Output& output);
+int runClock(const QStringList& arguments, Output& output);
+int runService(const QStringList& arguments, Output& output);
 
 }  // namespace zenod::cli

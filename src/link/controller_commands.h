@@ -74,6 +74,7 @@ public:
     ServiceResult sendServiceOperation(ServiceOperation operation);
 
     bool running() const { return running_; }
+    void setClocksReadHook(std::function<void(const ClockTexts&)> hook) { hooks_.clocksRead = std::move(hook); }
     const ClockSource& pcClock() const { return pcClock_; }
 
 private:

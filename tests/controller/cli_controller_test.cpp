@@ -1,0 +1,176 @@
+// zenod-cli journal, clock and service against the emulator on a
+// pseudo-terminal, with a settings store of the test's own.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+
+#include <chrono>
+#include <fstream>
+
+#include "codec_fixtures.h"
+#include "controller_emulator.h"
+#include "link/journal.h"
+#include "link/link_texts.h"
+#include "link/settings_passwords.h"
+#include "pty_server.h"
+
+namespace zenod {
+namespace {
+
+using namespace emulator;
+using testing::TempFolder;
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliController : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.ready()) << server.error();
+        server.start();
+    }
+
+    CliRun run(QStringList arguments)
+    {
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("ZENOD_PORT");
+        // The program's settings store lives under the test's own folder.
+        environment.insert("HOME", QString::fromStdString(home.path().string()));
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(home.path().string()));
+        cli.setProcessEnvironment(environment);
+        arguments << "--port" << QString::fromStdString(server.devicePath());
+        cli.start(QStringLiteral(ZENOD_CLI), arguments);
+        cli.closeWriteChannel();
+        EXPECT_TRUE(cli.waitForFinished(static_cast<int>(std::chrono::milliseconds{60'000}.count())));
+        return {cli.exitCode(), cli.readAllStandardOutput().toStdString(), cli.readAllStandardError().toStdString()};
+    }
+    std::vector<int> codesReceived()
+    {
+        return server.withEmulator([](ControllerEmulator& e) {
+            std::vector<int> codes;
+            for (const ReceivedFrame& frame : e.receivedFrames())
+                if (frame.wellFormed)
+                    codes.push_back(frame.code);
+            return codes;
+        });
+    }
+    std::vector<JournalRow> rowsInController()
+    {
+        return server.withEmulator([](ControllerEmulator& e) {
+            JournalArea area{};
+            std::copy(e.journal().records.begin(), e.journal().records.end(), area.begin());
+            return journalRows(area, e.journal().newest);
+        });
+    }
+    void storePassword(ServiceOperation operation, const QString& password)
+    {
+        const QString file = QString::fromStdString((home.path() / SettingsOrganisation).string())
+                             + QStringLiteral("/zenod-configurator.conf");
+        QDir().mkpath(QString::fromStdString((home.path() / SettingsOrganisation).string()));
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue(servicePasswordKey(operation), servicePasswordSetting(password));
+    }
+
+    TempFolder home{"cli-controller"};
+    ControllerEmulator controller;
+    PtyServer server{controller};
+};
+
+TEST_F(CliController, JournalPrintsTheRowsAndSavesTheWindowsFile)
+{
+    server.withEmulator([](ControllerEmulator& e) { e.journal() = everyEventJournal(); });
+    const std::filesystem::path file = home.path() / "journal";
+    const CliRun result = run({"journal", "--save", QString::fromStdString(file.string())});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::vector<JournalRow> rows = rowsInController();
+    ASSERT_EQ(rows.size(), 19u);
+    std::string expected;
+    for (const JournalRow& row : rows)
+        expected += row.dateTime + '\t' + row.channel + '\t' + row.direction + '\t' + row.event + '\n';
+    EXPECT_EQ(result.out, expected);
+    std::ifstream in(file, std::ios::binary);  // no ".txt" appended
+    const std::vector<std::uint8_t> saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(saved, journalFileBytes(rows));
+}
+
+TEST_F(CliController, AFailedJournalReadExitsOneWithTheMessage)
+{
+    server.withEmulator([](ControllerEmulator& e) { e.setIdentity({1, 5, 3}); });
+    const CliRun result = run({"journal"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(IncompatibleText), std::string::npos) << result.err;
+}
+
+TEST_F(CliController, ClockPrintsTheControllersThenThePcs)
+{
+    server.withEmulator([](ControllerEmulator& e) { e.clock().freeze({5, 30, 14, 3, 17, 6, 9}); });
+    const CliRun result = run({"clock"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const auto newline = result.out.find('\n');
+    ASSERT_NE(newline, std::string::npos);
+    EXPECT_EQ(result.out.substr(0, newline), "Ср. 17.06.2009  14:30:05");
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 2);
+    EXPECT_EQ(codesReceived(), (std::vector<int>{35, 34}));
+}
+
+TEST_F(CliController, ClockSyncSendsTheWindowsRequests)
+{
+    server.withEmulator([](ControllerEmulator& e) { e.clock().freeze({5, 30, 14, 3, 17, 6, 9}); });
+    const CliRun result = run({"clock", "--sync"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(codesReceived(), (std::vector<int>{35, 10, 35, 34}));
+    EXPECT_EQ(result.out.find("Ср. 17.06.2009"), std::string::npos);  // set from the PC's clock
+}
+
+struct ServiceCase {
+    std::string name;
+    QString operation;
+    QString password;
+    std::optional<QString> stored;  // operation 1's password in the settings
+    int exitCode;
+    std::vector<std::uint8_t> operations;
+};
+
+void PrintTo(const ServiceCase& c, std::ostream* os) { *os << c.name; }
+
+class CliService : public CliController, public ::testing::WithParamInterface<ServiceCase> {};
+
+TEST_P(CliService, SendsOnlyWithTheOperationsPassword)
+{
+    const ServiceCase& c = GetParam();
+    if (c.stored)
+        storePassword(ServiceOperation::First, *c.stored);
+    const CliRun result = run({"service", c.operation, "--password", c.password});
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+    EXPECT_EQ(server.withEmulator([](ControllerEmulator& e) { return e.serviceOperations(); }), c.operations);
+    if (c.operations.empty()) {
+        EXPECT_TRUE(codesReceived().empty());
+        EXPECT_NE(result.err.find("Неверный пароль"), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(result.err.find(c.password.toStdString() + "\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliService,
+    ::testing::Values(ServiceCase{"FirstDefault", "1", "9357", std::nullopt, 0, {1}},
+                      ServiceCase{"SecondDefault", "2", "9614", std::nullopt, 0, {2}},
+                      ServiceCase{"TrailingSpace", "1", "9357 ", std::nullopt, 1, {}},
+                      ServiceCase{"OtherOperationsPassword", "2", "9357", std::nullopt, 1, {}},
+                      ServiceCase{"StoredPassword", "1", "Ключ-42", QStringLiteral("Ключ-42"), 0, {1}},
+                      ServiceCase{"DefaultReplacedByStored", "1", "9357", QStringLiteral("Ключ-42"), 1, {}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace zenod
