@@ -452,6 +452,7 @@ namespace {
 void showClock(QLineEdit* field, const ClockText& clock)
 {
     field->setText(QString::fromStdString(clock.text));
+    field->setCursorPosition(0);  // the weekday and date in sight, not the text's end
     QPalette palette = field->palette();
     palette.setColor(QPalette::Text, clock.valid ? QApplication::palette().color(QPalette::Text) : QColor(Qt::red));
     field->setPalette(palette);
