@@ -9,7 +9,7 @@
 
 #include "link/controller_commands.h"
 #include "link/link.h"
-#include "link/settings_passwords.h"
+#include "settings/settings_passwords.h"
 #include "output.h"
 #include "serial/serial_transport.h"
 

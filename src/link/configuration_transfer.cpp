@@ -7,6 +7,7 @@
 #include "codec/encoder.h"
 #include "files/file_io.h"
 #include "link/region_transfer.h"
+#include "link/exchange_scope.h"
 
 namespace zenod {
 
@@ -38,30 +39,6 @@ Message damagedSizeMessage(std::int64_t size)
             MessageIcon::Error, MessageButtons::Ok};
 }
 
-// One command's stay in the exchange dialog: opened at the start, closed
-// with the port on every way out.
-class ConfigurationTransfer::Session {
-public:
-    explicit Session(ConfigurationTransfer& owner) : owner_(owner)
-    {
-        owner_.running_ = true;
-        if (owner_.hooks_.openExchangeDialog)
-            owner_.hooks_.openExchangeDialog();
-    }
-    ~Session()
-    {
-        if (owner_.hooks_.closeExchangeDialog)
-            owner_.hooks_.closeExchangeDialog();
-        owner_.link_.closeLink();
-        owner_.running_ = false;
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-private:
-    ConfigurationTransfer& owner_;
-};
-
 ConfigurationTransfer::ConfigurationTransfer(Document& document, Prompter& prompter, std::filesystem::path programDir,
                                              Link& link, TransferHooks hooks)
     : document_(document), prompter_(prompter), programDir_(std::move(programDir)), link_(link),
@@ -75,7 +52,7 @@ TransferResult ConfigurationTransfer::writeConfiguration()
 {
     if (running_)
         return TransferResult::AlreadyRunning;
-    Session session(*this);
+    ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
     if (const TransferResult result = checkAndCompile(); result != TransferResult::Done)
         return result;
     if (link_.openLink() != LinkOpenResult::Ready)
@@ -137,7 +114,7 @@ TransferResult ConfigurationTransfer::readConfiguration()
 {
     if (running_)
         return TransferResult::AlreadyRunning;
-    Session session(*this);
+    ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
     if (const TransferResult result = askToSave(); result != TransferResult::Done)
         return result;
     if (const TransferResult result = prepareImageFiles(); result != TransferResult::Done)

@@ -88,8 +88,6 @@ public:
     LinkStatus sendImage(std::uint8_t writeCode, std::span<const std::uint8_t> image);
 
 private:
-    class Session;
-
     TransferResult checkAndCompile();
     TransferResult sendImageFiles();
     TransferResult askToSave();

@@ -4,6 +4,7 @@
 
 #include "link/controller_info.h"
 #include "link/link_texts.h"
+#include "link/exchange_scope.h"
 
 namespace zenod {
 
@@ -13,30 +14,6 @@ constexpr std::uint8_t Zero[] = {0};
 constexpr std::int64_t SingleNumber = 1;
 
 }  // namespace
-
-// One command's stay in the exchange dialog: opened at the start, closed
-// with the port on every way out.
-class ControllerCommands::Session {
-public:
-    explicit Session(ControllerCommands& owner) : owner_(owner)
-    {
-        owner_.running_ = true;
-        if (owner_.hooks_.openExchangeDialog)
-            owner_.hooks_.openExchangeDialog();
-    }
-    ~Session()
-    {
-        if (owner_.hooks_.closeExchangeDialog)
-            owner_.hooks_.closeExchangeDialog();
-        owner_.link_.closeLink();
-        owner_.running_ = false;
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-private:
-    ControllerCommands& owner_;
-};
 
 ControllerCommands::ControllerCommands(Link& link, Prompter& prompter, const ClockSource& pcClock,
                                        const ServicePasswordStore& passwords, ControllerHooks hooks)
@@ -50,7 +27,7 @@ std::optional<std::vector<JournalRow>> ControllerCommands::readJournal()
 {
     if (running_)
         return std::nullopt;
-    Session session(*this);
+    ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
     if (link_.openLink() != LinkOpenResult::Ready)
         return std::nullopt;
     if (request(CommandReadJournalHead, SingleNumber, Zero) != LinkStatus::Ok)
@@ -75,7 +52,7 @@ std::optional<ClockTexts> ControllerCommands::readClock()
 {
     if (running_)
         return std::nullopt;
-    Session session(*this);
+    ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
     return readClockInSession();
 }
 
@@ -102,7 +79,7 @@ bool ControllerCommands::synchroniseClock()
         return false;
     LinkStatus setStatus = LinkStatus::NoAnswer;
     {
-        Session session(*this);
+        ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
         if (link_.openLink() != LinkOpenResult::Ready)
             return false;
         const ClockBytes bytes = clockBytes(pcClock_.now());
@@ -122,7 +99,7 @@ std::optional<std::string> ControllerCommands::showControllerInfo()
 {
     if (running_)
         return std::nullopt;
-    Session session(*this);
+    ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
     return identifyInSession(true);
 }
 
@@ -130,7 +107,7 @@ std::optional<std::string> ControllerCommands::readControllerInfo()
 {
     if (running_)
         return std::nullopt;
-    Session session(*this);
+    ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
     return identifyInSession(false);
 }
 
@@ -166,7 +143,7 @@ ServiceResult ControllerCommands::sendServiceOperation(ServiceOperation operatio
 {
     if (running_ || operation == ServiceOperation::None)
         return ServiceResult::Ignored;
-    Session session(*this);
+    ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
     if (link_.openLink() != LinkOpenResult::Ready)
         return ServiceResult::Failed;
     const std::uint8_t data[] = {static_cast<std::uint8_t>(operation)};

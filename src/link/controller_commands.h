@@ -78,8 +78,6 @@ public:
     const ClockSource& pcClock() const { return pcClock_; }
 
 private:
-    class Session;
-
     std::optional<std::string> identifyInSession(bool tell);
     std::optional<ClockTexts> readClockInSession();
     LinkStatus request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data,

@@ -24,7 +24,7 @@
 #include "files/qt_path.h"
 #include "link/configuration_transfer.h"
 #include "link/controller_commands.h"
-#include "link/settings_passwords.h"
+#include "settings/settings_passwords.h"
 #include "dialogs/exchange_dialog.h"
 #include "link/link.h"
 #include "serial/serial_transport.h"

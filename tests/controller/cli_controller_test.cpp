@@ -15,7 +15,7 @@
 #include "controller_emulator.h"
 #include "link/journal.h"
 #include "link/link_texts.h"
-#include "link/settings_passwords.h"
+#include "settings/settings_passwords.h"
 #include "pty_server.h"
 
 namespace zenod {
