@@ -7,6 +7,9 @@
 // Counters: wire_bytes (both directions), wire_s (wire_bytes / 5760) and
 // ratio = time / wire_s. Target: ratio at most 1.10.
 //
+// BM_ReadJournal: "Читать журнал" (Identify, the head and 50 blocks of 36
+// bytes) against the paced emulator; ratio as above. Target: at most 1.10.
+//
 // BM_LateAnswer: the example's write with one answer 1.2 s late (it meets
 // the retry, which is answered too). extra_s = time - wire_s: the late
 // answer's own wait plus the time the link lets the line settle before the
@@ -25,6 +28,7 @@
 #include "controller_emulator.h"
 #include "crossroads.h"
 #include "link/configuration_transfer.h"
+#include "link/controller_commands.h"
 #include "link/link.h"
 #include "serial/serial_transport.h"
 #include "pty_server.h"
@@ -144,6 +148,37 @@ BENCHMARK(BM_Transfer)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+class NoPasswords : public ServicePasswordStore {
+public:
+    bool matches(ServiceOperation, std::string_view) const override { return false; }
+};
+
+void BM_ReadJournal(benchmark::State& state)
+{
+    Bench bench(examples::buildCrossroads());
+    const std::unique_ptr<ClockSource> clock = systemClockSource();
+    const NoPasswords passwords;
+    ControllerCommands commands(bench.link, bench.prompter, *clock, passwords, {});
+    double seconds = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bench.transport.reset();
+        const auto start = std::chrono::steady_clock::now();
+        if (!commands.readJournal()) {
+            state.SkipWithError("the journal read failed");
+            return;
+        }
+        const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        bytes += bench.transport.bytes();
+    }
+    const double wireSeconds = static_cast<double>(bytes) / LineBytesPerSecond;
+    state.counters["wire_bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+    state.counters["ratio"] = seconds / wireSeconds;
+}
+BENCHMARK(BM_ReadJournal)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_LateAnswer(benchmark::State& state)
 {
