@@ -1,5 +1,7 @@
 // zenod-cli service 1|2 [--port DEVICE] --password TEXT: sends a service
 // operation as "Сервис" does, when TEXT is that operation's password.
+// zenod-cli service-password 1|2: stores a new password of an operation,
+// read from standard input, in the settings the configurator uses.
 
 #include <cstdio>
 #include <iostream>
@@ -9,23 +11,38 @@
 #include "command_line.h"
 #include "controller_link.h"
 #include "controller_transfer.h"
+#include "settings/settings_passwords.h"
 #include "subcommand.h"
 
 namespace zenod::cli {
 
 namespace {
 
-// The password from --password, else the first line of standard input (so
-// that it need not appear among the program's arguments).
-std::string passwordFrom(const QCommandLineParser& parser)
+std::string firstLineOfInput()
 {
-    if (parser.isSet("password"))
-        return parser.value("password").toStdString();
     std::string line;
     std::getline(std::cin, line);
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;
+}
+
+// The password from --password, else the first line of standard input (so
+// that it need not appear among the program's arguments).
+std::string passwordFrom(const QCommandLineParser& parser)
+{
+    return parser.isSet("password") ? parser.value("password").toStdString() : firstLineOfInput();
+}
+
+// "1" or "2" as an operation; None (and the user told) otherwise.
+ServiceOperation operationFrom(const QString& number, Output& output)
+{
+    if (number == QLatin1String("1"))
+        return ServiceOperation::First;
+    if (number == QLatin1String("2"))
+        return ServiceOperation::Second;
+    output.prompter().tell(std::string(ErrorTitle), std::string(WrongServiceOperationText), MessageIcon::Error);
+    return ServiceOperation::None;
 }
 
 }  // namespace
@@ -42,12 +59,9 @@ int runService(const QStringList& arguments, Output& output)
     parser.addOption({"password", "The service password of the operation.", "TEXT"});
     if (const auto stop = parseSubcommand(parser, "service", arguments, 1, output))
         return *stop;
-    const QString number = parser.positionalArguments().at(0);
-    if (number != QLatin1String("1") && number != QLatin1String("2")) {
-        output.prompter().tell(std::string(ErrorTitle), std::string(WrongServiceOperationText), MessageIcon::Error);
+    const ServiceOperation operation = operationFrom(parser.positionalArguments().at(0), output);
+    if (operation == ServiceOperation::None)
         return ExitFileError;
-    }
-    const auto operation = number == QLatin1String("1") ? ServiceOperation::First : ServiceOperation::Second;
 
     ControllerLink controller(output, parser.value("port"));
     if (!controller.passwords().matches(operation, passwordFrom(parser))) {
@@ -55,6 +69,31 @@ int runService(const QStringList& arguments, Output& output)
         return ExitFailed;
     }
     return controller.commands().sendServiceOperation(operation) == ServiceResult::Sent ? ExitOk : ExitFailed;
+}
+
+int runServicePassword(const QStringList& arguments, Output& output)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Stores a new password of service operation 1 or 2 for the configurator and zenod-cli, read from the\n"
+        "first line of standard input (only its salted digest is kept).\n"
+        "Exit code: 0 stored, 2 an empty password or the settings could not be written.");
+    parser.addPositionalArgument("operation", "1 or 2.");
+    if (const auto stop = parseSubcommand(parser, "service-password", arguments, 1, output))
+        return *stop;
+    const ServiceOperation operation = operationFrom(parser.positionalArguments().at(0), output);
+    if (operation == ServiceOperation::None)
+        return ExitFileError;
+    const std::string password = firstLineOfInput();
+    if (password.empty()) {
+        output.prompter().tell(std::string(ErrorTitle), std::string(EmptyPasswordText), MessageIcon::Error);
+        return ExitFileError;
+    }
+    if (!storeServicePassword(operation, QString::fromStdString(password))) {
+        output.prompter().tell(std::string(ErrorTitle), std::string(PasswordNotStoredText), MessageIcon::Error);
+        return ExitFileError;
+    }
+    return ExitOk;
 }
 
 }  // namespace zenod::cli

@@ -39,5 +39,6 @@ int runRead(const QStringList& arguments, Output& output);
 int runJournal(const QStringList& arguments, Output& output);
 int runClock(const QStringList& arguments, Output& output);
 int runService(const QStringList& arguments, Output& output);
+int runServicePassword(const QStringList& arguments, Output& output);
 
 }  // namespace zenod::cli

@@ -6,7 +6,7 @@ namespace zenod::cli {
 
 namespace {
 
-constexpr std::array<Subcommand, 9> Table = {{
+constexpr std::array<Subcommand, 10> Table = {{
     {"check", "Check a project file and print the verdict.", runCheck, ExitFileError},
     {"compile", "Compile a project file into the ten Controller image files.", runCompile, ExitFileError},
     {"decode", "Rebuild a project file from the ten Controller image files.", runDecode, ExitFileError},
@@ -18,6 +18,8 @@ constexpr std::array<Subcommand, 9> Table = {{
     {"clock", "Print the attached Controller's clock and the PC's; --sync sets the Controller's first.", runClock,
      ExitFailed},
     {"service", "Send service operation 1 or 2 to the attached Controller (password needed).", runService, ExitFailed},
+    {"service-password", "Store a new password of service operation 1 or 2, read from standard input.",
+     runServicePassword, ExitFileError},
 }};
 
 }  // namespace

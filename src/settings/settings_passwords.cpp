@@ -26,6 +26,14 @@ QByteArray digestOf(const QByteArray& salt, std::string_view password)
 
 std::string_view view(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
 
+std::unique_ptr<QSettings> openStore(const QString& iniFile)
+{
+    if (iniFile.isEmpty())
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                           QLatin1String(SettingsOrganisation), QLatin1String(SettingsApplication));
+    return std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
+}
+
 }  // namespace
 
 SettingsServicePasswords::SettingsServicePasswords(QString iniFile) : iniFile_(std::move(iniFile)) {}
@@ -34,11 +42,7 @@ bool SettingsServicePasswords::matches(ServiceOperation operation, std::string_v
 {
     if (operation == ServiceOperation::None)
         return false;
-    const std::unique_ptr<QSettings> settings =
-        iniFile_.isEmpty() ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                         QLatin1String(SettingsOrganisation),
-                                                         QLatin1String(SettingsApplication))
-                           : std::make_unique<QSettings>(iniFile_, QSettings::IniFormat);
+    const std::unique_ptr<QSettings> settings = openStore(iniFile_);
     const QString key = servicePasswordKey(operation);
     if (!settings->contains(key)) {
         const std::string_view fallback = DefaultPasswords[static_cast<int>(operation) - 1];
@@ -66,6 +70,16 @@ QString servicePasswordSetting(const QString& password)
 QString servicePasswordKey(ServiceOperation operation)
 {
     return QStringLiteral("service/password%1").arg(static_cast<int>(operation));
+}
+
+bool storeServicePassword(ServiceOperation operation, const QString& password, const QString& iniFile)
+{
+    if (operation == ServiceOperation::None)
+        return false;
+    const std::unique_ptr<QSettings> settings = openStore(iniFile);
+    settings->setValue(servicePasswordKey(operation), servicePasswordSetting(password));
+    settings->sync();
+    return settings->status() == QSettings::NoError;
 }
 
 }  // namespace zenod

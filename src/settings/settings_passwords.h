@@ -6,7 +6,7 @@
 //     sha256:<salt in hex>:<SHA-256 of salt + password (UTF-8) in hex>
 // (servicePasswordSetting makes one). A key that is missing stands for the
 // default password of its operation; a value that is not of this form
-// matches no text. Nothing is ever written to the store here.
+// matches no text. Only storeServicePassword writes to the store.
 
 #include <QString>
 
@@ -31,5 +31,8 @@ private:
 QString servicePasswordSetting(const QString& password);
 // The settings key of an operation's password.
 QString servicePasswordKey(ServiceOperation operation);
+// Replaces the operation's password in the store (`iniFile` as above) by
+// the digest of `password`. False when the store could not be written.
+bool storeServicePassword(ServiceOperation operation, const QString& password, const QString& iniFile = {});
 
 }  // namespace zenod

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <iterator>
+
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -38,7 +42,7 @@ protected:
         server.start();
     }
 
-    CliRun run(QStringList arguments)
+    CliRun run(QStringList arguments, const QByteArray& input = {})
     {
         QProcess cli;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -47,8 +51,10 @@ protected:
         environment.insert("HOME", QString::fromStdString(home.path().string()));
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString(home.path().string()));
         cli.setProcessEnvironment(environment);
-        arguments << "--port" << QString::fromStdString(server.devicePath());
+        if (arguments.value(0) != QLatin1String("service-password"))
+            arguments << "--port" << QString::fromStdString(server.devicePath());
         cli.start(QStringLiteral(ZENOD_CLI), arguments);
+        cli.write(input);
         cli.closeWriteChannel();
         EXPECT_TRUE(cli.waitForFinished(static_cast<int>(std::chrono::milliseconds{60'000}.count())));
         return {cli.exitCode(), cli.readAllStandardOutput().toStdString(), cli.readAllStandardError().toStdString()};
@@ -171,6 +177,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ServiceCase{"StoredPassword", "1", "Ключ-42", QStringLiteral("Ключ-42"), 0, {1}},
                       ServiceCase{"DefaultReplacedByStored", "1", "9357", QStringLiteral("Ключ-42"), 1, {}}),
     [](const auto& info) { return info.param.name; });
+
+// A new password stored from the command line replaces the default for
+// that operation only, and the settings hold no trace of its text.
+TEST_F(CliController, ServicePasswordStoresANewPasswordForOneOperation)
+{
+    const CliRun stored = run({"service-password", "1"}, "Ключ-42\n");
+    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    EXPECT_EQ(stored.out, "");
+    EXPECT_EQ(run({"service", "1", "--password", "9357"}).exitCode, 1);
+    EXPECT_EQ(run({"service", "1", "--password", "Ключ-42"}).exitCode, 0);
+    EXPECT_EQ(run({"service", "2", "--password", "9614"}).exitCode, 0);
+    EXPECT_EQ(server.withEmulator([](ControllerEmulator& e) { return e.serviceOperations(); }),
+              (std::vector<std::uint8_t>{1, 2}));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(text.find("Ключ-42"), std::string::npos) << entry.path();
+    }
+
+    const CliRun empty = run({"service-password", "2"}, "\n");
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_NE(empty.err.find("Пароль не может быть пустым"), std::string::npos) << empty.err;
+    EXPECT_EQ(run({"service-password", "3"}, "x\n").exitCode, 2);
+    EXPECT_EQ(run({"service", "2", "--password", "9614"}).exitCode, 0);  // the default still holds
+}
 
 }  // namespace
 }  // namespace zenod
