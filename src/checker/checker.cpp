@@ -272,9 +272,13 @@ Finding checkDelays(const Configuration& config)
 // whatever its program byte, so that no entry reaches the Controller
 // unchecked. An entry in use offends when its program has no first step; a
 // program byte outside 1..16 names no program and offends too.
+// An entry in use must hold a time of day: hour 24 and more, or minute 60
+// and more, would be sent as a time of another day, or (from 100 on) not be
+// sent at all while its program still counts as scheduled.
 struct CalendarUse {
     bool inUse = false;
     bool offends = false;
+    bool badTime = false;
 };
 
 CalendarUse calendarUse(const Configuration& config, const CalendarEntry& entry)
@@ -288,6 +292,7 @@ CalendarUse calendarUse(const Configuration& config, const CalendarEntry& entry)
     if (!use.inUse)
         return use;
     use.offends = v < 1 || v > ProgramCount || stepKindAt(config, v - 1, 0) == StepEmpty;
+    use.badTime = entry[EntryHour] > 23 || entry[EntryMinute] > 59;
     return use;
 }
 
@@ -295,18 +300,26 @@ Finding checkCalendar(const Configuration& config)
 {
     int inUse = 0;
     std::optional<int> offending;
+    const CalendarEntry* badTime = nullptr;
     for (const auto& day : config.calendar) {
         for (const auto& entry : day) {
             const auto use = calendarUse(config, entry);
             inUse += use.inUse ? 1 : 0;
             if (use.offends)
                 offending = entry[EntryProgram];
+            if (use.badTime)
+                badTime = &entry;
         }
     }
     if (inUse == 0)
         return fail(CheckRule::CalendarEmpty, "Пустой каледарь");
     if (offending)
         return fail(CheckRule::CalendarEmptyProgram, "Запись в календаре ссылается на пустую программу №" + num(*offending));
+    if (badTime) {
+        const auto two = [](int n) { return (n < 10 ? "0" : "") + num(n); };
+        return fail(CheckRule::CalendarTime, "Запись в календаре содержит несуществующее время " +
+                                                 two((*badTime)[EntryHour]) + ":" + two((*badTime)[EntryMinute]));
+    }
     return std::nullopt;
 }
 

@@ -28,6 +28,7 @@ enum class CheckRule : int {
     Tvp2Delay = 11,                // ТВП2 delay above 255 s
     CalendarEmptyProgram = 12,     // a Calendar entry names a program without steps
     CalendarEmpty = 13,            // no Calendar entry in use
+    CalendarTime = 14,             // a Calendar entry at an hour above 23 or a minute above 59
 };
 
 struct Verdict {

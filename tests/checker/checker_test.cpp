@@ -436,6 +436,14 @@ TEST(Checker, CalendarRules)
         {"program byte 0 without a time is not in use", {{0, 6, 4}, {EmptyEntry, EmptyEntry, 0}}, ""},
         {"program byte 200 with a time names no program", {{0, 6, 4}, {10, 8, 200}}, empty + "200"},
         {"no entry", {}, "Пустой каледарь"},
+        {"the last minute of the day", {{59, 23, 4}}, ""},
+        {"hour 24 would be sent as the next day's time", {{0, 6, 4}, {0, 24, 4}},
+         "Запись в календаре содержит несуществующее время 24:00"},
+        {"minute 60", {{60, 7, 4}}, "Запись в календаре содержит несуществующее время 07:60"},
+        {"hour 99 minute 5", {{5, 99, 4}}, "Запись в календаре содержит несуществующее время 99:05"},
+        {"an empty program is named first", {{0, 30, 5}}, empty + "5"},
+        {"a program without a time", {{0, 6, 4}, {EmptyEntry, EmptyEntry, 4}},
+         "Запись в календаре содержит несуществующее время 128:128"},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);

@@ -2,7 +2,8 @@
 // checked, and when the checker lets it through, compiled into the ten
 // images. Nothing may read outside the tables, the images must have their
 // fixed sizes, and what the Controller would give back (the decode of the
-// images) must compile to the very same images again.
+// images) must compile to the same images again (see below for the step
+// records).
 
 #include <cstddef>
 #include <cstdint>
@@ -53,8 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const EncodedImages images = encodeImages(parsed.config);
     checkImageSizes(images);
-    const Configuration decoded = decodeImageSet(images.files);
-    const EncodedImages again = encodeImages(decoded);
-    check(again.files == images.files);
+    // What the Controller would give back compiles to the same images, but
+    // for what a decode cannot map back: signals the step records cannot
+    // carry (a partly dark tram group comes back closed, a signal a kind
+    // cannot show comes back dark) and channels or monitoring of cells and
+    // directions the kinds do not use. Those settle with the first decode,
+    // and from then on nothing changes.
+    const EncodedImages settled = encodeImages(decodeImageSet(images.files));
+    checkImageSizes(settled);
+    for (const auto& [name, bytes] : images.files)
+        if (name != imagefile::StepRecords && name != imagefile::ChannelMap && name != imagefile::Masks)
+            check(settled.files.at(name) == bytes);
+    check(settled.files.at(std::string(imagefile::StepRecords)).size() ==
+          images.files.at(std::string(imagefile::StepRecords)).size());
+    const EncodedImages again = encodeImages(decodeImageSet(settled.files));
+    check(again.files == settled.files);
     return 0;
 }
