@@ -54,19 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const EncodedImages images = encodeImages(parsed.config);
     checkImageSizes(images);
-    // What the Controller would give back compiles to the same images, but
-    // for what a decode cannot map back: signals the step records cannot
-    // carry (a partly dark tram group comes back closed, a signal a kind
-    // cannot show comes back dark) and channels or monitoring of cells and
-    // directions the kinds do not use. Those settle with the first decode,
-    // and from then on nothing changes.
+    // What the Controller would give back compiles to the same calendar,
+    // direction count and ТВП images. The others may change once, by what a
+    // decode cannot map back: signals the step records cannot carry (a
+    // partly dark tram group comes back closed), times sent as their low
+    // 8 bits (a step whose time reads back as 0 can read back as no step),
+    // channels and monitoring of cells the kinds do not use. From then on
+    // nothing changes.
     const EncodedImages settled = encodeImages(decodeImageSet(images.files));
     checkImageSizes(settled);
-    for (const auto& [name, bytes] : images.files)
-        if (name != imagefile::StepRecords && name != imagefile::ChannelMap && name != imagefile::Masks)
-            check(settled.files.at(name) == bytes);
-    check(settled.files.at(std::string(imagefile::StepRecords)).size() ==
-          images.files.at(std::string(imagefile::StepRecords)).size());
+    for (const std::string_view name :
+         {imagefile::CalendarTimes, imagefile::ProgramNumbers, imagefile::DirectionCount, imagefile::PedCalls})
+        check(settled.files.at(std::string(name)) == images.files.at(std::string(name)));
     const EncodedImages again = encodeImages(decodeImageSet(settled.files));
     check(again.files == settled.files);
     return 0;
