@@ -99,7 +99,7 @@ struct Bench {
     SilentPrompter prompter;
     Link link{transport, prompter, [this] { return device; }};
     Document document;
-    ConfigurationTransfer transfer{document, prompter, folder.path(), link, {}};
+    ConfigurationTransfer transfer{document, prompter, folder.path(), link, {}, plainWriteOptions()};
 };
 
 enum Which { Crossroads = 0, Largest = 1 };

@@ -1,7 +1,13 @@
-// zenod-cli write PROJECT.ptm [--port DEVICE]: checks and compiles the
-// project and writes it to the Controller, as "Записать в ДК" does.
+// zenod-cli write PROJECT.ptm [--port DEVICE] [--no-verify] [--no-backup]:
+// checks and compiles the project and writes it to the Controller, as
+// "Записать в ДК" does: first a backup of the Controller's configuration
+// into "backups" beside the project file, last every region read back and
+// compared with what was sent.
+
+#include <QFileInfo>
 
 #include "command_line.h"
+#include "link/configuration_backup.h"
 #include "controller_transfer.h"
 #include "project_io.h"
 #include "subcommand.h"
@@ -15,10 +21,15 @@ int runWrite(const QStringList& arguments, Output& output)
         "Checks a project file, compiles it into the Controller's memory images and writes them to the Controller.\n"
         "Prints the verdict and the size report.\n"
         "The port is DEVICE, else the one in ZENOD_PORT, else the USB-serial adapter found on this computer.\n"
-        "Exit code: 0 written, 1 not written (the reason is on standard error).");
+        "Before writing, the Controller's present configuration is saved as a project file in the folder \"backups\"\n"
+        "beside PROJECT.ptm (the newest 50 are kept); after writing, every region is read back and compared.\n"
+        "Exit code: 0 written, 1 not written or not as sent (the reason is on standard error).");
     parser.addPositionalArgument("project", "The project file (.ptm).", "PROJECT.ptm");
     const QCommandLineOption port = portOption();
     parser.addOption(port);
+    const QCommandLineOption noVerify("no-verify", "Do not read the regions back after writing.");
+    const QCommandLineOption noBackup("no-backup", "Do not save the Controller's configuration before writing.");
+    parser.addOptions({noVerify, noBackup});
     if (const auto stop = parseSubcommand(parser, "write", arguments, 1, output))
         return *stop == ExitOk ? ExitOk : ExitFailed;
 
@@ -30,6 +41,11 @@ int runWrite(const QStringList& arguments, Output& output)
     ControllerTransfer controller(document, output, parser.value(port));
     if (!controller.ready(output.prompter()))
         return ExitFailed;
+    TransferOptions options;
+    options.verifyAfterWrite = !parser.isSet(noVerify);
+    options.backupBeforeWrite = !parser.isSet(noBackup);
+    options.backupFolder = pathOf(QFileInfo(parser.positionalArguments().at(0)).absolutePath()) / BackupFolderName;
+    controller.commands().setOptions(options);
     return controller.commands().writeConfiguration() == TransferResult::Done ? ExitOk : ExitFailed;
 }
 

@@ -1,11 +1,14 @@
 #include "configuration_transfer.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "checker/checker.h"
 #include "codec/decoder.h"
 #include "codec/encoder.h"
 #include "files/file_io.h"
+#include "link/configuration_backup.h"
 #include "link/region_transfer.h"
 #include "link/exchange_scope.h"
 
@@ -39,10 +42,32 @@ Message damagedSizeMessage(std::int64_t size)
             MessageIcon::Error, MessageButtons::Ok};
 }
 
+Message verifyFailedMessage(std::string_view fileName, std::size_t offset)
+{
+    return {std::string(ErrorTitle),
+            std::string(VerifyFailedText) + std::string(fileName) + std::string(VerifyFailedOffsetText) +
+                std::to_string(offset) + ".",
+            MessageIcon::Error, MessageButtons::Ok};
+}
+
+Message writtenWithBackupMessage(const std::filesystem::path& backup)
+{
+    return {std::string(WriteTitle), std::string(WrittenWithBackupText) + utf8(backup), MessageIcon::Information,
+            MessageButtons::Ok};
+}
+
+std::size_t firstDifference(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> received)
+{
+    const auto [a, b] = std::mismatch(sent.begin(), sent.end(), received.begin(), received.end());
+    if (a == sent.end() && b == received.end())
+        return 0;
+    return static_cast<std::size_t>(a - sent.begin()) + 1;
+}
+
 ConfigurationTransfer::ConfigurationTransfer(Document& document, Prompter& prompter, std::filesystem::path programDir,
-                                             Link& link, TransferHooks hooks)
+                                             Link& link, TransferHooks hooks, TransferOptions options)
     : document_(document), prompter_(prompter), programDir_(std::move(programDir)), link_(link),
-      hooks_(std::move(hooks))
+      hooks_(std::move(hooks)), options_(std::move(options))
 {
 }
 
@@ -53,11 +78,65 @@ TransferResult ConfigurationTransfer::writeConfiguration()
     if (running_)
         return TransferResult::AlreadyRunning;
     ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
+    lastBackup_.clear();
     if (const TransferResult result = checkAndCompile(); result != TransferResult::Done)
         return result;
     if (link_.openLink() != LinkOpenResult::Ready)
         return TransferResult::LinkFailed;
-    return sendImageFiles();
+    if (options_.backupBeforeWrite)
+        if (const TransferResult result = backupController(); result != TransferResult::Done)
+            return result;
+    ImageSet sent;
+    if (const TransferResult result = sendImageFiles(sent); result != TransferResult::Done)
+        return result;
+    if (options_.verifyAfterWrite)
+        if (const TransferResult result = verifyRegions(sent); result != TransferResult::Done)
+            return result;
+    if (!lastBackup_.empty())
+        prompter_.show(writtenWithBackupMessage(lastBackup_));
+    return TransferResult::Done;
+}
+
+// The Controller's present configuration, read whole into memory, goes into
+// a new backup file; nothing of the image files or the Document changes.
+TransferResult ConfigurationTransfer::backupController()
+{
+    ImageSet present;
+    if (receiveRegions(present) != TransferResult::Done) {
+        prompter_.tell(std::string(ErrorTitle), std::string(BackupReadFailedText), MessageIcon::Error);
+        return TransferResult::BackupFailed;
+    }
+    const std::filesystem::path folder =
+        options_.backupFolder.empty() ? programDir_ / BackupFolderName : options_.backupFolder;
+    const std::unique_ptr<ClockSource> system = options_.clock ? nullptr : systemClockSource();
+    const ClockReading time = (options_.clock ? *options_.clock : *system).now();
+    const auto saved = saveBackup(folder, decodeImageSet(present), time);
+    if (!saved) {
+        prompter_.tell(std::string(ErrorTitle), std::string(BackupSaveFailedText) + utf8(folder / backupFileName(time)),
+                       MessageIcon::Error);
+        return TransferResult::BackupFailed;
+    }
+    lastBackup_ = *saved;
+    return TransferResult::Done;
+}
+
+// Every written region, read back in read order at the size of its file,
+// must hold the bytes sent.
+TransferResult ConfigurationTransfer::verifyRegions(const ImageSet& sent)
+{
+    for (const ImageRegion* region : ReadOrder) {
+        const auto it = sent.find(region->fileName);
+        if (it == sent.end())
+            continue;
+        ImageBytes back;
+        if (receiveRegion(*region, it->second.size(), back) != LinkStatus::Ok)
+            return TransferResult::LinkFailed;
+        if (const std::size_t offset = firstDifference(it->second, back); offset != 0) {
+            prompter_.show(verifyFailedMessage(region->fileName, offset));
+            return TransferResult::VerifyFailed;
+        }
+    }
+    return TransferResult::Done;
 }
 
 TransferResult ConfigurationTransfer::checkAndCompile()
@@ -83,16 +162,17 @@ TransferResult ConfigurationTransfer::checkAndCompile()
     return TransferResult::Done;
 }
 
-TransferResult ConfigurationTransfer::sendImageFiles()
+TransferResult ConfigurationTransfer::sendImageFiles(ImageSet& sent)
 {
     for (const ImageRegion& region : ImageRegions) {
-        const FileContents image = readWholeFile(programDir_ / region.fileName, readLimit(region));
+        FileContents image = readWholeFile(programDir_ / region.fileName, readLimit(region));
         if (image.status != FileReadStatus::Ok) {
             prompter_.show(cannotSendFileMessage(region.fileName));
             return TransferResult::FileError;
         }
         if (sendImage(region.writeCode, image.bytes) != LinkStatus::Ok)
             return TransferResult::LinkFailed;
+        sent[std::string(region.fileName)] = std::move(image.bytes);
     }
     return TransferResult::Done;
 }
@@ -169,14 +249,16 @@ TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received)
             }
             size = static_cast<std::size_t>(claimed);
         }
-        ImageBytes& bytes = received[std::string(region->fileName)];
-        const LinkStatus status = region->readKind == ReadKind::Chunked
-                                      ? receiveChunked(region->readCode, region->readStart, size, bytes)
-                                      : receiveSingle(*region, bytes);
-        if (status != LinkStatus::Ok)
+        if (receiveRegion(*region, size, received[std::string(region->fileName)]) != LinkStatus::Ok)
             return TransferResult::LinkFailed;
     }
     return TransferResult::Done;
+}
+
+LinkStatus ConfigurationTransfer::receiveRegion(const ImageRegion& region, std::size_t size, ImageBytes& into)
+{
+    return region.readKind == ReadKind::Chunked ? receiveChunked(region.readCode, region.readStart, size, into)
+                                                : receiveSingle(region, into);
 }
 
 LinkStatus ConfigurationTransfer::receiveChunked(std::uint8_t code, std::int64_t start, std::size_t size,

@@ -2,9 +2,12 @@
 // "Записать в ДК" and "Читать из ДК": the whole Configuration to the
 // Controller through the ten image files, and back.
 //
-// Write: check, compile into ProgramDir, open the link, then every image
-// file in ascending WriteRegion code order as frames of at most 41 bytes at
-// 1-based offsets 1, 42, 83, ...
+// Write: check, compile into ProgramDir, open the link, then (when the
+// options ask for it) read the Controller's present configuration into a
+// backup project file, then every image file in ascending WriteRegion code
+// order as frames of at most 41 bytes at 1-based offsets 1, 42, 83, ...,
+// then (when asked) every written region read back and compared with the
+// file sent.
 // Read: the save question when there are unsaved changes, open the link,
 // every region in ascending ReadRegion code order (40 bytes a reply), then
 // the image files in ProgramDir and the Configuration are replaced.
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "codec/image_files.h"
+#include "link/controller_clock.h"
 #include "link/link.h"
 #include "link/link_texts.h"
 #include "model/document.h"
@@ -52,6 +56,28 @@ struct TransferHooks {
     std::function<void()> configurationReplaced;
 };
 
+// What a write does around sending the images. Both extras are on unless
+// turned off; with both off a write is the plain sequence of frames.
+struct TransferOptions {
+    // Reads every written region back and compares it byte for byte.
+    bool verifyAfterWrite = true;
+    // Saves the Controller's present configuration before anything is written.
+    bool backupBeforeWrite = true;
+    // Where the backups go; empty: "backups" in ProgramDir.
+    std::filesystem::path backupFolder;
+    // Names the backup file; nullptr: the PC's local time.
+    const ClockSource* clock = nullptr;
+};
+
+// Both extras off: a write is the frames of the images and nothing more.
+inline TransferOptions plainWriteOptions()
+{
+    TransferOptions options;
+    options.verifyAfterWrite = false;
+    options.backupBeforeWrite = false;
+    return options;
+}
+
 enum class TransferResult {
     Done,
     CheckFailed,     // a rule of the checker failed; nothing compiled or sent
@@ -62,6 +88,8 @@ enum class TransferResult {
     SaveFailed,      // "Yes" in the save question, but the project could not be written
     DamagedImage,    // the Controller gave an impossible step-record size
     AlreadyRunning,  // a transfer was still running; nothing done
+    VerifyFailed,    // a region read back differs from the file sent
+    BackupFailed,    // the backup could not be read or saved; nothing written
 };
 
 // The message of an image file that cannot be opened for sending: its name
@@ -71,11 +99,20 @@ Message cannotSendFileMessage(std::string_view fileName);
 Message cannotStoreFileMessage(const std::filesystem::path& path);
 // The message of a step-record size no encoder can produce.
 Message damagedSizeMessage(std::int64_t size);
+// The message of a region that does not hold what was sent: its file and
+// the 1-based position of the first byte that differs.
+Message verifyFailedMessage(std::string_view fileName, std::size_t offset);
+// The message after a write that took a backup first.
+Message writtenWithBackupMessage(const std::filesystem::path& backup);
+
+// The 1-based position of the first byte where `received` differs from
+// `sent` (a shorter or longer `received` differs after its end), or 0.
+std::size_t firstDifference(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> received);
 
 class ConfigurationTransfer {
 public:
     ConfigurationTransfer(Document& document, Prompter& prompter, std::filesystem::path programDir, Link& link,
-                          TransferHooks hooks);
+                          TransferHooks hooks, TransferOptions options = {});
     ConfigurationTransfer(const ConfigurationTransfer&) = delete;
     ConfigurationTransfer& operator=(const ConfigurationTransfer&) = delete;
 
@@ -83,16 +120,26 @@ public:
     TransferResult readConfiguration();
 
     bool running() const { return running_; }
+    const TransferOptions& options() const { return options_; }
+    void setOptions(TransferOptions options) { options_ = std::move(options); }
+    // The backup the last write saved; empty when it saved none.
+    const std::filesystem::path& lastBackup() const { return lastBackup_; }
+
+    // Reads every region of the Controller into `received` over the open
+    // link (failures shown).
+    TransferResult receiveRegions(ImageSet& received);
 
     // Sends one image to the region of `writeCode` over the open link.
     LinkStatus sendImage(std::uint8_t writeCode, std::span<const std::uint8_t> image);
 
 private:
     TransferResult checkAndCompile();
-    TransferResult sendImageFiles();
+    TransferResult sendImageFiles(ImageSet& sent);
+    TransferResult backupController();
+    TransferResult verifyRegions(const ImageSet& sent);
+    LinkStatus receiveRegion(const ImageRegion& region, std::size_t size, ImageBytes& into);
     TransferResult askToSave();
     TransferResult prepareImageFiles();
-    TransferResult receiveRegions(ImageSet& received);
     TransferResult storeAndDecode(const ImageSet& received);
     LinkStatus receiveChunked(std::uint8_t code, std::int64_t start, std::size_t size, ImageBytes& into);
     LinkStatus receiveSingle(const ImageRegion& region, ImageBytes& into);
@@ -105,6 +152,8 @@ private:
     std::filesystem::path programDir_;
     Link& link_;
     TransferHooks hooks_;
+    TransferOptions options_;
+    std::filesystem::path lastBackup_;
     bool running_ = false;
 };
 

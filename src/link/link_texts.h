@@ -27,6 +27,17 @@ inline constexpr std::string_view ReadQuestionText =
 inline constexpr std::string_view ReadDeclinedText = "Операция чтения из ДК отменена пользователем";
 inline constexpr std::string_view ReadNotSavedText =
     "Чтение из ДК не выполнено:\nтекущую программу сохранить не удалось.";
+// Verify after write: the file whose region differs, and the position.
+inline constexpr std::string_view VerifyFailedText = "Проверка после записи не пройдена!!!\nДК хранит не то, что записано из файла '";
+inline constexpr std::string_view VerifyFailedOffsetText = "': первое отличие в байте ";
+// Backup before write.
+inline constexpr std::string_view BackupReadFailedText =
+    "Запись в ДК не выполнена:\nне удалось прочитать конфигурацию ДК для резервной копии.\nВ ДК ничего не записано.";
+inline constexpr std::string_view BackupSaveFailedText =
+    "Запись в ДК не выполнена:\nне удалось сохранить резервную копию конфигурации ДК в файл ";
+inline constexpr std::string_view WriteTitle = "Записать в ДК";
+inline constexpr std::string_view WrittenWithBackupText =
+    "Конфигурация записана в ДК.\nПрежняя конфигурация ДК сохранена в файле ";
 inline constexpr std::string_view DamagedSizeText =
     "Выполнить команду не удалось!!!\nДК сообщил недопустимый размер программы: ";
 

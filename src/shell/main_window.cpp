@@ -443,7 +443,7 @@ void MainWindow::buildControllerLink()
         configurationReplaced();
     };
     transfer_ = std::make_unique<ConfigurationTransfer>(document_, services_.prompter, services_.programDir, *link_,
-                                                        std::move(hooks));
+                                                        std::move(hooks), plainWriteOptions());
 }
 
 namespace {

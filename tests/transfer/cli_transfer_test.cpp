@@ -17,6 +17,7 @@
 #include "controller_emulator.h"
 #include "crossroads.h"
 #include "link/link_status.h"
+#include "link/link_texts.h"
 #include "project/project_file.h"
 #include "pty_server.h"
 
@@ -88,7 +89,7 @@ protected:
 TEST_F(CliTransfer, WritesAProjectAndReadsItBackIntoAnother)
 {
     const EncodedImages images = encodeImages(crossroads);
-    const CliRun write = runCli({"write", path(project), "--port", port()});
+    const CliRun write = runCli({"write", path(project), "--port", port(), "--no-verify", "--no-backup"});
     EXPECT_EQ(write.exitCode, 0) << write.err;
     EXPECT_EQ(write.out, report());
     EXPECT_EQ(write.err, "");
@@ -150,6 +151,25 @@ TEST_P(CliTransferFailure, ExitsWithOneAndTellsWhy)
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "new.ptm"));
 }
 
+// By default a write saves the Controller's configuration beside the
+// project first and reads every region back after.
+TEST_F(CliTransfer, AWriteKeepsABackupBesideTheProjectAndVerifies)
+{
+    const CliRun first = runCli({"write", path(project), "--port", port(), "--no-verify", "--no-backup"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const CliRun write = runCli({"write", path(project), "--port", port()});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_NE(write.err.find(std::string(WrittenWithBackupText)), std::string::npos) << write.err;
+    std::vector<std::filesystem::path> backups;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "backups"))
+        backups.push_back(entry.path());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_NE(write.err.find(backups[0].filename().string()), std::string::npos) << write.err;
+    const ProjectReadResult saved = readProjectFile(backups[0]);
+    ASSERT_EQ(saved.status, ProjectReadStatus::Ok);
+    EXPECT_EQ(saved.config, decodeImageSet(encodeImages(crossroads).files));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliTransferFailure,
     ::testing::Values(
@@ -157,8 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(WriteRefusedText), false},
         FailureCase{"NoSuchPort", {"write", "PROJECT", "--port", "/dev/pts/zenod-absent"}, std::nullopt, "REPORT",
                     NoCableText, false},
-        FailureCase{"WriteUnanswered", {"write", "PROJECT", "--port", "PORT"}, FaultRule{FaultKind::Silence, -1, 3},
+        FailureCase{"WriteUnanswered", {"write", "PROJECT", "--no-backup", "--no-verify", "--port", "PORT"}, FaultRule{FaultKind::Silence, -1, 3},
                     "REPORT", NoAnswerText, true},
+        FailureCase{"WriteStoredWrong", {"write", "PROJECT", "--no-backup", "--port", "PORT"},
+                    FaultRule{FaultKind::WrongByte, 1, 1}, "REPORT", std::string(VerifyFailedText), true},
+        FailureCase{"WriteUnansweredBeforeTheBackup", {"write", "PROJECT", "--port", "PORT"},
+                    FaultRule{FaultKind::Silence, -1, 3}, "REPORT", std::string(BackupReadFailedText), true},
         FailureCase{"ReadUnanswered", {"read", "NEW", "--port", "PORT"}, FaultRule{FaultKind::Silence, -1, 3}, "",
                     NoAnswerText, true},
         FailureCase{"ReadOfAnIncompatibleController", {"read", "NEW", "--port", "PORT"}, std::nullopt, "",

@@ -80,7 +80,7 @@ TEST_P(LineFault, EndsRightOrFailsWithItsMessage)
     const std::string device = server.devicePath();
     SerialTransport transport;
     Link link(transport, prompter, [&] { return device; });
-    ConfigurationTransfer transfer(document, prompter, programDir.path(), link, {});
+    ConfigurationTransfer transfer(document, prompter, programDir.path(), link, {}, plainWriteOptions());
 
     const TransferResult result =
         c.command == Command::Write ? transfer.writeConfiguration() : transfer.readConfiguration();

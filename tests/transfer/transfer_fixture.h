@@ -41,7 +41,7 @@ protected:
     int replacedShown = 0;
     int saveCalls = 0;
     ProjectSaveResult saveResult = ProjectSaveResult::Saved;
-    ConfigurationTransfer transfer{document, prompter, programDir.path(), link, hooks()};
+    ConfigurationTransfer transfer{document, prompter, programDir.path(), link, hooks(), plainWriteOptions()};
 
     TransferHooks hooks()
     {

@@ -85,7 +85,7 @@ protected:
     ExchangeDialogHost host{&mainWindow, link, {}};
     Document document;
     bool dialogWasOpen = false;
-    ConfigurationTransfer transfer{document, prompter, programDir.path(), link, hooks()};
+    ConfigurationTransfer transfer{document, prompter, programDir.path(), link, hooks(), plainWriteOptions()};
     QTimer watcher;
 };
 

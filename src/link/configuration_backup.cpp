@@ -1,0 +1,63 @@
+#include "configuration_backup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+#include <system_error>
+#include <vector>
+
+#include "project/project_file.h"
+
+namespace zenod {
+
+namespace {
+
+// A backup's name: the time, and "_N" when several fell in one second.
+bool isBackupName(const std::string& name)
+{
+    static const std::regex pattern(R"(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}(_\d+)?\.ptm)");
+    return std::regex_match(name, pattern);
+}
+
+}  // namespace
+
+std::string backupFileName(const ClockReading& time)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d_%02d-%02d-%02d.ptm", time.year, time.month, time.day, time.hour,
+                  time.minute, time.second);
+    return text;
+}
+
+std::optional<std::filesystem::path> saveBackup(const std::filesystem::path& folder, const Configuration& config,
+                                                const ClockReading& time, std::size_t keep)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string name = backupFileName(time);
+    std::filesystem::path path = folder / name;
+    const std::string stem = name.substr(0, name.size() - 4);
+    for (int n = 2; std::filesystem::exists(path, error); ++n)
+        path = folder / (stem + "_" + std::to_string(n) + ".ptm");
+    if (writeProjectFile(path, config, {}) != ProjectWriteStatus::Ok)
+        return std::nullopt;
+    removeOldBackups(folder, keep);
+    return path;
+}
+
+void removeOldBackups(const std::filesystem::path& folder, std::size_t keep)
+{
+    std::error_code error;
+    std::vector<std::filesystem::path> backups;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file(error) && isBackupName(entry.path().filename().string()))
+            backups.push_back(entry.path());
+    if (backups.size() <= keep)
+        return;
+    // "_N" sorts after the plain name of its second, so names sort by time.
+    std::sort(backups.begin(), backups.end());
+    for (std::size_t i = 0; i + keep < backups.size(); ++i)
+        std::filesystem::remove(backups[i], error);
+}
+
+}  // namespace zenod

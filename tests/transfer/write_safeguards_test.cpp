@@ -1,0 +1,269 @@
+// The safeguards around a write, against the emulated Controller in-process:
+// the read-back that compares every region with the file sent, and the
+// backup of the Controller's configuration taken before anything is written.
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+#include "checker/checker.h"
+#include "link/configuration_backup.h"
+#include "link/region_transfer.h"
+#include "project/project_file.h"
+#include "transfer_fixture.h"
+
+namespace zenod::testing {
+namespace {
+
+class FixedTime : public ClockSource {
+public:
+    ClockReading reading{2026, 12, 15, 9, 30, 5, 2};
+    ClockReading now() const override { return reading; }
+};
+
+class Safeguards : public TransferTest {
+protected:
+    FixedTime clock;
+
+    void useOptions(bool verify, bool backup)
+    {
+        TransferOptions options;
+        options.verifyAfterWrite = verify;
+        options.backupBeforeWrite = backup;
+        options.clock = &clock;
+        transfer.setOptions(options);
+    }
+    std::filesystem::path backups() const { return programDir.path() / "backups"; }
+    std::vector<std::filesystem::path> backupFiles() const
+    {
+        std::vector<std::filesystem::path> files;
+        if (std::filesystem::exists(backups()))
+            for (const auto& entry : std::filesystem::directory_iterator(backups()))
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    // The WriteRegion frames the Controller received, in order.
+    std::vector<ReceivedFrame> writeFrames() const
+    {
+        std::vector<ReceivedFrame> frames;
+        for (const ReceivedFrame& frame : controller.receivedFrames())
+            if (findWriteCode(frame.code))
+                frames.push_back(frame);
+        return frames;
+    }
+    static bool findWriteCode(std::uint8_t code)
+    {
+        return std::any_of(ImageRegions.begin(), ImageRegions.end(),
+                           [code](const ImageRegion& r) { return r.writeCode == code; });
+    }
+};
+
+Configuration otherCrossroads()
+{
+    Configuration c = examples::buildCrossroads();
+    c.tvp1Delay = c.tvp1Delay == "15" ? "16" : "15";
+    return c;
+}
+
+// --- Verify after write ------------------------------------------------------
+
+TEST_F(Safeguards, AGoodWriteIsReadBackRegionByRegionAndPasses)
+{
+    useCrossroads();
+    useOptions(true, false);
+    const EncodedImages images = encodeImages(document.config);
+
+    EXPECT_EQ(transfer.writeConfiguration(), TransferResult::Done);
+
+    EXPECT_TRUE(prompter.shown.empty());
+    expectEndedCleanly();
+    // Every region is asked for after the last WriteRegion frame, in read
+    // order, as far as its file goes.
+    const auto& frames = controller.receivedFrames();
+    std::size_t lastWrite = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (findWriteCode(frames[i].code))
+            lastWrite = i;
+    std::vector<std::uint8_t> readCodes;
+    for (std::size_t i = lastWrite + 1; i < frames.size(); ++i)
+        if (readCodes.empty() || readCodes.back() != frames[i].code)
+            readCodes.push_back(frames[i].code);
+    std::vector<std::uint8_t> expected;
+    for (const ImageRegion* region : ReadOrder)
+        if (!file(images.files, region->fileName).empty())
+            expected.push_back(region->readCode);
+    EXPECT_EQ(readCodes, expected);
+}
+
+TEST_F(Safeguards, TheWriteFramesAreThoseOfAPlainWrite)
+{
+    useCrossroads();
+    ASSERT_EQ(transfer.writeConfiguration(), TransferResult::Done);  // both off
+    const std::vector<ReceivedFrame> plain = controller.receivedFrames();
+    const std::vector<ReceivedFrame> plainWrites = writeFrames();
+    EXPECT_EQ(plain.size(), plainWrites.size() + 1);  // Identify and the writes only
+    controller.clearReceivedFrames();
+
+    useOptions(true, true);
+    ASSERT_EQ(transfer.writeConfiguration(), TransferResult::Done);
+
+    const std::vector<ReceivedFrame> writes = writeFrames();
+    ASSERT_EQ(writes.size(), plainWrites.size());
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        EXPECT_EQ(writes[i].code, plainWrites[i].code) << i;
+        EXPECT_EQ(writes[i].number, plainWrites[i].number) << i;
+        EXPECT_EQ(writes[i].data, plainWrites[i].data) << i;
+    }
+}
+
+struct WrongByteCase {
+    std::string_view fileName;
+    std::size_t frame;  // 0-based WriteRegion frame of that file whose first byte is stored wrong
+};
+
+class VerifyWrongByte : public Safeguards, public ::testing::WithParamInterface<WrongByteCase> {};
+
+TEST_P(VerifyWrongByte, NamesTheRegionsFileAndTheFirstDifferingByte)
+{
+    useCrossroads();
+    useOptions(true, false);
+    const EncodedImages images = encodeImages(document.config);
+    // Requests are counted from Identify (1); the write frames follow in
+    // write order.
+    int before = 1;
+    for (const ImageRegion& region : ImageRegions) {
+        if (region.fileName == GetParam().fileName)
+            break;
+        before += static_cast<int>(writePieces(file(images.files, region.fileName).size()).size());
+    }
+    controller.addFault({emulator::FaultKind::WrongByte, 1, before + static_cast<int>(GetParam().frame)});
+
+    EXPECT_EQ(transfer.writeConfiguration(), TransferResult::VerifyFailed);
+
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(prompter.shown[0].text,
+              verifyFailedMessage(GetParam().fileName, GetParam().frame * MaxWriteRegionBytes + 1).text);
+    EXPECT_NE(prompter.shown[0].text.find(std::string(GetParam().fileName)), std::string::npos);
+    expectEndedCleanly();
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, VerifyWrongByte,
+                         ::testing::Values(WrongByteCase{imagefile::ChannelMap, 0}, WrongByteCase{imagefile::ChannelMap, 3},
+                                           WrongByteCase{imagefile::DirectionCount, 0},
+                                           WrongByteCase{imagefile::PedCalls, 0},
+                                           WrongByteCase{imagefile::StepRecords, 2},
+                                           WrongByteCase{imagefile::ProgramOffsets, 1}));
+
+TEST(FirstDifference, IsTheOneBasedPositionOfTheFirstByteThatDiffers)
+{
+    const ImageBytes sent{1, 2, 3};
+    EXPECT_EQ(firstDifference(sent, ImageBytes{1, 2, 3}), 0u);
+    EXPECT_EQ(firstDifference(sent, ImageBytes{0, 2, 3}), 1u);
+    EXPECT_EQ(firstDifference(sent, ImageBytes{1, 2, 4}), 3u);
+    EXPECT_EQ(firstDifference(sent, ImageBytes{1, 2}), 3u);
+    EXPECT_EQ(firstDifference(sent, ImageBytes{1, 2, 3, 4}), 4u);
+    EXPECT_EQ(firstDifference({}, {}), 0u);
+}
+
+// --- Backup before write -------------------------------------------------------
+
+TEST_F(Safeguards, TheBackupIsWhatAPlainReadGivesAndTheWriteThenProceeds)
+{
+    loadController(examples::buildCrossroads());
+    ASSERT_EQ(transfer.readConfiguration(), TransferResult::Done);
+    const Configuration present = document.config;
+    const std::size_t readFrames = controller.receivedFrames().size();
+    controller.clearReceivedFrames();
+
+    document.config = otherCrossroads();
+    ASSERT_TRUE(checkConfiguration(document.config).passed());
+    useOptions(false, true);
+    ASSERT_EQ(transfer.writeConfiguration(), TransferResult::Done);
+
+    const std::filesystem::path expectedFile = backups() / "2026-12-15_09-30-05.ptm";
+    EXPECT_EQ(backupFiles(), std::vector<std::filesystem::path>{expectedFile});
+    EXPECT_EQ(transfer.lastBackup(), expectedFile);
+    const ProjectReadResult backup = readProjectFile(expectedFile);
+    ASSERT_EQ(backup.status, ProjectReadStatus::Ok);
+    EXPECT_EQ(backup.config, present);
+    // The backup read is the read's requests, then comes the write.
+    const auto& frames = controller.receivedFrames();
+    ASSERT_GT(frames.size(), readFrames);
+    EXPECT_FALSE(std::any_of(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(readFrames),
+                             [](const ReceivedFrame& f) { return findWriteCode(f.code); }));
+    for (const auto& [name, bytes] : encodeImages(otherCrossroads()).files)
+        EXPECT_EQ(controller.regionImage(findImageFile(name)->writeCode), bytes) << name;
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{writtenWithBackupMessage(expectedFile).text});
+}
+
+TEST_F(Safeguards, AFailedBackupReadWritesNothing)
+{
+    loadController(examples::buildCrossroads());
+    document.config = otherCrossroads();
+    useOptions(true, true);
+    controller.addFault({emulator::FaultKind::Silence, -1, 3});  // Identify and two reads answered
+
+    EXPECT_EQ(transfer.writeConfiguration(), TransferResult::BackupFailed);
+
+    EXPECT_TRUE(writeFrames().empty());
+    EXPECT_TRUE(backupFiles().empty());
+    const std::vector<std::string> texts = messageTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], NoAnswerText);
+    EXPECT_EQ(texts[1], BackupReadFailedText);
+    expectEndedCleanly();
+}
+
+TEST_F(Safeguards, ABackupThatCannotBeSavedWritesNothing)
+{
+    loadController(examples::buildCrossroads());
+    useCrossroads();
+    useOptions(true, true);
+    {
+        std::ofstream blocker(backups());  // a file where the folder should be
+    }
+    EXPECT_EQ(transfer.writeConfiguration(), TransferResult::BackupFailed);
+    EXPECT_TRUE(writeFrames().empty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text.rfind(std::string(BackupSaveFailedText), 0), 0u);
+}
+
+TEST(BackupRotation, KeepsTheNewestFiftyAndLeavesOtherFilesAlone)
+{
+    TempFolder folder("backups");
+    std::vector<std::string> names;
+    for (int i = 0; i < 52; ++i) {
+        const ClockReading time{2026, 1 + i / 28, 1 + i % 28, 10, 0, 0, 1};
+        names.push_back(backupFileName(time));
+        std::ofstream(folder.path() / names.back()) << "old";
+    }
+    std::ofstream(folder.path() / "notes.txt") << "mine";
+
+    const auto saved = saveBackup(folder.path(), examples::buildCrossroads(), {2026, 12, 15, 9, 30, 5, 2});
+
+    ASSERT_TRUE(saved.has_value());
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        left.insert(entry.path().filename().string());
+    std::set<std::string> expected(names.begin() + 3, names.end());
+    expected.insert("2026-12-15_09-30-05.ptm");
+    expected.insert("notes.txt");
+    EXPECT_EQ(left, expected);
+}
+
+TEST(BackupRotation, ASecondBackupInTheSameSecondGetsANameOfItsOwn)
+{
+    TempFolder folder("backups");
+    const ClockReading time{2026, 12, 15, 9, 30, 5, 2};
+    const auto first = saveBackup(folder.path(), examples::buildCrossroads(), time);
+    const auto second = saveBackup(folder.path(), otherCrossroads(), time);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->filename(), "2026-12-15_09-30-05.ptm");
+    EXPECT_EQ(second->filename(), "2026-12-15_09-30-05_2.ptm");
+    EXPECT_EQ(readProjectFile(*second).config, otherCrossroads());
+}
+
+}  // namespace
+}  // namespace zenod::testing
