@@ -25,6 +25,7 @@
 #include "link/configuration_transfer.h"
 #include "link/controller_commands.h"
 #include "settings/settings_passwords.h"
+#include "settings/settings_write.h"
 #include "dialogs/exchange_dialog.h"
 #include "link/link.h"
 #include "serial/serial_transport.h"
@@ -201,7 +202,12 @@ void MainWindow::buildMenus()
              {C::SaveProjectAs, "Сохранить как"},
              {C::Exit, "Выход"}},
             true);
-    addMenu(QStringLiteral("Инструменты"), {{C::Simulator, "Имитатор"}, {C::Service, "Сервис"}}, false);
+    addMenu(QStringLiteral("Инструменты"),
+            {{C::Simulator, "Имитатор"},
+             {C::Service, "Сервис"},
+             {C::VerifyAfterWrite, "Проверять после записи"},
+             {C::BackupBeforeWrite, "Сохранять копию перед записью"}},
+            false);
     addMenu(QStringLiteral("Помощь"), {{C::Help, "Справка"}, {C::Site, "Сайт"}, {C::About, "О программе"}}, false);
 }
 
@@ -346,6 +352,10 @@ void MainWindow::connectCommands()
     connect(ui_.syncClockButton, &QPushButton::clicked, this, [this] { commands_->synchroniseClock(); });
     connect(ui_.infoButton, &QPushButton::clicked, this, [this] { commands_->showControllerInfo(); });
     connect(menuItem(MenuCommand::Service), &QAction::triggered, this, &MainWindow::runService);
+    for (const MenuCommand toggle : {MenuCommand::VerifyAfterWrite, MenuCommand::BackupBeforeWrite}) {
+        menuItem(toggle)->setCheckable(true);
+        connect(menuItem(toggle), &QAction::toggled, this, &MainWindow::changeWriteSafeguards);
+    }
 
     connect(ui_.directionTableScroll, &QScrollBar::valueChanged, this, &MainWindow::redrawDirectionTable);
     connect(ui_.directionTableView, &ImageView::clicked, this, &MainWindow::directionTableClick);
@@ -443,7 +453,8 @@ void MainWindow::buildControllerLink()
         configurationReplaced();
     };
     transfer_ = std::make_unique<ConfigurationTransfer>(document_, services_.prompter, services_.programDir, *link_,
-                                                        std::move(hooks), plainWriteOptions());
+                                                        std::move(hooks));
+    applyWriteSafeguards(loadWriteSafeguards(services_.settingsFile));
 }
 
 namespace {
@@ -537,6 +548,27 @@ void MainWindow::saveJournal()
             services_.prompter.show(cannotWriteJournalMessage(file));
         return;
     }
+}
+
+void MainWindow::applyWriteSafeguards(const WriteSafeguards& safeguards)
+{
+    for (const auto& [command, on] : {std::pair{MenuCommand::VerifyAfterWrite, safeguards.verifyAfterWrite},
+                                      std::pair{MenuCommand::BackupBeforeWrite, safeguards.backupBeforeWrite}}) {
+        const QSignalBlocker quiet(menuItem(command));
+        menuItem(command)->setChecked(on);
+    }
+    TransferOptions options = transfer_->options();
+    options.verifyAfterWrite = safeguards.verifyAfterWrite;
+    options.backupBeforeWrite = safeguards.backupBeforeWrite;
+    transfer_->setOptions(options);
+}
+
+void MainWindow::changeWriteSafeguards()
+{
+    const WriteSafeguards safeguards{menuItem(MenuCommand::VerifyAfterWrite)->isChecked(),
+                                     menuItem(MenuCommand::BackupBeforeWrite)->isChecked()};
+    applyWriteSafeguards(safeguards);
+    storeWriteSafeguards(safeguards, services_.settingsFile);
 }
 
 void MainWindow::runService()

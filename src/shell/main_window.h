@@ -16,6 +16,7 @@
 #include "shell/menu_commands.h"
 #include "views/direction_table.h"
 #include "views/time_diagram.h"
+#include "settings/settings_write.h"
 
 class QAction;
 class QComboBox;
@@ -106,6 +107,9 @@ public:
         // Asks for the service password ("Сервис", "Пароль", masked); a
         // closed dialog gives an empty text. A QInputDialog when not given.
         std::function<QString()> askServicePassword = nullptr;
+        // The INI file of the window's settings (the safeguards of a
+        // write); the program's settings store when empty.
+        QString settingsFile;
     };
 
     static constexpr int ClientWidth = 980;
@@ -168,6 +172,10 @@ public:
     void saveJournal();
     // "Сервис": asks for the password and runs the operation it selects.
     void runService();
+    // The check boxes of the write's safeguards and the transfer follow `safeguards`.
+    void applyWriteSafeguards(const WriteSafeguards& safeguards);
+    // A check box changed: the transfer follows it and the setting is stored.
+    void changeWriteSafeguards();
     // The rows the JournalList shows.
     std::vector<JournalRow> listedJournal() const;
     // The exit question; true when the program may end. Answering Yes saves

@@ -15,6 +15,8 @@ enum class MenuCommand : int {
     About = 17,          // "О программе"
     Simulator = 18,      // "Имитатор"
     Service = 19,        // "Сервис"
+    VerifyAfterWrite = 20,   // "Проверять после записи" (a check box)
+    BackupBeforeWrite = 21,  // "Сохранять копию перед записью" (a check box)
 };
 
 enum class DirectionPopupItem : int {

@@ -18,7 +18,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "link/configuration_transfer.h"
 #include "project/project_file.h"
+#include "settings/settings_write.h"
 #include "shell/about_window.h"
 #include "views/image_view.h"
 #include "support/shell_fixture.h"
@@ -59,7 +61,8 @@ TEST_F(MainWindowTest, WindowMenusAndPopups)
     EXPECT_EQ(captions(menus[0]->menu()), (QStringList{"10 Создать", "11 Открыть", "12 Сохранить",
                                                        "13 Сохранить как", "|", "14 Выход"}));
     EXPECT_EQ(menus[1]->text(), QStringLiteral("Инструменты"));
-    EXPECT_EQ(captions(menus[1]->menu()), (QStringList{"18 Имитатор", "19 Сервис"}));
+    EXPECT_EQ(captions(menus[1]->menu()), (QStringList{"18 Имитатор", "19 Сервис", "20 Проверять после записи",
+                                                       "21 Сохранять копию перед записью"}));
     EXPECT_EQ(menus[2]->text(), QStringLiteral("Помощь"));
     EXPECT_EQ(captions(menus[2]->menu()), (QStringList{"15 Справка", "16 Сайт", "17 О программе"}));
 
@@ -69,6 +72,33 @@ TEST_F(MainWindowTest, WindowMenusAndPopups)
               (QStringList{"1 Вставить до", "2 Вставить после", "3 Удалить", "5 Удалить все", "4 Отмена"}));
     EXPECT_EQ(captions(window->calendarPopup()),
               (QStringList{"1 Добавить", "2 Редактировать", "3 Удалить", "4 Отмена"}));
+}
+
+// "Проверять после записи" and "Сохранять копию перед записью": on until
+// unchecked, followed by the write at once and kept for the next start.
+TEST_F(MainWindowTest, TheWriteSafeguardsAreOnByDefaultAndTheirCheckBoxesPersist)
+{
+    QAction* verify = window->menuItem(MenuCommand::VerifyAfterWrite);
+    QAction* backup = window->menuItem(MenuCommand::BackupBeforeWrite);
+    ASSERT_TRUE(verify->isCheckable() && backup->isCheckable());
+    EXPECT_TRUE(verify->isChecked());
+    EXPECT_TRUE(backup->isChecked());
+    EXPECT_TRUE(window->configurationTransfer().options().verifyAfterWrite);
+    EXPECT_TRUE(window->configurationTransfer().options().backupBeforeWrite);
+
+    verify->trigger();
+
+    EXPECT_FALSE(window->configurationTransfer().options().verifyAfterWrite);
+    EXPECT_TRUE(window->configurationTransfer().options().backupBeforeWrite);
+    EXPECT_EQ(loadWriteSafeguards(settingsFile), (WriteSafeguards{false, true}));
+
+    backup->trigger();
+    verify->trigger();
+    makeWindow();
+    EXPECT_TRUE(window->menuItem(MenuCommand::VerifyAfterWrite)->isChecked());
+    EXPECT_FALSE(window->menuItem(MenuCommand::BackupBeforeWrite)->isChecked());
+    EXPECT_TRUE(window->configurationTransfer().options().verifyAfterWrite);
+    EXPECT_FALSE(window->configurationTransfer().options().backupBeforeWrite);
 }
 
 TEST_F(MainWindowTest, ControlsAtTheirPlaces)

@@ -73,6 +73,8 @@ protected:
         window = std::make_unique<MainWindow>(document, MainWindow::Services{watcher, launcher, loadedPictures(),
                                                                              defaultAboutSettings(), programDir,
                                                                              &fileDialogs});
+        // These tests follow the frames of a plain write.
+        window->configurationTransfer().setOptions(plainWriteOptions());
         watcher.window = window.get();
         window->show();
     }

@@ -2,6 +2,7 @@
 // A main window on the offscreen platform with scripted messages and a
 // launcher that only records what it was asked to start.
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,14 +39,18 @@ protected:
     ScriptedFileDialogs fileDialogs;
     std::filesystem::path programDir = "/opt/zenod";
     AboutSettings about = defaultAboutSettings();
+    // The window's settings, in a file of the test's own.
+    QTemporaryDir settingsDir;
+    QString settingsFile = settingsDir.filePath(QStringLiteral("settings.ini"));
     std::unique_ptr<MainWindow> window;
 
     void SetUp() override { makeWindow(); }
 
     void makeWindow()
     {
-        window = std::make_unique<MainWindow>(document, MainWindow::Services{prompter, launcher, loadedPictures(),
-                                                                             about, programDir, &fileDialogs});
+        MainWindow::Services services{prompter, launcher, loadedPictures(), about, programDir, &fileDialogs};
+        services.settingsFile = settingsFile;
+        window = std::make_unique<MainWindow>(document, std::move(services));
     }
 
     Configuration& config() { return document.config; }
