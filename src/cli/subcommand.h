@@ -35,6 +35,7 @@ int runCompile(const QStringList& arguments, Output& output);
 int runDecode(const QStringList& arguments, Output& output);
 int runInfo(const QStringList& arguments, Output& output);
 int runWrite(const QStringList& arguments, Output& output);
+int runDiff(const QStringList& arguments, Output& output);
 int runRead(const QStringList& arguments, Output& output);
 int runJournal(const QStringList& arguments, Output& output);
 int runClock(const QStringList& arguments, Output& output);

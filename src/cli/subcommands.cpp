@@ -6,13 +6,15 @@ namespace zenod::cli {
 
 namespace {
 
-constexpr std::array<Subcommand, 10> Table = {{
+constexpr std::array<Subcommand, 11> Table = {{
     {"check", "Check a project file and print the verdict.", runCheck, ExitFileError},
     {"compile", "Compile a project file into the ten Controller image files.", runCompile, ExitFileError},
     {"decode", "Rebuild a project file from the ten Controller image files.", runDecode, ExitFileError},
     {"info", "Print the model, firmware and compatibility class of the attached Controller.", runInfo, ExitFailed},
     {"write", "Check and compile a project file and write it to the attached Controller.", runWrite, ExitFailed},
     {"read", "Read the configuration from the attached Controller into a project file.", runRead, ExitFailed},
+    {"diff", "Print the differences between two project files, or a project file and the attached Controller.",
+     runDiff, 2},
     {"journal", "Print the attached Controller's journal, newest first; --save writes its text file.", runJournal,
      ExitFileError},
     {"clock", "Print the attached Controller's clock and the PC's; --sync sets the Controller's first.", runClock,

@@ -207,6 +207,20 @@ TransferResult ConfigurationTransfer::readConfiguration()
     return storeAndDecode(received);
 }
 
+TransferResult ConfigurationTransfer::readIntoMemory(Configuration& into)
+{
+    if (running_)
+        return TransferResult::AlreadyRunning;
+    ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
+    if (link_.openLink() != LinkOpenResult::Ready)
+        return TransferResult::LinkFailed;
+    ImageSet received;
+    if (const TransferResult result = receiveRegions(received); result != TransferResult::Done)
+        return result;
+    into = decodeImageSet(received);
+    return TransferResult::Done;
+}
+
 TransferResult ConfigurationTransfer::askToSave()
 {
     if (!document_.modified)

@@ -125,6 +125,10 @@ public:
     // The backup the last write saved; empty when it saved none.
     const std::filesystem::path& lastBackup() const { return lastBackup_; }
 
+    // The Controller's configuration, read whole into memory and decoded;
+    // no image file and nothing of the Document changes (failures shown).
+    TransferResult readIntoMemory(Configuration& into);
+
     // Reads every region of the Controller into `received` over the open
     // link (failures shown).
     TransferResult receiveRegions(ImageSet& received);

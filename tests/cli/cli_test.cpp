@@ -538,3 +538,37 @@ TEST(Cli, DecodeFileErrors)
         EXPECT_FALSE(std::filesystem::exists(tc.project));
     }
 }
+
+namespace {
+
+// zenod-cli diff of two project files: nothing and 0 for equal projects,
+// the lines and 1 for different ones, 2 when a file cannot be read; what
+// the Controller's images cannot carry is no difference.
+TEST(Cli, DiffOfTwoProjects)
+{
+    TempFolder folder("cli-diff");
+    const Configuration a = passing();
+    Configuration b = a;
+    b.channelCount = static_cast<std::uint8_t>(a.channelCount == 32 ? 48 : 32);
+    b.stepTable[3][2][FieldTmain] = a.stepTable[3][2][FieldTmain] + 5;
+    const auto first = writeProject(folder, "a.ptm", a);
+    const auto second = writeProject(folder, "b.ptm", b);
+
+    const CliRun same = run({"diff", q(first), q(first)});
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+
+    // The time of step 3 of program 4, which is empty, does not reach the
+    // Controller: only the channel count differs as the Controller holds them.
+    ASSERT_EQ(a.stepTable[3][2][FieldKind], StepEmpty);
+    const CliRun different = run({"diff", q(first), q(second)});
+    EXPECT_EQ(different.exitCode, 1) << different.err;
+    EXPECT_EQ(different.out, "Число каналов: " + std::to_string(a.channelCount) + " → " +
+                                 std::to_string(b.channelCount) + "\n");
+
+    const CliRun missing = run({"diff", q(first), q(folder.path() / "absent.ptm")});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.out, "");
+}
+
+}  // namespace

@@ -170,6 +170,25 @@ TEST_F(CliTransfer, AWriteKeepsABackupBesideTheProjectAndVerifies)
     EXPECT_EQ(saved.config, decodeImageSet(encodeImages(crossroads).files));
 }
 
+// zenod-cli diff --controller reads the Controller into memory only.
+TEST_F(CliTransfer, DiffWithTheControllerComparesWithWhatItHolds)
+{
+    ASSERT_EQ(runCli({"write", path(project), "--port", port(), "--no-verify", "--no-backup"}).exitCode, 0);
+    const CliRun same = runCli({"diff", path(project), "--controller", "--port", port()});
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+
+    Configuration other = crossroads;
+    other.channelCount = static_cast<std::uint8_t>(crossroads.channelCount == 32 ? 48 : 32);
+    const auto otherProject = folder.path() / "other.ptm";
+    ASSERT_EQ(writeProjectFile(otherProject, other, {}), ProjectWriteStatus::Ok);
+    const CliRun different = runCli({"diff", path(otherProject), "--controller", "--port", port()});
+    EXPECT_EQ(different.exitCode, 1) << different.err;
+    EXPECT_EQ(different.out, "Число каналов: " + std::to_string(other.channelCount) + " → " +
+                                 std::to_string(crossroads.channelCount) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "backups"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliTransferFailure,
     ::testing::Values(

@@ -1,0 +1,59 @@
+// zenod-cli diff A.ptm B.ptm | A.ptm --controller [--port DEVICE]: the
+// differences between two projects, or between a project and the
+// configuration the Controller holds (read into memory, nothing stored),
+// each compared as the Controller would hold it.
+
+#include "command_line.h"
+#include "compare/configuration_diff.h"
+#include "controller_transfer.h"
+#include "project_io.h"
+#include "subcommand.h"
+
+namespace zenod::cli {
+
+namespace {
+
+constexpr int ExitDifferent = 1;
+constexpr int ExitError = 2;
+
+}  // namespace
+
+int runDiff(const QStringList& arguments, Output& output)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Prints the differences between two project files, or between a project file and the configuration of the\n"
+        "attached Controller (--controller), one a line: directions, programs, calendar, channel count, ТВП delays.\n"
+        "Both sides are compared as the Controller would hold them.\n"
+        "Exit code: 0 equal, 1 different, 2 a file could not be read or the Controller could not be read.");
+    parser.addPositionalArgument("first", "The project file (.ptm) the differences start from.", "A.ptm");
+    parser.addPositionalArgument("second", "The project file (.ptm) they lead to; not with --controller.", "[B.ptm]");
+    const QCommandLineOption controller("controller", "Compare with the configuration of the attached Controller.");
+    const QCommandLineOption port = portOption();
+    parser.addOptions({controller, port});
+    const bool fromController = arguments.contains(QStringLiteral("--controller"));
+    if (const auto stop = parseSubcommand(parser, "diff", arguments, fromController ? 1 : 2, output))
+        return *stop == ExitOk ? ExitOk : ExitError;
+
+    const auto first = loadProject(parser.positionalArguments().at(0), output.prompter());
+    if (!first)
+        return ExitError;
+    Configuration second;
+    if (parser.isSet(controller)) {
+        Document document;
+        ControllerTransfer link(document, output, parser.value(port));
+        if (!link.ready(output.prompter()) || link.commands().readIntoMemory(second) != TransferResult::Done)
+            return ExitError;
+    } else {
+        const auto loaded = loadProject(parser.positionalArguments().at(1), output.prompter());
+        if (!loaded)
+            return ExitError;
+        second = asControllerHolds(*loaded);
+    }
+    const std::vector<std::string> lines = differences(asControllerHolds(*first), second);
+    for (const std::string& line : lines)
+        output.line(line);
+    return lines.empty() ? ExitOk : ExitDifferent;
+}
+
+}  // namespace zenod::cli
