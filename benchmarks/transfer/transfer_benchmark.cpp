@@ -7,6 +7,10 @@
 // Counters: wire_bytes (both directions), wire_s (wire_bytes / 5760) and
 // ratio = time / wire_s. Target: ratio at most 1.10.
 //
+// BM_WriteSafeguard: the example's write with the read-back verify or the
+// backup before it, less the plain write: extra_s and the wire time of the
+// extra bytes; ratio = extra_s / extra wire_s. Target: at most 1.10 each.
+//
 // BM_ReadJournal: "Читать журнал" (Identify, the head and 50 blocks of 36
 // bytes) against the paced emulator; ratio as above. Target: at most 1.10.
 //
@@ -145,6 +149,61 @@ BENCHMARK(BM_Transfer)
     ->Args({Crossroads, Read})
     ->Args({Largest, Write})
     ->Args({Largest, Read})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+enum Safeguard { Verify = 0, Backup = 1 };
+
+// One timed write; false when it failed.
+bool timedWrite(Bench& bench, double& seconds, std::size_t& bytes)
+{
+    bench.transport.reset();
+    const auto start = std::chrono::steady_clock::now();
+    const bool done = bench.transfer.writeConfiguration() == TransferResult::Done;
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    bytes = bench.transport.bytes();
+    return done;
+}
+
+void BM_WriteSafeguard(benchmark::State& state)
+{
+    Bench bench(examples::buildCrossroads());
+    TransferOptions options = plainWriteOptions();
+    (state.range(0) == Verify ? options.verifyAfterWrite : options.backupBeforeWrite) = true;
+    double plainSeconds = 0;
+    std::size_t plainBytes = 0;
+    // The first write also gives the backup a configuration to read.
+    if (!timedWrite(bench, plainSeconds, plainBytes)) {
+        state.SkipWithError("the plain write failed");
+        return;
+    }
+    for (auto _ : state) {
+        double seconds = 0;
+        std::size_t bytes = 0;
+        bench.transfer.setOptions(plainWriteOptions());
+        if (!timedWrite(bench, plainSeconds, plainBytes)) {
+            state.SkipWithError("the plain write failed");
+            return;
+        }
+        bench.transfer.setOptions(options);
+        if (!timedWrite(bench, seconds, bytes)) {
+            state.SkipWithError("the guarded write failed");
+            return;
+        }
+        const double extraSeconds = seconds - plainSeconds;
+        const double extraWire = static_cast<double>(bytes - plainBytes) / LineBytesPerSecond;
+        state.SetIterationTime(extraSeconds);
+        state.counters["extra_bytes"] = static_cast<double>(bytes - plainBytes);
+        state.counters["extra_s"] = extraSeconds;
+        state.counters["wire_s"] = extraWire;
+        state.counters["ratio"] = extraSeconds / extraWire;
+    }
+}
+BENCHMARK(BM_WriteSafeguard)
+    ->ArgNames({"backup"})
+    ->Arg(Verify)
+    ->Arg(Backup)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
