@@ -21,16 +21,6 @@ namespace {
 
 using namespace emulator;
 
-std::vector<std::uint8_t> utf16Bytes(std::u16string_view text)
-{
-    std::vector<std::uint8_t> bytes;
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return bytes;
-}
-
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);

@@ -7,12 +7,14 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controller_emulator.h"
 #include "emulator_transport.h"
 #include "link/controller_commands.h"
 #include "support/scripted_prompter.h"
+#include "support/utf16.h"
 
 namespace zenod::testing {
 

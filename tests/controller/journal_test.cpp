@@ -5,9 +5,12 @@
 #include <string>
 
 #include "link/journal.h"
+#include "support/utf16.h"
 
 namespace zenod {
 namespace {
+
+using testing::utf16Bytes;
 
 using Record = std::array<std::uint8_t, JournalRecordSize>;
 
@@ -19,24 +22,13 @@ JournalArea areaWith(std::initializer_list<std::pair<int, Record>> records)
     return area;
 }
 
-// The UTF-16 little-endian bytes of a text written as a u"" literal.
-std::vector<std::uint8_t> utf16Bytes(std::u16string_view text)
-{
-    std::vector<std::uint8_t> bytes;
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return bytes;
-}
-
 struct OrderCase {
     int newest;
     std::vector<int> first;  // the first record numbers listed
     int last;
 };
 
-class JournalOrder : public testing::TestWithParam<OrderCase> {};
+class JournalOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(JournalOrder, ListsEveryRecordOnceNewestFirst)
 {
@@ -52,7 +44,7 @@ TEST_P(JournalOrder, ListsEveryRecordOnceNewestFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Newest, JournalOrder,
-                         testing::Values(OrderCase{3, {3, 2, 1, 200, 199}, 4}, OrderCase{200, {200, 199, 198}, 1},
+                         ::testing::Values(OrderCase{3, {3, 2, 1, 200, 199}, 4}, OrderCase{200, {200, 199, 198}, 1},
                                          OrderCase{0, {200, 199}, 1}, OrderCase{1, {1, 200, 199}, 2},
                                          OrderCase{201, {200, 199}, 1}, OrderCase{255, {200, 199}, 1}));
 
@@ -64,7 +56,7 @@ struct RowCase {
 
 void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
 
-class JournalRowText : public testing::TestWithParam<RowCase> {};
+class JournalRowText : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(JournalRowText, FollowsTheEventTable)
 {
@@ -76,7 +68,7 @@ TEST_P(JournalRowText, FollowsTheEventTable)
 
 INSTANTIATE_TEST_SUITE_P(
     Events, JournalRowText,
-    testing::Values(
+    ::testing::Values(
         RowCase{"ExternalMemory", {1, 2, 3, 4, 5, 24, 1, 7, 8},
                 {"04.05.2024  03:02:01", "", "", "ППЗУ внешняя  выдает ошибочные данные"}},
         RowCase{"ClockSilent", {1, 2, 3, 4, 5, 24, 2, 7, 8}, {"??.??.????  ??:??:??", "", "", "Часы не отвечают"}},
