@@ -8,6 +8,7 @@ namespace zenod::cli {
 
 inline constexpr std::string_view ImageFolderNotMadeText = "Папку для файлов образа создать не удалось.";
 inline constexpr std::string_view ImageFileNotWrittenText = "Файл образа записать не удалось.";
+inline constexpr std::string_view TraceNotWrittenText = "Файл трассировки создать не удалось.";
 inline constexpr std::string_view OutputLostText = "При записи произошла ошибка.\nЗаписать в стандартный вывод не удалось.";
 
 }  // namespace zenod::cli

@@ -7,6 +7,7 @@
 #include "controller_link.h"
 #include "controller_transfer.h"
 #include "subcommand.h"
+#include "trace_file.h"
 
 namespace zenod::cli {
 
@@ -18,12 +19,16 @@ int runClock(const QStringList& arguments, Output& output)
         "With --sync the Controller's clock is set from the PC's first.\n"
         "Exit code: 0 done, 1 the Controller could not be reached or did not take the time.");
     parser.addOption(portOption());
+    parser.addOption(traceOption());
     const QCommandLineOption sync("sync", "Set the Controller's clock from the PC's first.");
     parser.addOption(sync);
     if (const auto stop = parseSubcommand(parser, "clock", arguments, 0, output))
         return *stop;
 
+    TraceFile traceFile;
     ControllerLink controller(output, parser.value("port"));
+    if (!traceFile.attach(controller.link(), parser.value("trace"), output.prompter()))
+        return ExitFailed;
     std::optional<ClockTexts> clocks;
     bool synchronised = true;
     ControllerCommands& commands = controller.commands();

@@ -32,6 +32,7 @@ public:
     ControllerLink& operator=(const ControllerLink&) = delete;
 
     ControllerCommands& commands() { return commands_; }
+    Link& link() { return link_; }
     const ServicePasswordStore& passwords() const { return passwords_; }
 
 private:

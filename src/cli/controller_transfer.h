@@ -48,6 +48,7 @@ public:
     // been told).
     bool ready(Prompter& prompter) const;
     ConfigurationTransfer& commands() { return transfer_; }
+    Link& link() { return link_; }
 
 private:
     RunFolder folder_;

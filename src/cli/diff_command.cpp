@@ -8,6 +8,7 @@
 #include "controller_transfer.h"
 #include "project_io.h"
 #include "subcommand.h"
+#include "trace_file.h"
 
 namespace zenod::cli {
 
@@ -30,7 +31,8 @@ int runDiff(const QStringList& arguments, Output& output)
     parser.addPositionalArgument("second", "The project file (.ptm) they lead to; not with --controller.", "[B.ptm]");
     const QCommandLineOption controller("controller", "Compare with the configuration of the attached Controller.");
     const QCommandLineOption port = portOption();
-    parser.addOptions({controller, port});
+    const QCommandLineOption trace = traceOption();
+    parser.addOptions({controller, port, trace});
     const bool fromController = arguments.contains(QStringLiteral("--controller"));
     if (const auto stop = parseSubcommand(parser, "diff", arguments, fromController ? 1 : 2, output))
         return *stop == ExitOk ? ExitOk : ExitError;
@@ -41,8 +43,10 @@ int runDiff(const QStringList& arguments, Output& output)
     Configuration second;
     if (parser.isSet(controller)) {
         Document document;
+        TraceFile traceFile;
         ControllerTransfer link(document, output, parser.value(port));
-        if (!link.ready(output.prompter()) || link.commands().readIntoMemory(second) != TransferResult::Done)
+        if (!link.ready(output.prompter()) || !traceFile.attach(link.link(), parser.value(trace), output.prompter()) ||
+            link.commands().readIntoMemory(second) != TransferResult::Done)
             return ExitError;
     } else {
         const auto loaded = loadProject(parser.positionalArguments().at(1), output.prompter());

@@ -6,6 +6,7 @@
 #include "link/link.h"
 #include "serial/serial_transport.h"
 #include "subcommand.h"
+#include "trace_file.h"
 
 namespace zenod::cli {
 
@@ -32,11 +33,16 @@ int runInfo(const QStringList& arguments, Output& output)
         "Exit code: 0 answered, 1 the Controller could not be reached or is not compatible.");
     const QCommandLineOption port("port", "The serial device the Controller is attached to.", "DEVICE");
     parser.addOption(port);
+    const QCommandLineOption trace = traceOption();
+    parser.addOption(trace);
     if (const auto stop = parseSubcommand(parser, "info", arguments, 0, output))
         return *stop;
 
+    TraceFile traceFile;
     SerialTransport transport;
     Link link(transport, output.prompter(), portLocatorWithOverride(parser.value(port).toStdString()));
+    if (!traceFile.attach(link, parser.value(trace), output.prompter()))
+        return ExitFailed;
     const int result = showControllerInfo(link, output);
     link.closeLink();
     return result;

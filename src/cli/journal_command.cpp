@@ -9,6 +9,7 @@
 #include "controller_transfer.h"
 #include "files/qt_path.h"
 #include "subcommand.h"
+#include "trace_file.h"
 
 namespace zenod::cli {
 
@@ -20,12 +21,16 @@ int runJournal(const QStringList& arguments, Output& output)
         "direction and event, separated by TAB. With --save FILE the journal text file is written too.\n"
         "Exit code: 0 read, 1 the Controller could not be reached, 2 the file could not be written.");
     parser.addOption(portOption());
+    parser.addOption(traceOption());
     const QCommandLineOption save("save", "Also write the journal text file FILE.", "FILE");
     parser.addOption(save);
     if (const auto stop = parseSubcommand(parser, "journal", arguments, 0, output))
         return *stop;
 
+    TraceFile traceFile;
     ControllerLink controller(output, parser.value("port"));
+    if (!traceFile.attach(controller.link(), parser.value("trace"), output.prompter()))
+        return ExitFailed;
     const std::optional<std::vector<JournalRow>> rows = controller.commands().readJournal();
     if (!rows)
         return ExitFailed;

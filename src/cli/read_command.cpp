@@ -6,6 +6,7 @@
 #include "controller_transfer.h"
 #include "project_io.h"
 #include "subcommand.h"
+#include "trace_file.h"
 
 namespace zenod::cli {
 
@@ -19,6 +20,8 @@ int runRead(const QStringList& arguments, Output& output)
     parser.addPositionalArgument("project", "The project file to write (.ptm).", "PROJECT.ptm");
     const QCommandLineOption port = portOption();
     parser.addOption(port);
+    const QCommandLineOption trace = traceOption();
+    parser.addOption(trace);
     if (const auto stop = parseSubcommand(parser, "read", arguments, 1, output))
         return *stop == ExitOk ? ExitOk : ExitFailed;
 
@@ -28,8 +31,9 @@ int runRead(const QStringList& arguments, Output& output)
     if (!canSaveProject(project, output.prompter()))
         return ExitFailed;
     Document document;  // nothing unsaved: no question
+    TraceFile traceFile;
     ControllerTransfer controller(document, output, parser.value(port));
-    if (!controller.ready(output.prompter()))
+    if (!controller.ready(output.prompter()) || !traceFile.attach(controller.link(), parser.value(trace), output.prompter()))
         return ExitFailed;
     if (controller.commands().readConfiguration() != TransferResult::Done)
         return ExitFailed;

@@ -13,6 +13,7 @@
 #include "controller_transfer.h"
 #include "settings/settings_passwords.h"
 #include "subcommand.h"
+#include "trace_file.h"
 
 namespace zenod::cli {
 
@@ -56,6 +57,7 @@ int runService(const QStringList& arguments, Output& output)
         "Exit code: 0 sent, 1 a wrong password (nothing sent) or the Controller could not be reached.");
     parser.addPositionalArgument("operation", "1 or 2.");
     parser.addOption(portOption());
+    parser.addOption(traceOption());
     parser.addOption({"password", "The service password of the operation.", "TEXT"});
     if (const auto stop = parseSubcommand(parser, "service", arguments, 1, output))
         return *stop;
@@ -63,7 +65,10 @@ int runService(const QStringList& arguments, Output& output)
     if (operation == ServiceOperation::None)
         return ExitFileError;
 
+    TraceFile traceFile;
     ControllerLink controller(output, parser.value("port"));
+    if (!traceFile.attach(controller.link(), parser.value("trace"), output.prompter()))
+        return ExitFailed;
     if (!controller.passwords().matches(operation, passwordFrom(parser))) {
         output.prompter().tell(std::string(ErrorTitle), std::string(WrongServicePasswordText), MessageIcon::Error);
         return ExitFailed;

@@ -11,6 +11,7 @@
 #include "controller_transfer.h"
 #include "project_io.h"
 #include "subcommand.h"
+#include "trace_file.h"
 
 namespace zenod::cli {
 
@@ -27,6 +28,8 @@ int runWrite(const QStringList& arguments, Output& output)
     parser.addPositionalArgument("project", "The project file (.ptm).", "PROJECT.ptm");
     const QCommandLineOption port = portOption();
     parser.addOption(port);
+    const QCommandLineOption trace = traceOption();
+    parser.addOption(trace);
     const QCommandLineOption noVerify("no-verify", "Do not read the regions back after writing.");
     const QCommandLineOption noBackup("no-backup", "Do not save the Controller's configuration before writing.");
     parser.addOptions({noVerify, noBackup});
@@ -38,8 +41,9 @@ int runWrite(const QStringList& arguments, Output& output)
     if (!config)
         return ExitFailed;
     document.config = *config;
+    TraceFile traceFile;
     ControllerTransfer controller(document, output, parser.value(port));
-    if (!controller.ready(output.prompter()))
+    if (!controller.ready(output.prompter()) || !traceFile.attach(controller.link(), parser.value(trace), output.prompter()))
         return ExitFailed;
     TransferOptions options;
     options.verifyAfterWrite = !parser.isSet(noVerify);

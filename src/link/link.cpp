@@ -72,7 +72,11 @@ LinkStatus Link::runSession(std::size_t minimumData)
             status = LinkStatus::NoCable;
             break;
         }
-        status = judgeReply(runAttempt(), minimumData);
+        const LinkStatus received = runAttempt();
+        const bool busy = received == LinkStatus::Ok && isBusyReply(reply_, report_.frameLength);
+        status = judgeReply(received, minimumData);
+        if (trace_)
+            traceOutcome(status, busy, status != LinkStatus::Ok && !cancelRequested_ && attempt < MaxAttempts);
         if (cancelRequested_) {
             status = LinkStatus::Cancelled;
             break;
@@ -129,6 +133,9 @@ LinkStatus Link::runAttempt()
     const LinkTime deadline = transport_.now() + AttemptTimeLimit;
     assembler_.reset();
     report_.frameLength = 0;
+    if (trace_)
+        if (const std::optional<Request> request = parseRequest(transmit_.bytes))
+            trace_(traceRequestLine(traceTime(), request->code, request->number, request->data));
     if (!transport_.send(transmit_.bytes))
         return LinkStatus::NoAnswer;
     return collectReply(deadline);
@@ -145,12 +152,38 @@ LinkStatus Link::collectReply(LinkTime deadline)
             const FrameState state = assembler_.push(byte, reply_);
             if (state != FrameState::NeedMore) {
                 report_.frameLength = assembler_.frame().size();
+                if (trace_)
+                    trace_(state == FrameState::Valid ? traceReplyLine(traceTime(), reply_.replyCode, reply_.data())
+                                                      : traceBadFrameLine(traceTime(), assembler_.frame()));
                 return state == FrameState::Valid ? LinkStatus::Ok : LinkStatus::BadReply;
             }
         }
         if (result != ReceiveResult::Data || transport_.now() >= deadline)
             return LinkStatus::NoAnswer;
     }
+}
+
+void Link::setTrace(FrameTraceSink sink)
+{
+    trace_ = std::move(sink);
+    traceStart_ = transport_.now();
+}
+
+std::chrono::milliseconds Link::traceTime() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(transport_.now() - traceStart_);
+}
+
+void Link::traceOutcome(LinkStatus status, bool busy, bool retry)
+{
+    AttemptOutcome outcome = AttemptOutcome::Timeout;
+    if (status == LinkStatus::Ok)
+        outcome = AttemptOutcome::Ok;
+    else if (busy)
+        outcome = AttemptOutcome::Busy;
+    else if (status == LinkStatus::BadReply)
+        outcome = AttemptOutcome::BadChecksum;
+    trace_(traceOutcomeLine(traceTime(), outcome, retry));
 }
 
 Link::PortLocator systemPortLocator()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frame.h"
+#include "frame_trace.h"
 #include "link_status.h"
 #include "model/prompter.h"
 #include "transport.h"
@@ -74,6 +75,11 @@ public:
     const Reply& reply() const { return reply_; }
     const SessionReport& lastSession() const { return report_; }
 
+    // Every frame sent and received from now on, and the outcome of every
+    // attempt, goes to `sink` as one line (see frame_trace.h); an empty sink
+    // ends the trace. Time stamps count from this call.
+    void setTrace(FrameTraceSink sink);
+
     // The "Отмена" hook: takes effect once the attempt in progress has ended.
     void requestCancel() { cancelRequested_ = true; }
     bool cancelRequested() const { return cancelRequested_; }
@@ -83,6 +89,8 @@ private:
     LinkStatus collectReply(LinkTime deadline);
     LinkStatus judgeReply(LinkStatus received, std::size_t minimumData);
     bool settleLine();
+    std::chrono::milliseconds traceTime() const;
+    void traceOutcome(LinkStatus status, bool busy, bool retry);
 
     LinkTransport& transport_;
     Prompter& prompter_;
@@ -96,6 +104,8 @@ private:
     // An earlier attempt may still be answered: settle before the next request.
     bool unsettled_ = false;
     LinkTime lastTraffic_{};
+    FrameTraceSink trace_;
+    LinkTime traceStart_{};
 };
 
 // ZENOD_PORT when set, otherwise the adapter in this system's device map.

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -187,6 +188,27 @@ TEST_F(CliTransfer, DiffWithTheControllerComparesWithWhatItHolds)
     EXPECT_EQ(different.out, "Число каналов: " + std::to_string(other.channelCount) + " → " +
                                  std::to_string(crossroads.channelCount) + "\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "backups"));
+}
+
+// --trace FILE: every frame and every attempt's outcome, one line each.
+TEST_F(CliTransfer, TheTraceOfASessionWithOneRetryShowsIt)
+{
+    server.withEmulator([](ControllerEmulator& e) { e.addFault({FaultKind::BadChecksum, 1, 0}); });
+    const auto trace = folder.path() / "trace.txt";
+    const CliRun info = runCli({"info", "--port", port(), "--trace", path(trace)});
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    std::ifstream file(trace);
+    std::vector<std::string> outcomes;
+    std::vector<std::string> requests;
+    for (std::string line; std::getline(file, line);) {
+        const std::string rest = line.substr(line.find(' ') + 1);
+        if (rest.rfind("= ", 0) == 0)
+            outcomes.push_back(rest);
+        else if (rest.rfind("> ", 0) == 0)
+            requests.push_back(rest);
+    }
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"= bad checksum, retry", "= ok", "= ok"}));
+    EXPECT_EQ(requests, (std::vector<std::string>{"> 23 #1 00", "> 23 #1 00", "> 23 #1 00"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
