@@ -1,6 +1,8 @@
 #include "controller_transfer.h"
 
 #include <QDir>
+#include <cstdio>
+#include <unistd.h>
 
 #include "project_io.h"
 #include "cli_texts.h"
@@ -30,6 +32,14 @@ TransferHooks printingHooks(Output& output)
         for (const std::string& line : lines)
             output.line(line);
     };
+    // The progress line is for a person watching: only on a terminal, and
+    // rewritten in place until its stage is done.
+    if (::isatty(STDERR_FILENO))
+        hooks.showProgress = [](const TransferProgress& progress) {
+            std::fprintf(stderr, "\r%s\033[K%s", progressLine(progress).c_str(),
+                         progress.done == progress.total ? "\n" : "");
+            std::fflush(stderr);
+        };
     return hooks;
 }
 

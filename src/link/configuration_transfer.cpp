@@ -22,6 +22,15 @@ std::string utf8(const std::filesystem::path& path)
     return {text.begin(), text.end()};
 }
 
+// The bytes of a whole read before the size of the step records is known.
+std::size_t fixedRegionsSize()
+{
+    std::size_t total = 0;
+    for (const ImageRegion& region : ImageRegions)
+        total += region.size;
+    return total;
+}
+
 }  // namespace
 
 Message cannotSendFileMessage(std::string_view fileName)
@@ -102,6 +111,7 @@ TransferResult ConfigurationTransfer::writeConfiguration()
 TransferResult ConfigurationTransfer::backupController()
 {
     ImageSet present;
+    startStage(TransferStage::Backup, fixedRegionsSize());
     if (receiveRegions(present) != TransferResult::Done) {
         prompter_.tell(std::string(ErrorTitle), std::string(BackupReadFailedText), MessageIcon::Error);
         return TransferResult::BackupFailed;
@@ -124,6 +134,10 @@ TransferResult ConfigurationTransfer::backupController()
 // must hold the bytes sent.
 TransferResult ConfigurationTransfer::verifyRegions(const ImageSet& sent)
 {
+    std::size_t total = 0;
+    for (const auto& [name, bytes] : sent)
+        total += bytes.size();
+    startStage(TransferStage::Verify, total);
     for (const ImageRegion* region : ReadOrder) {
         const auto it = sent.find(region->fileName);
         if (it == sent.end())
@@ -164,6 +178,13 @@ TransferResult ConfigurationTransfer::checkAndCompile()
 
 TransferResult ConfigurationTransfer::sendImageFiles(ImageSet& sent)
 {
+    std::size_t total = 0;
+    for (const ImageRegion& region : ImageRegions) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(programDir_ / region.fileName, error);
+        total += error ? 0 : std::min<std::size_t>(size, readLimit(region));
+    }
+    startStage(TransferStage::Write, total);
     for (const ImageRegion& region : ImageRegions) {
         FileContents image = readWholeFile(programDir_ / region.fileName, readLimit(region));
         if (image.status != FileReadStatus::Ok) {
@@ -184,6 +205,7 @@ LinkStatus ConfigurationTransfer::sendImage(std::uint8_t writeCode, std::span<co
         if (const LinkStatus status = request(writeCode, piece.offset, image.subspan(from, piece.size));
             status != LinkStatus::Ok)
             return status;
+        addProgress(piece.size);
     }
     return LinkStatus::Ok;
 }
@@ -202,6 +224,7 @@ TransferResult ConfigurationTransfer::readConfiguration()
     if (link_.openLink() != LinkOpenResult::Ready)
         return TransferResult::LinkFailed;
     ImageSet received;
+    startStage(TransferStage::Read, fixedRegionsSize());
     if (const TransferResult result = receiveRegions(received); result != TransferResult::Done)
         return result;
     return storeAndDecode(received);
@@ -253,6 +276,8 @@ TransferResult ConfigurationTransfer::prepareImageFiles()
 
 TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received)
 {
+    const std::size_t fixedTotal = fixedRegionsSize();
+    meter_.setTotal(fixedTotal);
     for (const ImageRegion* region : ReadOrder) {
         std::size_t size = region->size;
         if (region->fileName == imagefile::StepRecords) {
@@ -262,6 +287,7 @@ TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received)
                 return TransferResult::DamagedImage;
             }
             size = static_cast<std::size_t>(claimed);
+            meter_.setTotal(fixedTotal + size);
         }
         if (receiveRegion(*region, size, received[std::string(region->fileName)]) != LinkStatus::Ok)
             return TransferResult::LinkFailed;
@@ -284,7 +310,7 @@ LinkStatus ConfigurationTransfer::receiveChunked(std::uint8_t code, std::int64_t
         if (const LinkStatus status = request(code, region.nextAddress(), Zero, region.replyNeeds());
             status != LinkStatus::Ok)
             return status;
-        region.store(link_.reply().data());
+        addProgress(region.store(link_.reply().data()));
     }
     into = region.take();
     return LinkStatus::Ok;
@@ -297,6 +323,7 @@ LinkStatus ConfigurationTransfer::receiveSingle(const ImageRegion& region, Image
         return status;
     const auto data = link_.reply().data();
     into.assign(data.begin(), region.readKind == ReadKind::WholeReply ? data.end() : data.begin() + 1);
+    addProgress(into.size());
     return LinkStatus::Ok;
 }
 
@@ -321,6 +348,20 @@ LinkStatus ConfigurationTransfer::request(std::uint8_t code, std::int64_t number
 {
     writeRequest(link_.transmitBuffer(), code, number, data);
     return link_.exchange(minimumReply);
+}
+
+void ConfigurationTransfer::startStage(TransferStage stage, std::size_t total)
+{
+    meter_.start(stage, total, link_.now());
+    if (hooks_.showProgress)
+        hooks_.showProgress(meter_.current(link_.now()));
+}
+
+void ConfigurationTransfer::addProgress(std::size_t bytes)
+{
+    const TransferProgress progress = meter_.advance(bytes, link_.now());
+    if (hooks_.showProgress)
+        hooks_.showProgress(progress);
 }
 
 void ConfigurationTransfer::showErrorLines(const std::vector<std::string>& lines, bool append)

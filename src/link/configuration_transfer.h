@@ -29,6 +29,7 @@
 #include "link/controller_clock.h"
 #include "link/link.h"
 #include "link/link_texts.h"
+#include "link/transfer_progress.h"
 #include "model/document.h"
 #include "model/prompter.h"
 
@@ -54,6 +55,9 @@ struct TransferHooks {
     std::function<ProjectSaveResult()> saveProject;
     // The Configuration was replaced by the one read: show it.
     std::function<void()> configurationReplaced;
+    // The bytes done of each stage (backup, write, verify, read): at its
+    // start with none done and after every frame.
+    std::function<void(const TransferProgress&)> showProgress;
 };
 
 // What a write does around sending the images. Both extras are on unless
@@ -150,6 +154,8 @@ private:
     LinkStatus request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data,
                        std::size_t minimumReply = 1);
     void showErrorLines(const std::vector<std::string>& lines, bool append);
+    void startStage(TransferStage stage, std::size_t total);
+    void addProgress(std::size_t bytes);
 
     Document& document_;
     Prompter& prompter_;
@@ -158,6 +164,7 @@ private:
     TransferHooks hooks_;
     TransferOptions options_;
     std::filesystem::path lastBackup_;
+    ProgressMeter meter_;
     bool running_ = false;
 };
 

@@ -60,6 +60,8 @@ public:
     // Closes the port if it is open.
     void closeLink();
     bool isOpen() const { return transport_.isOpen(); }
+    // The transport's clock (progress and traces measure with it).
+    LinkTime now() const { return transport_.now(); }
 
     TransmitBuffer& transmitBuffer() { return transmit_; }
     // Runs one LinkSession with the request in the transmit buffer and shows

@@ -38,6 +38,14 @@ inline constexpr std::string_view BackupSaveFailedText =
 inline constexpr std::string_view WriteTitle = "Записать в ДК";
 inline constexpr std::string_view WrittenWithBackupText =
     "Конфигурация записана в ДК.\nПрежняя конфигурация ДК сохранена в файле ";
+// Progress of a transfer: "Запись: 1234 из 5678 байт, осталось 0:42".
+inline constexpr std::string_view ProgressBackupText = "Копия";
+inline constexpr std::string_view ProgressWriteText = "Запись";
+inline constexpr std::string_view ProgressVerifyText = "Проверка";
+inline constexpr std::string_view ProgressReadText = "Чтение";
+inline constexpr std::string_view ProgressOfText = " из ";
+inline constexpr std::string_view ProgressBytesText = " байт";
+inline constexpr std::string_view ProgressLeftText = ", осталось ";
 inline constexpr std::string_view DamagedSizeText =
     "Выполнить команду не удалось!!!\nДК сообщил недопустимый размер программы: ";
 

@@ -41,6 +41,7 @@ protected:
     int replacedShown = 0;
     int saveCalls = 0;
     ProjectSaveResult saveResult = ProjectSaveResult::Saved;
+    std::vector<TransferProgress> progress;
     ConfigurationTransfer transfer{document, prompter, programDir.path(), link, hooks(), plainWriteOptions()};
 
     TransferHooks hooks()
@@ -58,6 +59,7 @@ protected:
             return saveResult;
         };
         h.configurationReplaced = [this] { ++replacedShown; };
+        h.showProgress = [this](const TransferProgress& p) { progress.push_back(p); };
         return h;
     }
 

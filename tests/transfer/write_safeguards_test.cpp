@@ -265,5 +265,62 @@ TEST(BackupRotation, ASecondBackupInTheSameSecondGetsANameOfItsOwn)
     EXPECT_EQ(readProjectFile(*second).config, otherCrossroads());
 }
 
+// --- Progress ----------------------------------------------------------------
+
+// Each stage starts at 0, never goes back or beyond its total, and ends at 100 %.
+void expectStages(const std::vector<TransferProgress>& progress, const std::vector<TransferStage>& stages)
+{
+    std::vector<TransferStage> seen;
+    for (std::size_t i = 0; i < progress.size(); ++i) {
+        const TransferProgress& p = progress[i];
+        EXPECT_LE(p.done, p.total);
+        EXPECT_LE(p.percent(), 100);
+        const bool first = seen.empty() || seen.back() != p.stage;
+        if (first) {
+            seen.push_back(p.stage);
+            EXPECT_EQ(p.done, 0u);
+        } else {
+            EXPECT_GE(p.done, progress[i - 1].done);
+        }
+        const bool last = i + 1 == progress.size() || progress[i + 1].stage != p.stage;
+        if (last)
+            EXPECT_EQ(p.percent(), 100) << transferStageText(p.stage) << " " << p.done << "/" << p.total;
+    }
+    EXPECT_EQ(seen, stages);
+}
+
+TEST_F(Safeguards, ProgressOfAWriteWithBothSafeguardsReachesAllAndNeverMore)
+{
+    loadController(examples::buildCrossroads());
+    document.config = otherCrossroads();
+    useOptions(true, true);
+    ASSERT_EQ(transfer.writeConfiguration(), TransferResult::Done);
+    expectStages(progress, {TransferStage::Backup, TransferStage::Write, TransferStage::Verify});
+}
+
+TEST_F(Safeguards, ProgressOfAReadOfTheLargestReachesAllAndNeverMore)
+{
+    Configuration c = transports(DirectionCount);
+    fillSteps(c, 1491);
+    c.calendar[0][0] = {0, 6, 4};
+    loadController(c);
+    ASSERT_EQ(transfer.readConfiguration(), TransferResult::Done);
+    expectStages(progress, {TransferStage::Read});
+    EXPECT_GT(progress.back().total, 100000u);
+}
+
+TEST(ProgressMeter, TimeLeftComesFromTheMeasuredRate)
+{
+    ProgressMeter meter;
+    const LinkTime start{};
+    meter.start(TransferStage::Write, 1000, start);
+    EXPECT_FALSE(meter.current(start).left.has_value());
+    const TransferProgress quarter = meter.advance(250, start + std::chrono::seconds(10));
+    ASSERT_TRUE(quarter.left.has_value());
+    EXPECT_EQ(quarter.left->count(), 30);
+    EXPECT_EQ(progressLine(quarter), "Запись: 250 из 1000 байт, осталось 0:30");
+    EXPECT_EQ(meter.advance(5000, start + std::chrono::seconds(20)).done, 1000u);  // never beyond the total
+}
+
 }  // namespace
 }  // namespace zenod::testing

@@ -1,0 +1,61 @@
+#include "transfer_progress.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "link/link_texts.h"
+
+namespace zenod {
+
+std::string_view transferStageText(TransferStage stage)
+{
+    switch (stage) {
+    case TransferStage::Backup: return ProgressBackupText;
+    case TransferStage::Write: return ProgressWriteText;
+    case TransferStage::Verify: return ProgressVerifyText;
+    case TransferStage::Read: return ProgressReadText;
+    }
+    return {};
+}
+
+std::string progressLine(const TransferProgress& progress)
+{
+    std::string line = std::string(transferStageText(progress.stage)) + ": " + std::to_string(progress.done) +
+                       std::string(ProgressOfText) + std::to_string(progress.total) + std::string(ProgressBytesText);
+    if (progress.left) {
+        char clock[16];
+        const auto seconds = progress.left->count();
+        std::snprintf(clock, sizeof clock, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                      static_cast<long long>(seconds % 60));
+        line += std::string(ProgressLeftText) + clock;
+    }
+    return line;
+}
+
+void ProgressMeter::start(TransferStage stage, std::size_t total, LinkTime now)
+{
+    progress_ = {stage, 0, total, std::nullopt};
+    started_ = now;
+}
+
+void ProgressMeter::setTotal(std::size_t total) { progress_.total = std::max(total, progress_.done); }
+
+TransferProgress ProgressMeter::advance(std::size_t bytes, LinkTime now)
+{
+    progress_.done = std::min(progress_.total, progress_.done + bytes);
+    return current(now);
+}
+
+TransferProgress ProgressMeter::current(LinkTime now) const
+{
+    TransferProgress progress = progress_;
+    const auto elapsed = std::chrono::duration<double>(now - started_).count();
+    if (progress.done > 0 && elapsed > 0) {
+        const double rate = static_cast<double>(progress.done) / elapsed;
+        progress.left = std::chrono::seconds(
+            static_cast<long long>(static_cast<double>(progress.total - progress.done) / rate + 0.5));
+    }
+    return progress;
+}
+
+}  // namespace zenod
