@@ -1,9 +1,9 @@
 #include "settings_passwords.h"
+#include "settings/settings_store.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QRandomGenerator>
-#include <QSettings>
 #include <QStringList>
 #include <memory>
 
@@ -26,14 +26,6 @@ QByteArray digestOf(const QByteArray& salt, std::string_view password)
 
 std::string_view view(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
 
-std::unique_ptr<QSettings> openStore(const QString& iniFile)
-{
-    if (iniFile.isEmpty())
-        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                           QLatin1String(SettingsOrganisation), QLatin1String(SettingsApplication));
-    return std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
-}
-
 }  // namespace
 
 SettingsServicePasswords::SettingsServicePasswords(QString iniFile) : iniFile_(std::move(iniFile)) {}
@@ -42,7 +34,7 @@ bool SettingsServicePasswords::matches(ServiceOperation operation, std::string_v
 {
     if (operation == ServiceOperation::None)
         return false;
-    const std::unique_ptr<QSettings> settings = openStore(iniFile_);
+    const std::unique_ptr<QSettings> settings = openSettingsStore(iniFile_);
     const QString key = servicePasswordKey(operation);
     if (!settings->contains(key)) {
         const std::string_view fallback = DefaultPasswords[static_cast<int>(operation) - 1];
@@ -76,7 +68,7 @@ bool storeServicePassword(ServiceOperation operation, const QString& password, c
 {
     if (operation == ServiceOperation::None)
         return false;
-    const std::unique_ptr<QSettings> settings = openStore(iniFile);
+    const std::unique_ptr<QSettings> settings = openSettingsStore(iniFile);
     settings->setValue(servicePasswordKey(operation), servicePasswordSetting(password));
     settings->sync();
     return settings->status() == QSettings::NoError;

@@ -11,11 +11,10 @@
 #include <QString>
 
 #include "link/service_passwords.h"
+#include "settings/settings_store.h"
 
 namespace zenod {
 
-inline constexpr const char* SettingsOrganisation = "Zenod";
-inline constexpr const char* SettingsApplication = "zenod-configurator";
 
 class SettingsServicePasswords : public ServicePasswordStore {
 public:
