@@ -43,9 +43,11 @@ IMAGE_FILES = (
 )
 PED_CALLS_READ_CODE = 23  # "decod_Ertvp.snt": four bytes in one reply, the one answer `short` spoils
 PED_CALLS_FILE = "decod_Ertvp.snt"
+DIRECTIONS_FILE = "decod_Ee_napavima.snt"  # its first four bytes: the size of the step records
 PED_CALL2_DELAY = 42      # the second pedestrian call's delay (the image's last byte) when the project has 0
 BUSY_AFTER_LATE = 3       # requests from the late answer to the busy one in "late+busy"
 OLD_IMAGE_MASK = 0xA5     # the "old" images on the Controller: the new ones with every byte changed
+                          # but the step-record size
 SENTINEL = b"zenod fault campaign: this project file must not survive a successful read\n"
 
 OUTCOMES = ("success-correct", "success-wrong", "failure-untouched", "failure-interrupted")
@@ -309,6 +311,9 @@ def prepare(args: argparse.Namespace, work: Path) -> Setup:
         print(f"writing and reading {project}: {args.project_given} with a second pedestrian call delay of "
               f"{PED_CALL2_DELAY}, so that a short answer to read code {PED_CALLS_READ_CODE} shows", flush=True)
     old_images = {name: bytes(b ^ OLD_IMAGE_MASK for b in data) for name, data in new_images.items()}
+    # The write reads the Controller first for its backup, which needs a
+    # step-record size it can believe: the old set keeps the new one's.
+    old_images[DIRECTIONS_FILE] = new_images[DIRECTIONS_FILE][:4] + old_images[DIRECTIONS_FILE][4:]
 
     write = faultless_run(args, work, "write", old_images)
     if write.images != new_images:
