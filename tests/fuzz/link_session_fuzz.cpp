@@ -1,7 +1,8 @@
 // The link session against a line the fuzzer plays, in virtual time: every
 // request sent gets the answer the input describes, or none — late, cut,
 // with noise before or a stray byte inside, busy, after a frame-shaped
-// burst — arriving within the settle time after its request. A run of requests, each asking for 40 bytes
+// burst — arriving within the settle time after its request, one byte
+// stream on one line. A run of requests, each asking for 40 bytes
 // that only its own answers carry, must never end Ok with another request's
 // bytes, and every session must end within its attempts.
 //
@@ -111,7 +112,14 @@ private:
         return tag;
     }
 
-    void arrive(milliseconds after, Bytes bytes) { line_.push_back({time_ + after, std::move(bytes)}); }
+    // One serial line: bytes arrive one after another, so a chunk never
+    // arrives before the one scheduled before it (two answers cannot be
+    // interleaved on the wire).
+    void arrive(milliseconds after, Bytes bytes)
+    {
+        lineFreeAt_ = std::max(lineFreeAt_, time_ + after);
+        line_.push_back({lineFreeAt_, std::move(bytes)});
+    }
     // 0 .. 1200 ms: within the settle time after the request.
     milliseconds delay() { return milliseconds{(input_.next() % 121) * 10}; }
 
@@ -182,6 +190,7 @@ private:
     bool modelled_;
     bool open_ = false;
     LinkTime time_{};
+    LinkTime lineFreeAt_{};
     std::vector<Arrival> line_;
 };
 
