@@ -8,7 +8,10 @@
 # (a long run by hand: tests/fuzz/run.sh 600). FILTER: only the targets
 # whose name contains it (tests/fuzz/run.sh 600 emulator). The build folder
 # is ZENOD_FUZZ_BUILD (default build-fuzz), built with ZENOD_FUZZ_JOBS jobs
-# (default: every core).
+# (default: every core). ZENOD_FUZZ_SEED fixes the fuzzers' random seed:
+# 1 unless set, so that a short run starting from the committed seeds
+# explores the same inputs on every machine; 0 gives a new seed each run
+# (for long runs by hand).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-${ZENOD_FUZZ_SECONDS:-30}}
@@ -39,7 +42,7 @@ for name in "${targets[@]}"; do
   seeds=()
   [ -d "$root/tests/fuzz/seeds/$name" ] && seeds=("$root/tests/fuzz/seeds/$name")
   echo "fuzzing $name for ${seconds}s"
-  "$build/tests/fuzz/$name" -max_total_time="$seconds" -malloc_limit_mb=512 -rss_limit_mb=2048 \
+  "$build/tests/fuzz/$name" -seed="${ZENOD_FUZZ_SEED:-1}" -max_total_time="$seconds" -malloc_limit_mb=512 -rss_limit_mb=2048 \
     -print_final_stats=1 "$corpus" "${seeds[@]}" 2>"$build/$name.log" || { tail -n 60 "$build/$name.log"; exit 1; }
   grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb|Done)' "$build/$name.log" || true
 done
