@@ -1,0 +1,57 @@
+#pragma once
+// The texts of the editing commands: their messages and the names the undo
+// and redo items give them.
+
+#include <string_view>
+
+namespace zenod::edit {
+
+// Step properties.
+inline constexpr std::string_view StepErrorTitle = "Ошибка !";
+inline constexpr std::string_view TmainAbove255 = "Т осн. не может превышать 255 сек\n";
+inline constexpr std::string_view TmainZero = "Т осн. не может быть 0 сек\n";
+inline constexpr std::string_view TminAbove255 = "Т мин. не может превышать 255 сек\n";
+inline constexpr std::string_view TminZero = "Т мин. не может быть 0 сек\n";
+inline constexpr std::string_view TminAboveTmain = "Т мин. не может быть больше Т осн\n";
+
+// Step rows.
+inline constexpr std::string_view StepTableFullTitle = "Внимание !";
+inline constexpr std::string_view StepTableFull = "Таблица переполнена. Для вставки нет места\n";
+inline constexpr std::string_view ClearProgramTitle = "Внимание";
+inline constexpr std::string_view ClearProgramQuestion = "Вся страница будет очищена, кроме направлений.\nВыполнить?";
+
+// Channel count.
+inline constexpr std::string_view ChannelCountTitle = "Внимание!";
+inline constexpr std::string_view ChannelCountQuestion =
+    "Номера каналов, имеющие значения выше установленного, будут сброшены в нуль\n"
+    "Изменить количество каналов в ДК?\n";
+
+// Calendar.
+inline constexpr std::string_view DayFullTitle = "Внимание!";
+inline constexpr std::string_view DayFull = "Список переполнен.\nНет места для новой записи.";
+inline constexpr std::string_view SameTimeTitle = "Ошибка!";
+inline constexpr std::string_view SameTime = "Задано несколько, одинаковых, временных интервалов";
+// An entry whose stored program no list offers, confirmed without choosing one.
+inline constexpr std::string_view NoProgramChosen = "Не выбран номер программы.";
+
+// The names of the undo steps ("Отменить: …", "Повторить: …").
+inline constexpr std::string_view UndoPrefix = "Отменить";
+inline constexpr std::string_view RedoPrefix = "Повторить";
+inline constexpr std::string_view NameCellSignal = "сигнал в такте";
+inline constexpr std::string_view NameStepProperties = "свойства такта";
+inline constexpr std::string_view NameInsertStep = "вставка такта";
+inline constexpr std::string_view NameDeleteStep = "удаление такта";
+inline constexpr std::string_view NameClearProgram = "очистка программы";
+inline constexpr std::string_view NameCopyProgram = "копирование программы";
+inline constexpr std::string_view NameAddDirection = "добавление направления";
+inline constexpr std::string_view NameDeleteDirection = "удаление направления";
+inline constexpr std::string_view NameResetChannels = "сброс номеров каналов";
+inline constexpr std::string_view NameCellSettings = "настройка ячейки";
+inline constexpr std::string_view NameChannelCount = "изменение количества каналов";
+inline constexpr std::string_view NameAddAlarm = "добавление будильника";
+inline constexpr std::string_view NameChangeAlarm = "изменение будильника";
+inline constexpr std::string_view NameDeleteAlarm = "удаление будильника";
+inline constexpr std::string_view NameCopyDay = "копирование суточного плана";
+inline constexpr std::string_view NameDelay = "задержка ТВП";
+
+}  // namespace zenod::edit

@@ -1,0 +1,453 @@
+#include "editor.h"
+
+#include <algorithm>
+
+#include "edit_texts.h"
+
+namespace zenod {
+
+namespace {
+
+bool validDay(int day) { return day >= 0 && day < DayCount; }
+bool validSlot(int slot) { return slot >= 0 && slot < SlotCount; }
+bool validAlarm(const AlarmValues& v)
+{
+    return v.hour >= 0 && v.hour <= 23 && v.minute >= 0 && v.minute <= 59 && v.program >= 2 && v.program <= ProgramCount;
+}
+
+CalendarEntry entryOf(const AlarmValues& v)
+{
+    return {static_cast<std::uint8_t>(v.minute), static_cast<std::uint8_t>(v.hour), static_cast<std::uint8_t>(v.program)};
+}
+
+bool slotFree(const CalendarEntry& entry)
+{
+    return std::all_of(entry.begin(), entry.end(), [](std::uint8_t v) { return v >= EmptyEntry; });
+}
+
+// The first row of the tram group direction d belongs to, when the rows
+// around it really form one (kinds 7, 8, 9 in this order); -1 otherwise.
+int tramGroupStart(const Configuration& config, int d)
+{
+    const int kind = config.directionKind[d];
+    if (!isTramKind(kind))
+        return -1;
+    const int start = d - (kind - KindTramLeft);
+    if (start < 0 || start + 2 >= DirectionCount)
+        return -1;
+    for (int i = 0; i < 3; ++i)
+        if (config.directionKind[start + i] != KindTramLeft + i)
+            return -1;
+    return start;
+}
+
+struct CellPlan {
+    unsigned newChannel = 0;  // cells that get a new channel
+    std::array<std::uint8_t, CellCount> modes{};
+};
+
+bool cellPlanFor(int kind, CellPlan& plan)
+{
+    auto bit = [](int c) { return 1u << c; };
+    switch (kind) {
+    case KindTransport:
+        plan.newChannel = bit(CellRed) | bit(CellYellow) | bit(CellGreen);
+        plan.modes[CellRed] = MonitorCurrent;
+        plan.modes[CellGreen] = MonitorVoltage;
+        return true;
+    case KindPedestrian:
+        plan.newChannel = bit(CellRed) | bit(CellGreen);
+        plan.modes[CellRed] = MonitorCurrent;
+        plan.modes[CellGreen] = MonitorVoltage;
+        return true;
+    case KindSectionRed:
+        plan.newChannel = bit(CellRed);
+        plan.modes[CellRed] = MonitorCurrent;
+        return true;
+    case KindSectionYellow: plan.newChannel = bit(CellYellow); return true;
+    case KindSectionGreen:
+        plan.newChannel = bit(CellGreen);
+        plan.modes[CellGreen] = MonitorVoltage;
+        return true;
+    case KindPedCall1:
+    case KindPedCall2: plan.newChannel = bit(CellGreen); return true;
+    case KindTramLeft: plan.newChannel = bit(CellTramUpperLeft) | bit(CellTramLower); return true;
+    case KindTramStraight: plan.newChannel = bit(CellTramUpperMiddle) | bit(CellTramLower); return true;
+    case KindTramRight: plan.newChannel = bit(CellTramUpperRight) | bit(CellTramLower); return true;
+    default: return false;
+    }
+}
+
+// Gives row d its kind, clears its signals in the program shown and gives
+// every cell its channel (the highest free one, or 0) and monitor mode.
+void createDirectionRow(Configuration& config, int program, int d, int kind, const CellPlan& plan)
+{
+    config.directionKind[d] = static_cast<std::uint8_t>(kind);
+    clearDirectionSignals(config, program, d);
+    for (int c = 0; c < CellCount; ++c) {
+        std::uint8_t channel = 0;
+        if ((plan.newChannel >> c) & 1u) {
+            recomputeFreeChannels(config);
+            channel = config.directionMarks[0];
+        }
+        config.directionChannels[d][c] = channel;
+        config.directionControl[d][c] = plan.modes[c];
+    }
+}
+
+}  // namespace
+
+Editor::Editor(Document& document, Prompter& prompter) : document_(document), prompter_(prompter) {}
+
+bool Editor::record(std::string_view name, const std::function<bool(std::vector<RowShift>&)>& change,
+                    std::string_view mergeKey)
+{
+    history_.begin(document_);
+    std::vector<RowShift> shifts;
+    if (!change(shifts)) {
+        history_.abandon();
+        return false;
+    }
+    history_.commit(document_, std::string(name), shifts, mergeKey);
+    return true;
+}
+
+bool Editor::programEditable() const
+{
+    const int p = document_.context.currentProgram;
+    return p >= FixedProgramCount && p < ProgramCount;
+}
+
+void Editor::setCellSignal(SignalCode code)
+{
+    const EditingContext& at = document_.context;
+    if (!programEditable() || at.currentStep < 0 || at.currentStep >= StepCount || at.currentDirection < 0 ||
+        at.currentDirection >= DirectionCount)
+        return;
+    record(edit::NameCellSignal, [&](auto&) {
+        document_.config.stepSignals[at.currentProgram][at.currentStep][at.currentDirection] = code;
+        return true;
+    });
+}
+
+bool Editor::acceptStepProperties(const StepProperties& values)
+{
+    const EditingContext& at = document_.context;
+    if (!programEditable() || at.currentStep < 0 || at.currentStep >= StepCount)
+        return false;
+    bool failed = false;
+    auto fail = [&](std::string_view text) {
+        prompter_.tell(std::string(edit::StepErrorTitle), std::string(text), MessageIcon::Warning);
+        failed = true;
+    };
+    if (values.tmain > 255)
+        fail(edit::TmainAbove255);
+    if (values.tmain == 0)
+        fail(edit::TmainZero);
+    if (values.kind == StepPhase) {
+        if (values.tmin > 255)
+            fail(edit::TminAbove255);
+        if (values.tmin == 0)
+            fail(edit::TminZero);
+        if (values.tmin > values.tmain)
+            fail(edit::TminAboveTmain);
+    }
+    // The fields take digits only, so no negative value can come from them;
+    // one that does is refused like zero rather than stored.
+    if (!failed && (values.tmain < 0 || (values.kind == StepPhase && values.tmin < 0)))
+        fail(values.tmain < 0 ? edit::TmainZero : edit::TminZero);
+    if (failed)
+        return false;
+    record(edit::NameStepProperties, [&](auto&) {
+        StepRow& step = document_.config.stepTable[at.currentProgram][at.currentStep];
+        if (values.kind != step[FieldKind])
+            document_.config.stepSignals[at.currentProgram][at.currentStep].fill(SignalUnset);
+        step[FieldKind] = values.kind;
+        step[FieldTmin] = values.tmin;
+        step[FieldTmain] = values.tmain;
+        return true;
+    });
+    return true;
+}
+
+bool Editor::insertStepAt(int step)
+{
+    document_.modified = true;
+    const int p = document_.context.currentProgram;
+    if (!programEditable() || document_.context.currentStep < 0 || document_.context.currentStep >= StepCount)
+        return false;
+    if (stepKindAt(document_.config, p, StepCount - 1) != StepEmpty) {
+        prompter_.tell(std::string(edit::StepTableFullTitle), std::string(edit::StepTableFull), MessageIcon::Warning);
+        return false;
+    }
+    return record(edit::NameInsertStep, [&](std::vector<RowShift>& shifts) {
+        if (step >= StepCount)
+            return false;  // after the last step: there is no room and nothing moves
+        shifts.push_back({RowShift::InsertStep, p, step});
+        applyRowShift(document_.config, shifts.back());
+        return true;
+    });
+}
+
+void Editor::insertStepBefore() { insertStepAt(document_.context.currentStep); }
+
+void Editor::insertStepAfter() { insertStepAt(document_.context.currentStep + 1); }
+
+void Editor::deleteStep()
+{
+    document_.modified = true;
+    const EditingContext& at = document_.context;
+    if (!programEditable() || at.currentStep < 0 || at.currentStep >= StepCount)
+        return;
+    record(edit::NameDeleteStep, [&](std::vector<RowShift>& shifts) {
+        shifts.push_back({RowShift::RemoveStep, at.currentProgram, at.currentStep});
+        applyRowShift(document_.config, shifts.back());
+        return true;
+    });
+}
+
+void Editor::clearProgram()
+{
+    document_.modified = true;
+    if (!programEditable())
+        return;
+    if (prompter_.ask(std::string(edit::ClearProgramTitle), std::string(edit::ClearProgramQuestion),
+                      MessageIcon::Warning, MessageButtons::YesNo) != Answer::Yes)
+        return;
+    const int p = document_.context.currentProgram;
+    record(edit::NameClearProgram, [&](auto&) {
+        document_.config.stepTable[p] = {};
+        for (auto& step : document_.config.stepSignals[p])
+            step.fill(SignalUnset);
+        return true;
+    });
+}
+
+void Editor::copyProgram(int source)
+{
+    if (!programEditable() || source < 0 || source >= ProgramCount)
+        return;
+    document_.modified = true;
+    const int p = document_.context.currentProgram;
+    record(edit::NameCopyProgram, [&](auto&) {
+        Configuration& config = document_.config;
+        if (source != p) {
+            config.stepTable[p] = config.stepTable[source];
+            config.stepSignals[p] = config.stepSignals[source];
+        }
+        return true;
+    });
+}
+
+bool Editor::addDirection(int kind)
+{
+    const int d = document_.context.currentDirection;
+    CellPlan plan;
+    if (d < 0 || d >= DirectionCount || kind == KindTramStraight || kind == KindTramRight || !cellPlanFor(kind, plan))
+        return false;
+    const bool tram = kind == KindTramLeft;
+    if (tram && d > DirectionCount - 3)
+        return false;  // the three rows of a tram group do not fit
+    record(edit::NameAddDirection, [&](auto&) {
+        Configuration& config = document_.config;
+        const int program = document_.context.currentProgram;
+        for (int i = 0; i < (tram ? 3 : 1); ++i) {
+            CellPlan rowPlan;
+            cellPlanFor(kind + i, rowPlan);
+            createDirectionRow(config, program, d + i, kind + i, rowPlan);
+        }
+        recomputeFreeChannels(config);
+        regenerateFixedPrograms(config);
+        return true;
+    });
+    document_.modified = true;
+    return true;
+}
+
+void Editor::deleteDirection()
+{
+    const int d = document_.context.currentDirection;
+    if (d < 0 || d >= DirectionCount)
+        return;
+    const int groupStart = tramGroupStart(document_.config, d);
+    const int first = groupStart >= 0 ? groupStart : d;
+    const int rows = groupStart >= 0 ? 3 : 1;
+    record(edit::NameDeleteDirection, [&](std::vector<RowShift>& shifts) {
+        for (int i = 0; i < rows; ++i) {
+            shifts.push_back({RowShift::RemoveDirection, 0, first});
+            applyRowShift(document_.config, shifts.back());
+            recomputeFreeChannels(document_.config);
+        }
+        document_.context.currentDirection = first;
+        return true;
+    });
+    document_.modified = true;
+}
+
+void Editor::resetChannelNumbers()
+{
+    record(edit::NameResetChannels, [&](auto&) {
+        for (auto& channels : document_.config.directionChannels)
+            channels.fill(0);
+        recomputeFreeChannels(document_.config);
+        return true;
+    });
+}
+
+void Editor::acceptCellSettings(int d, int c, const CellSettings& settings)
+{
+    if (d < 0 || d >= DirectionCount || c < 0 || c >= CellCount)
+        return;
+    Configuration& config = document_.config;
+    const int kind = config.directionKind[d];
+    record(edit::NameCellSettings, [&](auto&) {
+        if (isTramKind(kind))
+            config.directionControl[d][c] = MonitorOff;
+        else if (settings.mode)
+            config.directionControl[d][c] = *settings.mode;
+        const auto channel = static_cast<std::uint8_t>(std::clamp(settings.channel, 0, 255));
+        const int groupStart = c == CellTramLower && isTramKind(kind) ? d - (kind - KindTramLeft) : -1;
+        if (groupStart >= 0) {
+            for (int row = groupStart; row < groupStart + 3; ++row)
+                if (row >= 0 && row < DirectionCount)
+                    config.directionChannels[row][CellTramLower] = channel;
+        } else {
+            config.directionChannels[d][c] = channel;
+        }
+        regenerateFixedPrograms(config);
+        return true;
+    });
+    document_.modified = true;
+}
+
+bool Editor::changeChannelCount(int count)
+{
+    if (prompter_.ask(std::string(edit::ChannelCountTitle), std::string(edit::ChannelCountQuestion),
+                      MessageIcon::Warning, MessageButtons::YesNo) != Answer::Yes)
+        return false;
+    record(edit::NameChannelCount, [&](auto&) {
+        document_.config.channelCount = static_cast<std::uint8_t>(std::clamp(count, 0, 255));
+        recomputeFreeChannels(document_.config);
+        return true;
+    });
+    document_.modified = true;
+    return true;
+}
+
+void Editor::editDelayText(bool tvp1, std::string text)
+{
+    record(
+        edit::NameDelay,
+        [&](auto&) {
+            (tvp1 ? document_.config.tvp1Delay : document_.config.tvp2Delay) = std::move(text);
+            return true;
+        },
+        tvp1 ? "tvp1" : "tvp2");
+    document_.modified = true;
+}
+
+bool Editor::calendarTimeTaken(int day, int exceptSlot, int hour, int minute) const
+{
+    const int key = hour * 60 + minute;
+    const auto& entries = document_.config.calendar[day];
+    for (int slot = 0; slot < SlotCount; ++slot)
+        if (slot != exceptSlot && entries[slot][EntryHour] * 60 + entries[slot][EntryMinute] == key)
+            return true;
+    return false;
+}
+
+AlarmOutcome Editor::addCalendarEntry(int day, const AlarmValues& values)
+{
+    if (!validDay(day))
+        return AlarmOutcome::Refused;
+    auto& entries = document_.config.calendar[day];
+    if (!slotFree(entries[SlotCount - 1])) {
+        document_.modified = true;
+        return AlarmOutcome::DayFull;
+    }
+    if (!validAlarm(values)) {
+        prompter_.tell(std::string(edit::SameTimeTitle), std::string(edit::NoProgramChosen), MessageIcon::Warning);
+        return AlarmOutcome::Refused;
+    }
+    if (calendarTimeTaken(day, -1, values.hour, values.minute)) {
+        prompter_.tell(std::string(edit::SameTimeTitle), std::string(edit::SameTime), MessageIcon::Warning);
+        return AlarmOutcome::Refused;
+    }
+    record(edit::NameAddAlarm, [&](auto&) {
+        entries[SlotCount - 1] = entryOf(values);
+        sortCalendarDay(document_.config);
+        return true;
+    });
+    document_.modified = true;
+    return AlarmOutcome::Stored;
+}
+
+void Editor::tellDayFull()
+{
+    prompter_.tell(std::string(edit::DayFullTitle), std::string(edit::DayFull), MessageIcon::None);
+}
+
+AlarmOutcome Editor::changeCalendarEntry(int day, int slot, const AlarmValues& values)
+{
+    if (!validDay(day) || !validSlot(slot))
+        return AlarmOutcome::Refused;
+    if (!validAlarm(values)) {
+        prompter_.tell(std::string(edit::SameTimeTitle), std::string(edit::NoProgramChosen), MessageIcon::Warning);
+        return AlarmOutcome::Refused;
+    }
+    if (calendarTimeTaken(day, slot, values.hour, values.minute)) {
+        prompter_.tell(std::string(edit::SameTimeTitle), std::string(edit::SameTime), MessageIcon::Warning);
+        return AlarmOutcome::Refused;
+    }
+    record(edit::NameChangeAlarm, [&](auto&) {
+        document_.config.calendar[day][slot] = entryOf(values);
+        sortCalendarDay(document_.config);
+        return true;
+    });
+    document_.modified = true;
+    return AlarmOutcome::Stored;
+}
+
+void Editor::deleteCalendarEntry(int day, int slot)
+{
+    if (!validDay(day) || !validSlot(slot))
+        return;
+    record(edit::NameDeleteAlarm, [&](auto&) {
+        document_.config.calendar[day][slot].fill(EmptyEntry);
+        sortCalendarDay(document_.config);
+        return true;
+    });
+}
+
+void Editor::copyDayPlan(int sourceDay, int day)
+{
+    if (!validDay(sourceDay) || !validDay(day))
+        return;
+    document_.modified = true;
+    record(edit::NameCopyDay, [&](auto&) {
+        document_.config.calendar[day] = document_.config.calendar[sourceDay];
+        sortCalendarDay(document_.config);
+        return true;
+    });
+}
+
+void Editor::dialogClosed(bool regenerateFixed)
+{
+    if (regenerateFixed)
+        regenerateFixedPrograms(document_.config);
+    document_.modified = true;
+}
+
+std::string Editor::undoText() const
+{
+    const std::string name = history_.undoName();
+    return std::string(edit::UndoPrefix) + (name.empty() ? std::string() : ": " + name);
+}
+
+std::string Editor::redoText() const
+{
+    const std::string name = history_.redoName();
+    return std::string(edit::RedoPrefix) + (name.empty() ? std::string() : ": " + name);
+}
+
+}  // namespace zenod

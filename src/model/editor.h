@@ -1,0 +1,95 @@
+#pragma once
+// The editing commands: the step grid's cell and step edits, the row commands
+// of steps, directions and calendar entries, the direction-cell settings, the
+// channel count and the delays. Each works on the Document and its editing
+// context, asks and tells through the Prompter, keeps Modified as the
+// configurator always has, and records one undo step when it changed
+// something.
+
+#include <functional>
+#include <string_view>
+
+#include "document.h"
+#include "edit_values.h"
+#include "prompter.h"
+#include "undo_history.h"
+
+namespace zenod {
+
+enum class AlarmOutcome {
+    Stored,     // the entry is in the calendar; the dialog closes
+    DayFull,    // nothing stored; the dialog closes, then tellDayFull()
+    Refused,    // nothing stored; the message has been shown and the dialog stays open
+};
+
+class Editor {
+public:
+    Editor(Document& document, Prompter& prompter);
+
+    Document& document() { return document_; }
+    UndoHistory& history() { return history_; }
+
+    // --- The step grid (programs 4..16 only) ---------------------------------
+    // True while the program shown can be edited step by step.
+    bool programEditable() const;
+    // A cell dialog's picture button: the code into the current cell.
+    void setCellSignal(SignalCode code);
+    // "Ок" of the step-properties dialog; false when a check failed (its
+    // messages have been shown, nothing changed and the dialog stays open).
+    bool acceptStepProperties(const StepProperties& values);
+
+    // --- Step rows -----------------------------------------------------------
+    void insertStepBefore();
+    void insertStepAfter();
+    void deleteStep();
+    void clearProgram();
+    // Copies program `source` (index 3..15) into the program shown.
+    void copyProgram(int source);
+
+    // --- Directions ------------------------------------------------------------
+    // A kind button of the direction-kind dialog, for CurrentDirection. False
+    // (nothing done, the dialog stays open) for a tram group that does not fit.
+    bool addDirection(int kind);
+    void deleteDirection();
+    void resetChannelNumbers();
+    // "Ок" of the direction-cell dialog opened for cell c of direction d.
+    void acceptCellSettings(int d, int c, const CellSettings& settings);
+    // The channel-count box chose `count`: asks, and on Yes sets it. Returns
+    // whether the count changed (on No the box must show the old count).
+    bool changeChannelCount(int count);
+    // The text of a delay field changed (Windows-1251 bytes as stored).
+    void editDelayText(bool tvp1, std::string text);
+
+    // --- Calendar ---------------------------------------------------------------
+    AlarmOutcome addCalendarEntry(int day, const AlarmValues& values);
+    void tellDayFull();
+    AlarmOutcome changeCalendarEntry(int day, int slot, const AlarmValues& values);
+    void deleteCalendarEntry(int day, int slot);
+    void copyDayPlan(int sourceDay, int day);
+
+    // Any editing dialog closed, by any button: Modified is set; the
+    // direction dialogs also regenerate the fixed programs.
+    void dialogClosed(bool regenerateFixed);
+
+    // --- Undo -------------------------------------------------------------------
+    bool undo() { return history_.undo(document_); }
+    bool redo() { return history_.redo(document_); }
+    // The item texts: "Отменить: <name>" / "Повторить: <name>", or the bare
+    // word when there is nothing to take back or do again.
+    std::string undoText() const;
+    std::string redoText() const;
+
+private:
+    // Runs `change` as one command named `name`. `change` returns false when it
+    // was refused (nothing recorded) and may list the rows it moved.
+    bool record(std::string_view name, const std::function<bool(std::vector<RowShift>&)>& change,
+                std::string_view mergeKey = {});
+    bool insertStepAt(int step);
+    bool calendarTimeTaken(int day, int exceptSlot, int hour, int minute) const;
+
+    Document& document_;
+    Prompter& prompter_;
+    UndoHistory history_;
+};
+
+}  // namespace zenod

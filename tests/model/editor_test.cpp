@@ -1,0 +1,587 @@
+// The editing commands on the Configuration: what each changes, what it
+// refuses with which message, how it leaves Modified, and that every change
+// can be taken back and done again byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "crossroads.h"
+#include "model/edit_texts.h"
+#include "model/editor.h"
+#include "support/scripted_prompter.h"
+
+namespace zenod {
+namespace {
+
+using testing::ScriptedPrompter;
+
+class EditorTest : public ::testing::Test {
+public:
+    Document doc;
+    ScriptedPrompter prompter;
+    Editor editor{doc, prompter};
+
+    Configuration& config() { return doc.config; }
+    EditingContext& at() { return doc.context; }
+
+    // Program p gets `count` steps, step s of kind Phase with Tmain s + 1 and
+    // direction 0 showing green.
+    void fillSteps(int p, int count)
+    {
+        for (int s = 0; s < count; ++s) {
+            config().stepTable[p][s] = {StepPhase, 1, s + 1, 0, 0};
+            config().stepSignals[p][s][0] = SignalGreen;
+        }
+    }
+    std::vector<std::int32_t> tmains(int p, int count)
+    {
+        std::vector<std::int32_t> values;
+        for (int s = 0; s < count; ++s)
+            values.push_back(config().stepTable[p][s][FieldTmain]);
+        return values;
+    }
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> all;
+        for (const Message& m : prompter.shown)
+            all.push_back(m.title + "|" + m.text);
+        return all;
+    }
+};
+
+TEST_F(EditorTest, StepRowCommandsMoveTheRowsOfTheProgramShown)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Editor&)> command;
+        std::vector<std::int32_t> tmains;  // of steps 0..5 afterwards, 0 = the empty step
+    };
+    const Case cases[] = {
+        {"insert before step 3", [](Editor& e) { e.insertStepBefore(); }, {1, 2, 0, 3, 4, 5}},
+        {"insert after step 3", [](Editor& e) { e.insertStepAfter(); }, {1, 2, 3, 0, 4, 5}},
+        {"delete step 3", [](Editor& e) { e.deleteStep(); }, {1, 2, 4, 5, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc = Document{};
+        fillSteps(5, 5);
+        at().currentProgram = 5;
+        at().currentStep = 2;
+        c.command(editor);
+        EXPECT_EQ(tmains(5, 6), c.tmains);
+        EXPECT_TRUE(doc.modified);
+        EXPECT_TRUE(prompter.shown.empty());
+        for (int s = 0; s < 6; ++s) {
+            const bool empty = c.tmains[s] == 0;
+            EXPECT_EQ(stepKindAt(config(), 5, s), empty ? StepEmpty : StepPhase) << s;
+            EXPECT_EQ(config().stepSignals[5][s][0], empty ? SignalUnset : SignalGreen) << s;
+        }
+        EXPECT_EQ(config().stepTable[4], Configuration::startValues().stepTable[4]) << "another program changed";
+    }
+}
+
+TEST_F(EditorTest, InsertingIntoAFullProgramIsRefusedButMarksTheProjectModified)
+{
+    fillSteps(3, 1);
+    config().stepTable[3][StepCount - 1] = {StepIntermediate, 3, 3, 0, 0};
+    const Configuration before = config();
+    for (auto command : {&Editor::insertStepBefore, &Editor::insertStepAfter}) {
+        prompter.shown.clear();
+        (editor.*command)();
+        EXPECT_EQ(config(), before);
+        EXPECT_EQ(texts(), (std::vector<std::string>{"Внимание !|Таблица переполнена. Для вставки нет места\n"}));
+        EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
+    }
+    EXPECT_TRUE(doc.modified);
+    EXPECT_FALSE(editor.history().canUndo());
+}
+
+TEST_F(EditorTest, DeletingTheOnlyStepLeavesTheProgramEmpty)
+{
+    fillSteps(3, 1);
+    editor.deleteStep();
+    EXPECT_EQ(config().stepTable[3], Configuration::startValues().stepTable[3]);
+    EXPECT_EQ(config().stepSignals[3], Configuration::startValues().stepSignals[3]);
+}
+
+TEST_F(EditorTest, ClearProgramAsksAndMarksModifiedEvenOnNo)
+{
+    fillSteps(3, 4);
+    const Configuration before = config();
+    prompter.answers = {Answer::No};
+    editor.clearProgram();
+    EXPECT_EQ(config(), before);
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Внимание|Вся страница будет очищена, кроме направлений.\nВыполнить?"}));
+    EXPECT_FALSE(editor.history().canUndo());
+
+    prompter.answers = {Answer::Yes};
+    editor.clearProgram();
+    EXPECT_EQ(config().stepTable[3], Configuration::startValues().stepTable[3]);
+    EXPECT_EQ(config().stepSignals[3], Configuration::startValues().stepSignals[3]);
+}
+
+TEST_F(EditorTest, StepCommandsDoNothingToTheFixedPrograms)
+{
+    regenerateFixedPrograms(config());
+    config().stepTable[1][StepCount - 1] = {StepPhase, 1, 1, 0, 0};  // would refuse an insert
+    const Configuration before = config();
+    at().currentProgram = 1;
+    editor.insertStepBefore();
+    editor.deleteStep();
+    editor.copyProgram(4);
+    editor.setCellSignal(SignalGreen);
+    EXPECT_FALSE(editor.acceptStepProperties({StepPhase, 5, 10}));
+    EXPECT_EQ(config(), before);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(EditorTest, CopyProgramCopiesTheChosenProgramIntoTheOneShown)
+{
+    fillSteps(3, 7);
+    at().currentProgram = 5;
+    editor.copyProgram(3);
+    EXPECT_EQ(config().stepTable[5], config().stepTable[3]);
+    EXPECT_EQ(config().stepSignals[5], config().stepSignals[3]);
+    EXPECT_TRUE(doc.modified);
+
+    const Configuration before = config();
+    editor.copyProgram(5);  // onto itself
+    EXPECT_EQ(config(), before);
+}
+
+TEST_F(EditorTest, StepPropertiesShowEveryFailedCheckInOrderAndStoreNothing)
+{
+    struct Case {
+        StepProperties values;
+        std::vector<std::string_view> messages;
+    };
+    const Case cases[] = {
+        {{StepPhase, 0, 300}, {edit::TmainAbove255, edit::TminZero}},
+        {{StepPhase, 300, 0}, {edit::TmainZero, edit::TminAbove255, edit::TminAboveTmain}},
+        {{StepPhase, 20, 10}, {edit::TminAboveTmain}},
+        {{StepIntermediate, 0, 0}, {edit::TmainZero}},
+        {{StepEmpty, 0, 256}, {edit::TmainAbove255}},
+        {{StepIntermediate, 999, 3}, {}},  // Tmin only counts for a phase
+        {{StepPhase, 255, 255}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.values.kind << " " << c.values.tmin << " " << c.values.tmain);
+        doc = Document{};
+        prompter.shown.clear();
+        const bool accepted = editor.acceptStepProperties(c.values);
+        EXPECT_EQ(accepted, c.messages.empty());
+        std::vector<std::string> expected;
+        for (std::string_view m : c.messages)
+            expected.push_back("Ошибка !|" + std::string(m));
+        EXPECT_EQ(texts(), expected);
+        const StepRow stored = config().stepTable[3][0];
+        if (accepted)
+            EXPECT_EQ(stored, (StepRow{c.values.kind, c.values.tmin, c.values.tmain, 0, 0}));
+        else
+            EXPECT_EQ(stored, StepRow{});
+    }
+}
+
+TEST_F(EditorTest, ChangingAStepsKindClearsItsSignalsKeepingItKeepsThem)
+{
+    fillSteps(3, 1);
+    config().stepSignals[3][0][5] = SignalRed;
+    ASSERT_TRUE(editor.acceptStepProperties({StepPhase, 4, 8}));
+    EXPECT_EQ(config().stepSignals[3][0][5], SignalRed);
+    ASSERT_TRUE(editor.acceptStepProperties({StepIntermediate, 4, 3}));
+    EXPECT_EQ(config().stepSignals[3][0], StepSignalRow{});
+    EXPECT_EQ(config().stepTable[3][0], (StepRow{StepIntermediate, 4, 3, 0, 0}));
+}
+
+TEST_F(EditorTest, NewDirectionsTakeTheHighestFreeChannels)
+{
+    struct Case {
+        int count;
+        int kind;
+        std::array<std::uint8_t, CellCount> channels, modes;
+    };
+    constexpr std::uint8_t I = MonitorCurrent, V = MonitorVoltage;
+    const Case cases[] = {
+        {64, KindTransport, {62, 61, 60, 0, 0, 0, 0}, {I, 0, V, 0, 0, 0, 0}},
+        {16, KindPedestrian, {16, 0, 15, 0, 0, 0, 0}, {I, 0, V, 0, 0, 0, 0}},
+        {8, KindSectionRed, {8, 0, 0, 0, 0, 0, 0}, {I, 0, 0, 0, 0, 0, 0}},
+        {8, KindSectionYellow, {0, 8, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}},
+        {8, KindSectionGreen, {0, 0, 8, 0, 0, 0, 0}, {0, 0, V, 0, 0, 0, 0}},
+        {8, KindPedCall1, {0, 0, 8, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        doc = Document{};
+        config().channelCount = static_cast<std::uint8_t>(c.count);
+        config().directionChannels[0] = {9, 9, 9, 9, 9, 9, 9};  // stale values in the empty row
+        config().stepSignals[3][4][0] = SignalGreen;
+        config().stepSignals[6][4][0] = SignalGreen;
+        at().currentDirection = 0;
+        ASSERT_TRUE(editor.addDirection(c.kind));
+        EXPECT_EQ(config().directionKind[0], c.kind);
+        EXPECT_EQ(config().directionChannels[0], c.channels);
+        EXPECT_EQ(config().directionControl[0], c.modes);
+        EXPECT_EQ(config().stepSignals[3][4][0], SignalUnset) << "the program shown is cleared";
+        EXPECT_EQ(config().stepSignals[6][4][0], SignalGreen) << "other programs keep theirs";
+        EXPECT_EQ(stepKindAt(config(), 0, 0), StepIntermediate) << "the fixed programs are regenerated";
+        EXPECT_TRUE(doc.modified);
+    }
+}
+
+TEST_F(EditorTest, ATramGroupIsThreeRowsEachWithItsOwnLowerLamp)
+{
+    at().currentDirection = 0;
+    ASSERT_TRUE(editor.addDirection(KindTramLeft));
+    EXPECT_EQ(config().directionKind[0], KindTramLeft);
+    EXPECT_EQ(config().directionKind[1], KindTramStraight);
+    EXPECT_EQ(config().directionKind[2], KindTramRight);
+    EXPECT_EQ(config().directionChannels[0], (std::array<std::uint8_t, CellCount>{0, 0, 0, 62, 0, 0, 61}));
+    EXPECT_EQ(config().directionChannels[1], (std::array<std::uint8_t, CellCount>{0, 0, 0, 0, 60, 0, 59}));
+    EXPECT_EQ(config().directionChannels[2], (std::array<std::uint8_t, CellCount>{0, 0, 0, 0, 0, 58, 57}));
+
+    // A group that would not fit does nothing at all.
+    for (int d : {61, 62}) {
+        const Configuration before = config();
+        doc.modified = false;
+        at().currentDirection = d;
+        EXPECT_FALSE(editor.addDirection(KindTramLeft));
+        EXPECT_EQ(config(), before);
+        EXPECT_FALSE(doc.modified);
+    }
+    at().currentDirection = 60;
+    EXPECT_TRUE(editor.addDirection(KindTramLeft));
+}
+
+TEST_F(EditorTest, DeletingADirectionMovesTheRowsBelowUpInEveryProgram)
+{
+    config() = examples::buildCrossroads();  // 1, 2 transport, 3, 4 pedestrian, 5..7 tram, 8 arrow, 9 ТВП1
+    const Configuration before = config();
+    struct Case {
+        int clicked;
+        int removedFirst, removedCount;
+    };
+    for (const Case c : {Case{5, 4, 3}, Case{4, 4, 3}, Case{6, 4, 3}, Case{1, 1, 1}, Case{8, 8, 1}}) {
+        SCOPED_TRACE(c.clicked);
+        config() = before;
+        at().currentDirection = c.clicked;
+        editor.deleteDirection();
+        EXPECT_EQ(at().currentDirection, c.removedFirst);
+        for (int d = 0; d < DirectionCount; ++d) {
+            const int from = d < c.removedFirst ? d : d + c.removedCount;
+            const std::uint8_t kind = from < DirectionCount ? before.directionKind[from] : std::uint8_t{KindNone};
+            ASSERT_EQ(config().directionKind[d], kind) << d;
+            for (int p : {3, 4, 5})
+                for (int s = 0; s < 10; ++s)
+                    ASSERT_EQ(config().stepSignals[p][s][d], from < DirectionCount ? int(before.stepSignals[p][s][from]) : 0)
+                        << p << " " << s << " " << d;
+        }
+        EXPECT_TRUE(doc.modified);
+    }
+}
+
+TEST_F(EditorTest, ATramRowOutsideAWholeGroupIsDeletedAlone)
+{
+    // A file may bring a tram row that is not part of a group of three.
+    config().directionKind = {KindTransport, KindTramStraight, KindTransport};
+    at().currentDirection = 1;
+    editor.deleteDirection();
+    EXPECT_EQ(config().directionKind[0], KindTransport);
+    EXPECT_EQ(config().directionKind[1], KindTransport);
+    EXPECT_EQ(config().directionKind[2], KindNone);
+}
+
+TEST_F(EditorTest, ResettingTheChannelsLeavesModifiedAsItWas)
+{
+    config() = examples::buildCrossroads();
+    const auto modes = config().directionControl;
+    editor.resetChannelNumbers();
+    for (const auto& channels : config().directionChannels)
+        EXPECT_EQ(channels, (std::array<std::uint8_t, CellCount>{}));
+    EXPECT_EQ(config().directionControl, modes);
+    EXPECT_FALSE(doc.modified);
+    EXPECT_TRUE(editor.history().canUndo());
+}
+
+TEST_F(EditorTest, CellSettings)
+{
+    config() = examples::buildCrossroads();
+    // The lower lamp of the group's middle row goes to all three rows.
+    editor.acceptCellSettings(5, CellTramLower, {20, MonitorCurrent});
+    for (int d : {4, 5, 6}) {
+        EXPECT_EQ(config().directionChannels[d][CellTramLower], 20) << d;
+    }
+    EXPECT_EQ(config().directionControl[5][CellTramLower], MonitorOff) << "tram lamps are never monitored";
+    // An upper tram lamp is the row's own.
+    editor.acceptCellSettings(6, CellTramUpperRight, {21, MonitorVoltage});
+    EXPECT_EQ(config().directionChannels[6][CellTramUpperRight], 21);
+    EXPECT_EQ(config().directionChannels[5][CellTramUpperMiddle], 12);
+    // No option chosen keeps the stored mode; "нет" disconnects.
+    editor.acceptCellSettings(0, CellRed, {0, std::nullopt});
+    EXPECT_EQ(config().directionChannels[0][CellRed], 0);
+    EXPECT_EQ(config().directionControl[0][CellRed], MonitorCurrent);
+    // The yellow lamp's channel decides program 2 at once.
+    editor.acceptCellSettings(0, CellYellow, {0, MonitorOff});
+    EXPECT_EQ(config().stepSignals[1][0][0], SignalDark);
+    EXPECT_TRUE(doc.modified);
+}
+
+TEST_F(EditorTest, ChannelListsOfTheCellDialog)
+{
+    config().channelCount = 8;
+    config().directionKind[0] = config().directionKind[1] = KindTransport;
+    config().directionChannels[0] = {1, 2, 0, 0, 0, 0, 0};
+    config().directionChannels[1] = {5, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(cellChannelChoices(config(), 0, CellYellow), (std::vector<int>{2, 0, 3, 4, 6, 7, 8}));
+    EXPECT_EQ(cellChannelChoices(config(), 0, CellGreen), (std::vector<int>{0, 3, 4, 6, 7, 8}));
+
+    config() = Configuration::startValues();
+    const std::vector<int> all = cellChannelChoices(config(), 0, CellRed);
+    EXPECT_EQ(all.size(), 63u);  // "нет" and 1..62, never 63 or 64
+    EXPECT_EQ(all.back(), 62);
+
+    // A channel above the count is offered first and taken out of the table.
+    config().channelCount = 8;
+    config().directionChannels[0][CellRed] = 12;
+    EXPECT_EQ(cellChannelChoices(config(), 0, CellRed).front(), 12);
+    EXPECT_EQ(config().directionChannels[0][CellRed], 0);
+}
+
+TEST_F(EditorTest, ChannelCountAsksAndResetsTheChannelsAboveIt)
+{
+    config() = examples::buildCrossroads();
+    prompter.answers = {Answer::No};
+    EXPECT_FALSE(editor.changeChannelCount(8));
+    EXPECT_EQ(config().channelCount, 16);
+    EXPECT_FALSE(doc.modified);
+    prompter.answers = {Answer::Yes};
+    EXPECT_TRUE(editor.changeChannelCount(8));
+    EXPECT_EQ(config().channelCount, 8);
+    EXPECT_EQ(config().directionChannels[4][CellTramLower], 0);
+    EXPECT_EQ(config().directionChannels[3][CellRed], 0);   // was 9
+    EXPECT_EQ(config().directionChannels[2][CellGreen], 8); // stays
+    EXPECT_TRUE(doc.modified);
+}
+
+TEST_F(EditorTest, CalendarEntries)
+{
+    const auto entry = [](int h, int m, int p) {
+        return CalendarEntry{static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(p)};
+    };
+    EXPECT_EQ(editor.addCalendarEntry(0, {18, 0, 4}), AlarmOutcome::Stored);
+    EXPECT_EQ(editor.addCalendarEntry(0, {6, 30, 5}), AlarmOutcome::Stored);
+    EXPECT_EQ(editor.addCalendarEntry(0, {12, 0, 2}), AlarmOutcome::Stored);
+    EXPECT_EQ(config().calendar[0][0], entry(6, 30, 5));
+    EXPECT_EQ(config().calendar[0][1], entry(12, 0, 2));
+    EXPECT_EQ(config().calendar[0][2], entry(18, 0, 4));
+    EXPECT_FALSE(isOccupied(config().calendar[0][3]));
+
+    // The same time twice in a day is refused; the dialog stays open.
+    EXPECT_EQ(editor.addCalendarEntry(0, {12, 0, 7}), AlarmOutcome::Refused);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Ошибка!|Задано несколько, одинаковых, временных интервалов"}));
+    // Another day may have it; editing an entry to its own time is allowed.
+    EXPECT_EQ(editor.addCalendarEntry(1, {12, 0, 7}), AlarmOutcome::Stored);
+    EXPECT_EQ(editor.changeCalendarEntry(0, 1, {12, 0, 9}), AlarmOutcome::Stored);
+    EXPECT_EQ(config().calendar[0][1], entry(12, 0, 9));
+    // Moving an entry re-sorts the day.
+    EXPECT_EQ(editor.changeCalendarEntry(0, 0, {23, 0, 3}), AlarmOutcome::Stored);
+    EXPECT_EQ(config().calendar[0][2], entry(23, 0, 3));
+    EXPECT_EQ(editor.changeCalendarEntry(0, 0, {18, 0, 3}), AlarmOutcome::Refused);
+    // An entry whose program no list offered is not stored as program 0.
+    prompter.shown.clear();
+    EXPECT_EQ(editor.changeCalendarEntry(0, 0, {5, 0, 0}), AlarmOutcome::Refused);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Ошибка!|Не выбран номер программы."}));
+
+    // Deleting leaves Modified as it was.
+    doc.modified = false;
+    editor.deleteCalendarEntry(0, 0);
+    EXPECT_EQ(config().calendar[0][0], entry(18, 0, 4));
+    EXPECT_FALSE(doc.modified);
+
+    // Copying a day over another, and onto itself.
+    editor.copyDayPlan(0, 6);
+    EXPECT_EQ(config().calendar[6], config().calendar[0]);
+    EXPECT_TRUE(doc.modified);
+    const Configuration before = config();
+    editor.copyDayPlan(6, 6);
+    EXPECT_EQ(config(), before);
+}
+
+TEST_F(EditorTest, AFullDayClosesTheDialogAndStoresNothing)
+{
+    for (int slot = 0; slot < SlotCount; ++slot)
+        config().calendar[2][slot] = {0, static_cast<std::uint8_t>(slot), 4};
+    const Configuration before = config();
+    EXPECT_EQ(editor.addCalendarEntry(2, {12, 30, 4}), AlarmOutcome::DayFull);
+    EXPECT_EQ(config(), before);
+    EXPECT_TRUE(doc.modified);
+    EXPECT_TRUE(prompter.shown.empty()) << "the message comes after the dialog has closed";
+    editor.tellDayFull();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Внимание!");
+    EXPECT_EQ(prompter.shown[0].text, "Список переполнен.\nНет места для новой записи.");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::None);
+}
+
+TEST_F(EditorTest, KindChoicesAndCellDialogs)
+{
+    EXPECT_TRUE(kindChoices(config()).pedCall1);
+    config().directionKind[7] = KindPedCall1;
+    EXPECT_FALSE(kindChoices(config()).pedCall1);
+    EXPECT_TRUE(kindChoices(config()).pedCall2);
+
+    using V = std::optional<CellVariant>;
+    struct Case {
+        int directionKind, stepKind;
+        V variant;
+    };
+    const Case cases[] = {
+        {KindTransport, StepPhase, CellVariant::B},       {KindTransport, StepPedCall1, CellVariant::A},
+        {KindPedestrian, StepIntermediate, CellVariant::C}, {KindSectionRed, StepPhase, CellVariant::D},
+        {KindSectionGreen, StepPedCall2, CellVariant::E},  {KindSectionYellow, StepIntermediate, CellVariant::F},
+        {KindTramRight, StepPhase, CellVariant::G},        {KindPedCall1, StepPedCall1, CellVariant::D},
+        {KindPedCall1, StepPhase, std::nullopt},           {KindPedCall1, StepPedCall2, std::nullopt},
+        {KindPedCall2, StepPedCall2, CellVariant::D},      {KindTransport, StepEmpty, std::nullopt},
+        {KindTramSignal, StepPhase, std::nullopt},         {KindNone, StepPhase, std::nullopt},
+        {11, StepPhase, std::nullopt},                     {KindTransport, 7, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cellVariantFor(c.directionKind, c.stepKind), c.variant) << c.directionKind << " " << c.stepKind;
+    const auto codesA = variantCodes(CellVariant::A);
+    EXPECT_EQ(std::vector<SignalCode>(codesA.begin(), codesA.end()),
+              (std::vector<SignalCode>{SignalRed, SignalYellow, SignalGreen, SignalRedYellow, SignalYellowFlashing,
+                                       SignalGreenFlashing}));
+}
+
+// --- Undo and redo -------------------------------------------------------------
+
+TEST_F(EditorTest, EveryCommandIsTakenBackAndDoneAgainByteForByte)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditorTest&)> command;
+    };
+    const Case cases[] = {
+        {"cell signal", [](EditorTest& t) { t.at().currentStep = 4; t.at().currentDirection = 1; t.editor.setCellSignal(SignalRedYellow); }},
+        {"step properties", [](EditorTest& t) { t.at().currentStep = 1; t.editor.acceptStepProperties({StepPhase, 5, 9}); }},
+        {"insert before", [](EditorTest& t) { t.at().currentStep = 2; t.editor.insertStepBefore(); }},
+        {"insert after", [](EditorTest& t) { t.at().currentStep = 2; t.editor.insertStepAfter(); }},
+        {"delete step", [](EditorTest& t) { t.at().currentStep = 0; t.editor.deleteStep(); }},
+        {"clear program", [](EditorTest& t) { t.prompter.answers = {Answer::Yes}; t.editor.clearProgram(); }},
+        {"copy program", [](EditorTest& t) { t.at().currentProgram = 9; t.editor.copyProgram(4); }},
+        {"add direction", [](EditorTest& t) { t.at().currentDirection = 9; t.editor.addDirection(KindTransport); }},
+        {"add tram group", [](EditorTest& t) { t.at().currentDirection = 9; t.editor.addDirection(KindTramLeft); }},
+        {"delete direction", [](EditorTest& t) { t.at().currentDirection = 0; t.editor.deleteDirection(); }},
+        {"delete tram group", [](EditorTest& t) { t.at().currentDirection = 6; t.editor.deleteDirection(); }},
+        {"reset channels", [](EditorTest& t) { t.editor.resetChannelNumbers(); }},
+        {"cell settings", [](EditorTest& t) { t.editor.acceptCellSettings(4, CellTramLower, {30, MonitorOff}); }},
+        {"channel count", [](EditorTest& t) { t.prompter.answers = {Answer::Yes}; t.editor.changeChannelCount(8); }},
+        {"add alarm", [](EditorTest& t) { t.editor.addCalendarEntry(0, {3, 15, 7}); }},
+        {"change alarm", [](EditorTest& t) { t.editor.changeCalendarEntry(0, 2, {23, 59, 16}); }},
+        {"delete alarm", [](EditorTest& t) { t.editor.deleteCalendarEntry(0, 0); }},
+        {"copy day", [](EditorTest& t) { t.editor.copyDayPlan(6, 0); }},
+        {"delay", [](EditorTest& t) { t.editor.editDelayText(true, "45"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc = Document{};
+        doc.config = examples::buildCrossroads();
+        editor.history().clear();
+        const Configuration before = config();
+        c.command(*this);
+        const Configuration after = config();
+        const EditingContext contextAfter = at();
+        ASSERT_NE(after, before);
+        ASSERT_EQ(editor.history().size(), 1u);
+        doc.modified = false;
+        ASSERT_TRUE(editor.undo());
+        EXPECT_TRUE(config() == before);
+        EXPECT_TRUE(doc.modified);
+        ASSERT_TRUE(editor.redo());
+        EXPECT_TRUE(config() == after);
+        EXPECT_EQ(at().currentProgram, contextAfter.currentProgram);
+        ASSERT_TRUE(editor.undo());
+        EXPECT_TRUE(config() == before);
+        EXPECT_FALSE(editor.undo());
+    }
+}
+
+TEST_F(EditorTest, RefusedAndCancelledCommandsAddNoUndoStep)
+{
+    config() = examples::buildCrossroads();
+    editor.acceptStepProperties({StepPhase, 0, 0});  // refused
+    prompter.answers = {Answer::No};
+    editor.clearProgram();
+    prompter.answers = {Answer::No};
+    editor.changeChannelCount(8);
+    editor.addCalendarEntry(0, {7, 0, 4});  // 07:00 is taken
+    at().currentDirection = 62;
+    editor.addDirection(KindTramLeft);
+    editor.dialogClosed(true);  // "Отмена" of a direction dialog
+    EXPECT_FALSE(editor.history().canUndo());
+    EXPECT_EQ(editor.undoText(), "Отменить");
+    EXPECT_EQ(editor.redoText(), "Повторить");
+}
+
+TEST_F(EditorTest, UndoStepsComeBackInOrderAndANewCommandDropsTheRedoSteps)
+{
+    config() = examples::buildCrossroads();
+    const Configuration start = config();
+    at().currentDirection = 1;
+    editor.deleteDirection();
+    const Configuration afterDelete = config();
+    at().currentProgram = 5;
+    at().currentStep = 1;
+    editor.insertStepAfter();
+    EXPECT_EQ(editor.undoText(), "Отменить: вставка такта");
+
+    at().currentProgram = 8;  // the user looks elsewhere meanwhile
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(at().currentProgram, 5) << "undo shows where the change was";
+    EXPECT_TRUE(config() == afterDelete);
+    EXPECT_EQ(editor.undoText(), "Отменить: удаление направления");
+    EXPECT_EQ(editor.redoText(), "Повторить: вставка такта");
+    ASSERT_TRUE(editor.undo());
+    EXPECT_TRUE(config() == start);
+
+    editor.resetChannelNumbers();
+    EXPECT_FALSE(editor.history().canRedo());
+}
+
+TEST_F(EditorTest, TypingIntoOneDelayFieldIsOneUndoStep)
+{
+    for (const char* text : {"1", "12", "120"})
+        editor.editDelayText(true, text);
+    editor.editDelayText(false, "5");
+    editor.editDelayText(false, "50");
+    EXPECT_EQ(editor.history().size(), 2u);
+    editor.undo();
+    EXPECT_EQ(config().tvp2Delay, "0");
+    EXPECT_EQ(config().tvp1Delay, "120");
+    editor.undo();
+    EXPECT_EQ(config().tvp1Delay, "0");
+    editor.redo();
+    editor.editDelayText(true, "9");  // after an undo or redo a new step starts
+    EXPECT_EQ(editor.history().size(), 2u);
+    editor.undo();
+    EXPECT_EQ(config().tvp1Delay, "120");
+}
+
+TEST_F(EditorTest, TheHistoryKeepsTheNewestHundredSteps)
+{
+    for (int i = 0; i < 130; ++i)
+        editor.editDelayText(i % 2 == 0, std::to_string(i));
+    // Alternating fields never merge.
+    EXPECT_EQ(editor.history().size(), UndoHistory::DefaultLimit);
+    int undone = 0;
+    while (editor.undo())
+        ++undone;
+    EXPECT_EQ(undone, 100);
+    EXPECT_EQ(config().tvp1Delay, "28");  // what the 30th edit of tvp1 left (i = 28)
+}
+
+}  // namespace
+}  // namespace zenod
