@@ -61,14 +61,12 @@ void moveStep(Configuration& c, int p, int from, int to)
     c.stepSignals[p][to] = c.stepSignals[p][from];
 }
 
-void moveDirection(Configuration& c, int from, int to)
+// A direction's own rows; its signals move with the step rows they are in.
+void moveDirectionData(Configuration& c, int from, int to)
 {
     c.directionKind[to] = c.directionKind[from];
     c.directionChannels[to] = c.directionChannels[from];
     c.directionControl[to] = c.directionControl[from];
-    for (auto& program : c.stepSignals)
-        for (auto& step : program)
-            step[to] = step[from];
 }
 
 bool validShift(const RowShift& shift)
@@ -124,14 +122,17 @@ void undoRowShift(Configuration& c, const RowShift& shift, std::vector<std::uint
         break;
     case RowShift::RemoveDirection: {
         const int d = shift.index;
+        const int moved = DirectionCount - 1 - d;
         for (int i = DirectionCount - 1; i > d; --i)
-            moveDirection(c, i - 1, i);
+            moveDirectionData(c, i - 1, i);
         in.take(c.directionKind[d]);
         in.take(c.directionChannels[d]);
         in.take(c.directionControl[d]);
         for (auto& program : c.stepSignals)
-            for (auto& step : program)
+            for (auto& step : program) {
+                std::memmove(step.data() + d + 1, step.data() + d, static_cast<std::size_t>(moved));
                 in.take(step[d]);
+            }
         break;
     }
     }
@@ -164,16 +165,21 @@ void applyRowShift(Configuration& c, const RowShift& shift)
             moveStep(c, shift.program, s + 1, s);
         clearStep(c, shift.program, StepCount - 1);
         break;
-    case RowShift::RemoveDirection:
-        for (int i = shift.index; i < DirectionCount - 1; ++i)
-            moveDirection(c, i + 1, i);
+    case RowShift::RemoveDirection: {
+        const int d = shift.index;
+        const int moved = DirectionCount - 1 - d;
+        for (int i = d; i < DirectionCount - 1; ++i)
+            moveDirectionData(c, i + 1, i);
         c.directionKind[DirectionCount - 1] = KindNone;
         c.directionChannels[DirectionCount - 1] = {};
         c.directionControl[DirectionCount - 1] = {};
         for (auto& program : c.stepSignals)
-            for (auto& step : program)
+            for (auto& step : program) {
+                std::memmove(step.data() + d, step.data() + d + 1, static_cast<std::size_t>(moved));
                 step[DirectionCount - 1] = SignalUnset;
+            }
         break;
+    }
     }
 }
 
