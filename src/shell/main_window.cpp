@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,10 +28,12 @@
 #include "link/controller_commands.h"
 #include "settings/settings_passwords.h"
 #include "settings/settings_write.h"
+#include "dialogs/editing_dialogs.h"
 #include "dialogs/exchange_dialog.h"
 #include "link/link.h"
 #include "serial/serial_transport.h"
 #include "model/calendar_text.h"
+#include "model/edit_texts.h"
 #include "shell/about_window.h"
 #include "views/image_view.h"
 #include "shell/launcher.h"
@@ -126,6 +130,7 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
     : QMainWindow(parent),
       document_(document),
       services_(std::move(services)),
+      editor_(document_, services_.prompter),
       canvasText_(gridFont()),
       diagram_(services_.pictures, canvasText_),
       directionTable_(services_.pictures, canvasText_)
@@ -160,7 +165,7 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
     }
     fileDialogs_ = dialogs;
     projectCommands_ = std::make_unique<ProjectCommands>(document_, services_.prompter, *dialogs, *this,
-                                                         services_.programDir);
+                                                         services_.programDir, editor_);
     buildControllerLink();
     buildControllerCommands();
     connectCommands();
@@ -202,6 +207,9 @@ void MainWindow::buildMenus()
              {C::SaveProjectAs, "Сохранить как"},
              {C::Exit, "Выход"}},
             true);
+    addMenu(QStringLiteral("Правка"), {{C::Undo, "Отменить"}, {C::Redo, "Повторить"}}, false);
+    menuItem(C::Undo)->setShortcut(QKeySequence::Undo);
+    menuItem(C::Redo)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addMenu(QStringLiteral("Инструменты"),
             {{C::Simulator, "Имитатор"},
              {C::Service, "Сервис"},
@@ -231,6 +239,10 @@ void MainWindow::buildPopups()
                                                                          {S::Cancel, "Отмена"}});
     calendarPopup_ = popup(std::initializer_list<std::pair<K, const char*>>{
         {K::Add, "Добавить"}, {K::Edit, "Редактировать"}, {K::Delete, "Удалить"}, {K::Cancel, "Отмена"}});
+    for (auto [menu, chosen] : {std::pair{directionPopup_, &MainWindow::directionPopupChosen},
+                                std::pair{stepPopup_, &MainWindow::stepPopupChosen},
+                                std::pair{calendarPopup_, &MainWindow::calendarPopupChosen}})
+        connect(menu, &QMenu::triggered, this, [this, chosen](QAction* action) { (this->*chosen)(action->data().toInt()); });
 }
 
 void MainWindow::buildDirectionsTab(QWidget* page)
@@ -358,7 +370,15 @@ void MainWindow::connectCommands()
     }
 
     connect(ui_.directionTableScroll, &QScrollBar::valueChanged, this, &MainWindow::redrawDirectionTable);
-    connect(ui_.directionTableView, &ImageView::clicked, this, &MainWindow::directionTableClick);
+    connect(ui_.directionTableView, &ImageView::clicked, this, [this](QPoint pos, int type) {
+        directionTableClick(pos, type, ui_.directionTableView->lastPressGlobal());
+    });
+    connect(ui_.diagramView, &ImageView::clicked, this,
+            [this](QPoint pos, int type) { diagramClick(pos, type, ui_.diagramView->lastPressGlobal()); });
+    connect(ui_.copyProgramButton, &QPushButton::clicked, this, &MainWindow::copyProgram);
+    connect(ui_.copyDayButton, &QPushButton::clicked, this, &MainWindow::copyDayPlan);
+    connect(menuItem(MenuCommand::Undo), &QAction::triggered, this, &MainWindow::undo);
+    connect(menuItem(MenuCommand::Redo), &QAction::triggered, this, &MainWindow::redo);
     connect(ui_.channelCountBox, &QComboBox::activated, this, &MainWindow::changeChannelCount);
     connect(ui_.directionTableView, &ImageView::wheelTurned, this,
             [this](int, int vertical) { scrollBy(ui_.directionTableScroll, vertical); });
@@ -379,10 +399,15 @@ void MainWindow::connectCommands()
     connect(ui_.directionScrollBar, &QScrollBar::valueChanged, this, &MainWindow::redrawCells);
     connect(ui_.programBox, &QComboBox::currentIndexChanged, this, &MainWindow::chooseShownProgram);
 
-    connect(ui_.tvp1DelayField, &QLineEdit::textEdited, this,
-            [files](const QString& text) { files->delayFieldEdited(DelayField::Tvp1, text); });
-    connect(ui_.tvp2DelayField, &QLineEdit::textEdited, this,
-            [files](const QString& text) { files->delayFieldEdited(DelayField::Tvp2, text); });
+    connect(ui_.tvp1DelayField, &QLineEdit::textEdited, this, [this, files](const QString& text) {
+        files->delayFieldEdited(DelayField::Tvp1, text);
+        updateUndoItems();
+    });
+    connect(ui_.tvp2DelayField, &QLineEdit::textEdited, this, [this, files](const QString& text) {
+        files->delayFieldEdited(DelayField::Tvp2, text);
+        updateUndoItems();
+    });
+    updateUndoItems();
 }
 
 QAction* MainWindow::menuItem(MenuCommand command) const
@@ -599,6 +624,9 @@ void MainWindow::showDocument()
 
 void MainWindow::configurationReplaced()
 {
+    // Steps taken on another configuration cannot be taken back on this one.
+    editor_.history().clear();
+    updateUndoItems();
     ui_.directionTableScroll->setValue(0);
     showDocument();
 }
@@ -638,35 +666,307 @@ void MainWindow::redrawDirectionTable()
     ui_.directionTableView->refresh();
 }
 
-void MainWindow::directionTableClick(QPoint pos, int eventType)
+void MainWindow::directionTableClick(QPoint pos, int eventType, QPoint globalPos)
 {
     DirectionTable::Hit hit;
     if (!DirectionTable::hitTest(pos.x(), pos.y(), ui_.directionTableScroll->value(), hit))
         return;
     const auto& kinds = document_.config.directionKind;
-    if (hit.cell < 0 && eventType == ImageView::RightClick && kinds[hit.direction] != KindNone) {
-        popupContext_ = PopupContext::Direction;
-        document_.context.currentDirection = hit.direction;
-        directionPopup_->popup(ui_.directionTableView->mapToGlobal(pos));
+    const int d = hit.direction;
+    if (hit.cell < 0) {
+        if (eventType == ImageView::RightClick && kinds[d] != KindNone) {
+            popupContext_ = PopupContext::Direction;
+            document_.context.currentDirection = d;
+            directionPopup_->popup(globalPos);
+        } else if (eventType == ImageView::LeftClick && kinds[d] == KindNone && (d == 0 || kinds[d - 1] != KindNone)) {
+            document_.context.currentDirection = d;
+            openDirectionKindDialog(globalPos);
+        }
+        return;
     }
-    // The direction-kind and direction-cell dialogs open here once they exist.
+    if (eventType == ImageView::LeftClick && usesCell(kinds[d], hit.cell))
+        openDirectionCellDialog(d, hit.cell, globalPos);
+}
+
+void MainWindow::diagramClick(QPoint pos, int eventType, QPoint globalPos)
+{
+    if (eventType != ImageView::LeftClick && eventType != ImageView::RightClick)
+        return;
+    const DiagramHit hit =
+        diagramHitAt(pos.x(), pos.y(), ui_.stepScrollBar->value(), ui_.directionScrollBar->value());
+    const Configuration& config = document_.config;
+    EditingContext& at = document_.context;
+    switch (hit.area) {
+    case DiagramHit::Cell: {
+        if (eventType != ImageView::LeftClick)
+            return;
+        at.currentStep = hit.step;
+        at.currentDirection = hit.direction;
+        const int program = at.currentProgram;
+        if (program < 0 || program >= ProgramCount)
+            return;
+        if (const auto variant = cellVariantFor(config.directionKind[hit.direction], stepKindAt(config, program, hit.step)))
+            openCellDialog(*variant, globalPos);
+        return;
+    }
+    case DiagramHit::Label: {
+        at.currentDirection = hit.direction;
+        const auto& kinds = config.directionKind;
+        const int d = hit.direction;
+        if (eventType == ImageView::LeftClick && kinds[d] == KindNone && (d == 0 || kinds[d - 1] != KindNone)) {
+            openDirectionKindDialog(globalPos);
+        } else if (eventType == ImageView::RightClick && kinds[d] != KindNone) {
+            popupContext_ = PopupContext::Direction;
+            directionPopup_->popup(globalPos);
+        }
+        return;
+    }
+    case DiagramHit::StepHeader:
+        at.currentStep = hit.step;
+        if (eventType == ImageView::LeftClick) {
+            openStepProperties(globalPos);
+        } else if (editor_.programEditable()) {
+            popupContext_ = PopupContext::Step;
+            stepPopup_->popup(globalPos);
+        }
+        return;
+    case DiagramHit::None: return;
+    }
+}
+
+void MainWindow::directionPopupChosen(int item)
+{
+    switch (static_cast<DirectionPopupItem>(item)) {
+    case DirectionPopupItem::DeleteDirection: editor_.deleteDirection(); break;
+    case DirectionPopupItem::ResetChannels: editor_.resetChannelNumbers(); break;
+    case DirectionPopupItem::Cancel: return;
+    }
+    afterEdit();
+}
+
+void MainWindow::stepPopupChosen(int item)
+{
+    switch (static_cast<StepPopupItem>(item)) {
+    case StepPopupItem::InsertBefore: editor_.insertStepBefore(); break;
+    case StepPopupItem::InsertAfter: editor_.insertStepAfter(); break;
+    case StepPopupItem::Delete: editor_.deleteStep(); break;
+    case StepPopupItem::DeleteAll: editor_.clearProgram(); break;
+    case StepPopupItem::Cancel: return;
+    }
+    afterEdit();
+}
+
+void MainWindow::calendarPopupChosen(int item)
+{
+    switch (static_cast<CalendarPopupItem>(item)) {
+    case CalendarPopupItem::Add: openAddAlarm(); return;
+    case CalendarPopupItem::Edit: openEditAlarm(); return;
+    case CalendarPopupItem::Delete: {
+        const int day = calendarDay();
+        const int slot = selectedCalendarSlot();
+        if (day < 0 || slot < 0)
+            return;
+        editor_.deleteCalendarEntry(day, slot);
+        afterEdit();
+        return;
+    }
+    case CalendarPopupItem::Cancel: return;
+    }
+}
+
+void MainWindow::copyProgram()
+{
+    if (!editor_.programEditable())
+        return;
+    editor_.copyProgram(ui_.copyProgramBox->currentText().toInt() - 1);
+    afterEdit();
+}
+
+void MainWindow::copyDayPlan()
+{
+    const int source = ui_.copyDayBox->currentIndex();
+    const int day = calendarDay();
+    if (source < 0 || day < 0)
+        return;
+    editor_.copyDayPlan(source, day);
+    afterEdit();
+}
+
+int MainWindow::calendarDay() const
+{
+    const int day = ui_.weekdayTabs->currentIndex();
+    return day >= 0 && day < DayCount ? day : -1;
+}
+
+int MainWindow::selectedCalendarSlot() const
+{
+    const QList<QTreeWidgetItem*> selected = ui_.calendarList->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    const int slot = ui_.calendarList->indexOfTopLevelItem(selected.front());
+    return slot >= 0 && slot < SlotCount ? slot : -1;
+}
+
+void MainWindow::showEditingDialog(EditingDialog* dialog, std::function<void()> closed)
+{
+    editingDialog_ = dialog;
+    connect(dialog, &QDialog::finished, this, [this, closed = std::move(closed)] {
+        closed();
+        afterEdit();
+    });
+    dialog->show();
+}
+
+void MainWindow::openStepProperties(QPoint globalPos)
+{
+    const EditingContext& at = document_.context;
+    if (editingDialog_ || !editor_.programEditable() || at.currentStep < 0 || at.currentStep >= StepCount)
+        return;
+    const StepRow& step = document_.config.stepTable[at.currentProgram][at.currentStep];
+    auto* dialog = new StepPropertiesDialog(at.currentStep, {step[FieldKind], step[FieldTmin], step[FieldTmain]},
+                                            [this](const StepProperties& values) {
+                                                const bool stored = editor_.acceptStepProperties(values);
+                                                if (stored)
+                                                    redrawCells();
+                                                return stored;
+                                            },
+                                            this);
+    dialog->placeNearPointer(globalPos, StepPropertiesDialog::Offset);
+    showEditingDialog(dialog, [this] { editor_.dialogClosed(false); });
+}
+
+void MainWindow::openCellDialog(CellVariant variant, QPoint globalPos)
+{
+    const EditingContext& at = document_.context;
+    if (editingDialog_ || !editor_.programEditable())
+        return;
+    auto* dialog = new CellStateDialog(variant, at.currentDirection, at.currentStep, services_.pictures,
+                                       [this](SignalCode code) {
+                                           editor_.setCellSignal(code);
+                                           redrawCells();
+                                       },
+                                       this);
+    dialog->placeNearPointer(globalPos, cellDialogOffset(variant));
+    showEditingDialog(dialog, [this] { editor_.dialogClosed(false); });
+}
+
+void MainWindow::openDirectionKindDialog(QPoint globalPos)
+{
+    if (editingDialog_)
+        return;
+    auto* dialog = new DirectionKindDialog(services_.pictures, kindChoices(document_.config),
+                                           [this](int kind) {
+                                               const bool added = editor_.addDirection(kind);
+                                               if (added)
+                                                   redrawCells();
+                                               return added;
+                                           },
+                                           this);
+    dialog->placeNearPointer(globalPos, DirectionKindDialog::Offset);
+    showEditingDialog(dialog, [this] { editor_.dialogClosed(true); });
+}
+
+void MainWindow::openDirectionCellDialog(int d, int c, QPoint globalPos)
+{
+    if (editingDialog_)
+        return;
+    Configuration& config = document_.config;
+    const int kind = config.directionKind[d];
+    std::vector<int> channels = cellChannelChoices(config, d, c);
+    auto* dialog = new DirectionCellDialog(
+        d, c, std::move(channels), storedMonitorMode(config, d, c), monitorChoiceOffered(kind),
+        [this, d, c](const CellSettings& settings) { editor_.acceptCellSettings(d, c, settings); }, this);
+    dialog->placeNearPointer(globalPos, DirectionCellDialog::Offset);
+    showEditingDialog(dialog, [this] { editor_.dialogClosed(true); });
+}
+
+void MainWindow::openAddAlarm()
+{
+    const int day = calendarDay();
+    if (editingDialog_ || day < 0)
+        return;
+    auto* dialog = new AlarmDialog(AlarmDialog::Mode::Add, AlarmValues{},
+                                   [this, day](const AlarmValues& values) {
+                                       switch (editor_.addCalendarEntry(day, values)) {
+                                       case AlarmOutcome::Stored: return true;
+                                       case AlarmOutcome::DayFull: dayFullPending_ = true; return true;
+                                       case AlarmOutcome::Refused: break;
+                                       }
+                                       return false;
+                                   },
+                                   this);
+    dialog->centreOn(this);
+    showEditingDialog(dialog, [this] {
+        editor_.dialogClosed(false);
+        if (std::exchange(dayFullPending_, false))
+            editor_.tellDayFull();  // after the dialog has gone
+    });
+}
+
+void MainWindow::openEditAlarm()
+{
+    const int day = calendarDay();
+    const int slot = selectedCalendarSlot();
+    if (editingDialog_ || day < 0 || slot < 0)
+        return;
+    const CalendarEntry& entry = document_.config.calendar[day][slot];
+    if (!isOccupied(entry))
+        return;
+    const AlarmValues initial{entry[EntryHour], entry[EntryMinute], entry[EntryProgram]};
+    auto* dialog = new AlarmDialog(AlarmDialog::Mode::Edit, initial,
+                                   [this, day, slot](const AlarmValues& values) {
+                                       return editor_.changeCalendarEntry(day, slot, values) == AlarmOutcome::Stored;
+                                   },
+                                   this);
+    dialog->centreOn(this);
+    showEditingDialog(dialog, [this] { editor_.dialogClosed(false); });
+}
+
+void MainWindow::undo()
+{
+    if (editingDialog_ || !editor_.undo())
+        return;
+    projectCommands_->colourDelayFields();
+    showDocument();
+    updateUndoItems();
+}
+
+void MainWindow::redo()
+{
+    if (editingDialog_ || !editor_.redo())
+        return;
+    projectCommands_->colourDelayFields();
+    showDocument();
+    updateUndoItems();
+}
+
+void MainWindow::afterEdit()
+{
+    refreshCalendarList();
+    redrawDirectionTable();
+    redrawCells();
+    setWindowModified(document_.modified);
+    updateUndoItems();
+}
+
+void MainWindow::updateUndoItems()
+{
+    QAction* undoItem = menuItem(MenuCommand::Undo);
+    QAction* redoItem = menuItem(MenuCommand::Redo);
+    undoItem->setText(QString::fromStdString(editor_.undoText()));
+    undoItem->setEnabled(editor_.history().canUndo());
+    redoItem->setText(QString::fromStdString(editor_.redoText()));
+    redoItem->setEnabled(editor_.history().canRedo());
 }
 
 void MainWindow::changeChannelCount()
 {
-    const Answer answer = services_.prompter.ask(
-        "Внимание!",
-        "Номера каналов, имеющие значения выше установленного, будут сброшены в нуль\n"
-        "Изменить количество каналов в ДК?\n",
-        MessageIcon::Warning, MessageButtons::YesNo);
-    Configuration& config = document_.config;
-    if (answer == Answer::Yes) {
-        config.channelCount = static_cast<std::uint8_t>(ui_.channelCountBox->currentText().toInt());
-        document_.modified = true;
-        recomputeFreeChannels(config);
-        redrawDirectionTable();
+    if (editor_.changeChannelCount(ui_.channelCountBox->currentText().toInt())) {
+        afterEdit();
     } else {
-        ui_.channelCountBox->setCurrentIndex(ui_.channelCountBox->findText(QString::number(config.channelCount)));
+        const QSignalBlocker quiet(ui_.channelCountBox);
+        ui_.channelCountBox->setCurrentIndex(
+            ui_.channelCountBox->findText(QString::number(document_.config.channelCount)));
     }
 }
 

@@ -3,6 +3,7 @@
 // the error area, with the commands of the first two tabs.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -10,7 +11,9 @@
 #include <map>
 #include <memory>
 
+#include "dialogs/editing_dialog.h"
 #include "model/document.h"
+#include "model/editor.h"
 #include "model/prompter.h"
 #include "shell/project_commands.h"
 #include "shell/menu_commands.h"
@@ -129,6 +132,9 @@ public:
     const QImage& diagramImage() const { return diagram_.image(); }
     const QImage& directionImage() const { return directionTable_.image(); }
     AboutWindow* aboutWindow() const { return about_; }
+    // The editing dialog open now (at most one: each is modal), or null.
+    EditingDialog* editingDialog() const { return editingDialog_; }
+    Editor& editor() { return editor_; }
 
     // The 150 ms redraw of the visible tab.
     void startRedrawLoop();
@@ -156,8 +162,27 @@ public:
     void chooseShownProgram();
     void redrawCells();
     void redrawDirectionTable();
-    void directionTableClick(QPoint pos, int eventType);
+    // A click on the step grid (eventType 0 left, 1 right) at `pos` in the
+    // picture; dialogs and pop-up menus open at `globalPos`.
+    void diagramClick(QPoint pos, int eventType, QPoint globalPos);
+    void directionTableClick(QPoint pos, int eventType, QPoint globalPos);
     void changeChannelCount();
+    // The pop-up menus' items, by the item's number.
+    void directionPopupChosen(int item);
+    void stepPopupChosen(int item);
+    void calendarPopupChosen(int item);
+    void copyProgram();
+    void copyDayPlan();
+    // The editing dialogs; each does nothing while an editing dialog is open.
+    void openStepProperties(QPoint globalPos);
+    void openCellDialog(CellVariant variant, QPoint globalPos);
+    void openDirectionKindDialog(QPoint globalPos);
+    void openDirectionCellDialog(int d, int c, QPoint globalPos);
+    void openAddAlarm();
+    void openEditAlarm();
+    // "Правка": takes the last edit back, or does it again.
+    void undo();
+    void redo();
     void refreshCalendarList();
     void showCalendarPopup(QPoint globalPos);
     void openHelp();
@@ -200,9 +225,21 @@ private:
     void buildControllerLink();
     void buildControllerCommands();
     void showJournal(const std::vector<JournalRow>& rows);
+    // After an edit: both grids and the calendar list show the document, the
+    // undo items name the steps.
+    void afterEdit();
+    void updateUndoItems();
+    // Shows `dialog` as the one editing dialog; `closed` runs when it closes
+    // by any of its buttons.
+    void showEditingDialog(EditingDialog* dialog, std::function<void()> closed);
+    int calendarDay() const;
+    int selectedCalendarSlot() const;
 
     Document& document_;
     Services services_;
+    Editor editor_;
+    QPointer<EditingDialog> editingDialog_;
+    bool dayFullPending_ = false;
     MainControls ui_;
     std::map<MenuCommand, QAction*> menuItems_;
     QMenu* directionPopup_ = nullptr;

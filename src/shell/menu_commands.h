@@ -17,6 +17,8 @@ enum class MenuCommand : int {
     Service = 19,        // "Сервис"
     VerifyAfterWrite = 20,   // "Проверять после записи" (a check box)
     BackupBeforeWrite = 21,  // "Сохранять копию перед записью" (a check box)
+    Undo = 22,               // "Отменить" (menu "Правка")
+    Redo = 23,               // "Повторить"
 };
 
 enum class DirectionPopupItem : int {

@@ -71,8 +71,13 @@ std::string delayTextFromField(const QString& fieldText)
 // --- Commands ----------------------------------------------------------------
 
 ProjectCommands::ProjectCommands(Document& document, Prompter& prompter, ProjectFileDialogs& dialogs,
-                                 ProjectViews& views, std::filesystem::path programDir)
-    : document_(document), prompter_(prompter), dialogs_(dialogs), views_(views), programDir_(std::move(programDir))
+                                 ProjectViews& views, std::filesystem::path programDir, Editor& editor)
+    : document_(document),
+      prompter_(prompter),
+      dialogs_(dialogs),
+      views_(views),
+      programDir_(std::move(programDir)),
+      editor_(editor)
 {
 }
 
@@ -169,9 +174,7 @@ void ProjectCommands::colourDelayFields()
 
 void ProjectCommands::delayFieldEdited(DelayField field, const QString& text)
 {
-    std::string& delay = field == DelayField::Tvp1 ? document_.config.tvp1Delay : document_.config.tvp2Delay;
-    delay = delayTextFromField(text);
-    document_.modified = true;
+    editor_.editDelayText(field == DelayField::Tvp1, delayTextFromField(text));
     colourDelayFields();
 }
 

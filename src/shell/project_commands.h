@@ -14,6 +14,7 @@
 
 #include "dialogs/file_dialogs.h"
 #include "model/document.h"
+#include "model/editor.h"
 #include "model/prompter.h"
 #include "project/project_texts.h"
 
@@ -66,8 +67,9 @@ std::string delayTextFromField(const QString& fieldText);
 
 class ProjectCommands {
 public:
+    // Delay edits go through `editor`, so that they can be undone.
     ProjectCommands(Document& document, Prompter& prompter, ProjectFileDialogs& dialogs, ProjectViews& views,
-                    std::filesystem::path programDir);
+                    std::filesystem::path programDir, Editor& editor);
 
     // "Создать": after confirmation when there are unsaved changes, empties
     // the Configuration (the channel count stays), deletes the plan file and
@@ -111,6 +113,7 @@ private:
     ProjectFileDialogs& dialogs_;
     ProjectViews& views_;
     std::filesystem::path programDir_;
+    Editor& editor_;
 };
 
 }  // namespace zenod

@@ -35,6 +35,7 @@ void ImageView::paintEvent(QPaintEvent* event)
 void ImageView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint() - contentsRect().topLeft();
+    lastPressGlobal_ = event->globalPosition().toPoint();
     if (event->button() == Qt::LeftButton)
         emit clicked(pos, LeftClick);
     else if (event->button() == Qt::RightButton)

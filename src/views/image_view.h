@@ -16,6 +16,9 @@ public:
     // The canvas stays owned by the caller; refresh() shows its current pixels.
     void setCanvas(const QImage* canvas);
     void refresh() { update(); }
+    // Where on the screen the mouse was pressed last: dialogs opened by a
+    // click are placed from there.
+    QPoint lastPressGlobal() const { return lastPressGlobal_; }
 
 signals:
     void clicked(QPoint canvasPos, int clickType);
@@ -30,7 +33,8 @@ protected:
 
 private:
     const QImage* canvas_ = nullptr;
-    QPoint wheelRest_;  // fractions of a notch from high-resolution wheels
+    QPoint wheelRest_;
+    QPoint lastPressGlobal_;  // fractions of a notch from high-resolution wheels
 };
 
 }  // namespace zenod

@@ -144,4 +144,27 @@ void TimeDiagram::drawHeaderColumn(const Configuration& config, int program, int
     painter.fillRect(QRect(x1 + BarOffsetX, 0, BarWidth, Height), blue ? PhaseBar : StepBar);
 }
 
+DiagramHit diagramHitAt(int x, int y, int stepScroll, int directionScroll)
+{
+    using namespace diagram;
+    if (x < 0 || y < 0 || x >= Width || y >= Height)
+        return {};
+    const int column = x / CellWidth - 1;  // -1: the label column
+    const int row = y / CellHeight;
+    const int s = column + stepScroll;
+    const int d = row - HeaderRows + directionScroll;
+    if (row >= HeaderRows) {
+        if (d < 0 || d >= DirectionCount)
+            return {};
+        if (column < 0)
+            return {DiagramHit::Label, -1, d};
+        if (s <= StepCount - 1)
+            return {DiagramHit::Cell, s, d};
+        return {};
+    }
+    if (column >= 0 && s <= StepCount - 1)
+        return {DiagramHit::StepHeader, s, -1};
+    return {};
+}
+
 }  // namespace zenod

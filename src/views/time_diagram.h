@@ -32,6 +32,16 @@ inline constexpr int VisibleSteps = (Width - columnX(0)) / CellWidth;
 inline constexpr int VisibleDirections = (Height - rowY(0)) / CellHeight;
 }  // namespace diagram
 
+// What a click at (x, y) of the picture lands on, with the scroll bars at
+// stepScroll and directionScroll.
+struct DiagramHit {
+    enum Area { None, Cell, Label, StepHeader };
+    Area area = None;
+    int step = -1;
+    int direction = -1;
+};
+DiagramHit diagramHitAt(int x, int y, int stepScroll, int directionScroll);
+
 class TimeDiagram {
 public:
     TimeDiagram(const Pictures& pictures, const CanvasText& text);

@@ -106,9 +106,9 @@ TEST_F(DirectionTableTest, HitTest)
 TEST_F(DirectionTableTest, RightClickOnADirectionShowsItsPopup)
 {
     config().directionKind[0] = KindTransport;
-    window->directionTableClick({10, 70}, 1);  // empty row: nothing
+    window->directionTableClick({10, 70}, 1, {});  // empty row: nothing
     EXPECT_EQ(window->popupContext(), PopupContext::None);
-    window->directionTableClick({10, 40}, 1);
+    window->directionTableClick({10, 40}, 1, {});
     EXPECT_EQ(window->popupContext(), PopupContext::Direction);
     EXPECT_EQ(document.context.currentDirection, 0);
     window->directionPopup()->close();

@@ -56,15 +56,20 @@ TEST_F(MainWindowTest, WindowMenusAndPopups)
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
 
     const QList<QAction*> menus = window->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("Файл"));
     EXPECT_EQ(captions(menus[0]->menu()), (QStringList{"10 Создать", "11 Открыть", "12 Сохранить",
                                                        "13 Сохранить как", "|", "14 Выход"}));
-    EXPECT_EQ(menus[1]->text(), QStringLiteral("Инструменты"));
-    EXPECT_EQ(captions(menus[1]->menu()), (QStringList{"18 Имитатор", "19 Сервис", "20 Проверять после записи",
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("Правка"));
+    EXPECT_EQ(captions(menus[1]->menu()), (QStringList{"22 Отменить", "23 Повторить"}));
+    EXPECT_EQ(menus[2]->text(), QStringLiteral("Инструменты"));
+    EXPECT_EQ(captions(menus[2]->menu()), (QStringList{"18 Имитатор", "19 Сервис", "20 Проверять после записи",
                                                        "21 Сохранять копию перед записью"}));
-    EXPECT_EQ(menus[2]->text(), QStringLiteral("Помощь"));
-    EXPECT_EQ(captions(menus[2]->menu()), (QStringList{"15 Справка", "16 Сайт", "17 О программе"}));
+    EXPECT_EQ(menus[3]->text(), QStringLiteral("Помощь"));
+    EXPECT_EQ(captions(menus[3]->menu()), (QStringList{"15 Справка", "16 Сайт", "17 О программе"}));
+    EXPECT_EQ(window->menuItem(MenuCommand::Undo)->shortcuts(), QList<QKeySequence>{QKeySequence::Undo});
+    EXPECT_EQ(window->menuItem(MenuCommand::Redo)->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
 
     EXPECT_EQ(captions(window->directionPopup()),
               (QStringList{"1 Удалить направление", "3 Сбросить все номера каналов", "2 Отмена"}));

@@ -55,7 +55,8 @@ protected:
     ScriptedPrompter prompter;
     ScriptedDialogs dialogs;
     RecordingViews views;
-    ProjectCommands commands{document, prompter, dialogs, views, programDir.path()};
+    Editor editor{document, prompter};
+    ProjectCommands commands{document, prompter, dialogs, views, programDir.path(), editor};
 
     void expectNoMessages() { EXPECT_TRUE(prompter.shown.empty()) << prompter.shown.front().text; }
     void expectWarning(std::string_view text)
@@ -501,4 +502,9 @@ TEST_F(ProjectCommandsTest, EditingADelayFieldStoresItMarksModifiedAndRecolours)
     EXPECT_EQ(document.config.tvp1Delay, "25");
     EXPECT_EQ(views.colours.back(), std::make_pair(White, Red));
     EXPECT_EQ(views.colours.size(), 4u);
+
+    // Each field's typing is one undo step.
+    EXPECT_EQ(editor.history().size(), 2u);
+    editor.undo();
+    EXPECT_EQ(document.config.tvp2Delay, "0");
 }

@@ -2,6 +2,7 @@
 // A Prompter for tests: records every message and answers from a script.
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -13,10 +14,14 @@ class ScriptedPrompter : public Prompter {
 public:
     std::vector<Message> shown;
     std::deque<Answer> answers;
+    // Called with every message as it is shown, when set.
+    std::function<void(const Message&)> onShow;
 
     Answer show(const Message& message) override
     {
         shown.push_back(message);
+        if (onShow)
+            onShow(message);
         if (message.buttons == MessageButtons::Ok)
             return Answer::Ok;
         if (answers.empty())
