@@ -1,8 +1,13 @@
 #include "crossroads.h"
 
+#include <algorithm>
 #include <initializer_list>
-#include <iterator>
+#include <stdexcept>
 #include <vector>
+
+#include "model/document.h"
+#include "model/edit_values.h"
+#include "model/editor.h"
 
 namespace zenod::examples {
 
@@ -22,36 +27,27 @@ enum Direction : int {
 };
 constexpr int SignalledDirections = 8;  // all but the call panel
 
-struct DirectionSetup {
-    std::uint8_t kind;
-    std::array<std::uint8_t, CellCount> channels;
-    std::array<std::uint8_t, CellCount> control;
+// The engineer at the keyboard: answers Yes to the editor's questions and
+// stops the build on any other message, which would mean a refused command.
+class YesPrompter : public Prompter {
+public:
+    Answer show(const Message& message) override
+    {
+        if (message.buttons == MessageButtons::YesNo)
+            return Answer::Yes;
+        throw std::logic_error("example refused: " + message.text);
+    }
 };
 
-constexpr std::uint8_t V = MonitorVoltage;
-constexpr std::uint8_t I = MonitorCurrent;
+constexpr SignalCode R = SignalRed, Y = SignalYellow, G = SignalGreen, RY = SignalRedYellow;
+constexpr SignalCode GF = SignalGreenFlashing, D = SignalDark;
 
-const DirectionSetup Directions[] = {
-    {KindTransport, {1, 2, 3, 0, 0, 0, 0}, {I, V, V, 0, 0, 0, 0}},
-    {KindTransport, {4, 5, 6, 0, 0, 0, 0}, {I, V, V, 0, 0, 0, 0}},
-    {KindPedestrian, {7, 0, 8, 0, 0, 0, 0}, {I, 0, V, 0, 0, 0, 0}},
-    {KindPedestrian, {9, 0, 10, 0, 0, 0, 0}, {I, 0, V, 0, 0, 0, 0}},
-    {KindTramLeft, {0, 0, 0, 11, 0, 0, 14}, {}},
-    {KindTramStraight, {0, 0, 0, 0, 12, 0, 14}, {}},
-    {KindTramRight, {0, 0, 0, 0, 0, 13, 14}, {}},
-    {KindSectionGreen, {0, 0, 15, 0, 0, 0, 0}, {0, 0, V, 0, 0, 0, 0}},
-    {KindPedCall1, {0, 0, 16, 0, 0, 0, 0}, {}},
-};
-
-constexpr std::uint8_t R = SignalRed, Y = SignalYellow, G = SignalGreen, RY = SignalRedYellow;
-constexpr std::uint8_t GF = SignalGreenFlashing, D = SignalDark;
-
-// One step: its kind and times and the signals of directions 1..8; the
-// call panel's row is filled in by the model (Locked outside ТВП1 steps).
+// One step: its kind and times and the signals of directions 1..8; the call
+// panel shows red in its own steps and is locked in the others.
 struct Step {
     StepKind kind;
     std::int32_t tmin, tmain;
-    std::array<std::uint8_t, SignalledDirections> signals;
+    std::array<SignalCode, SignalledDirections> signals;
 };
 
 //                                  main side wMain wSide tramL tramS tramR arrow
@@ -66,83 +62,126 @@ const Step SideYellow{StepIntermediate, 3, 3, {R, Y, R, R, R, R, R, D}};
 Step phaseTramTurns(int tmin, int tmain) { return {StepPhase, tmin, tmain, {R, R, R, R, G, R, G, D}}; }
 const Step TramTurnsEnd{StepIntermediate, 3, 3, {RY, R, R, R, R, R, R, D}};
 
-void setDirections(Configuration& c)
+// What a click on the first empty row's label and a kind button do.
+void addDirection(Editor& editor, int d, int kind)
 {
-    for (int d = 0; d < static_cast<int>(std::size(Directions)); ++d) {
-        c.directionKind[d] = Directions[d].kind;
-        c.directionChannels[d] = Directions[d].channels;
-        c.directionControl[d] = Directions[d].control;
-    }
-    c.channelCount = 16;
+    editor.document().context.currentDirection = d;
+    if (!editor.addDirection(kind))
+        throw std::logic_error("example: direction does not fit");
+    editor.dialogClosed(true);
 }
 
-void setProgram(Configuration& c, int program, const std::vector<Step>& steps)
+// What a click on a lamp of the direction table and "Ок" in its dialog do;
+// the channel must be one the dialog offers.
+void setLamp(Editor& editor, int d, int cell, int channel, MonitorMode mode)
 {
+    const std::vector<int> offered = cellChannelChoices(editor.document().config, d, cell);
+    if (std::find(offered.begin(), offered.end(), channel) == offered.end())
+        throw std::logic_error("example: channel not offered");
+    editor.acceptCellSettings(d, cell, {channel, mode});
+    editor.dialogClosed(true);
+}
+
+void setDirections(Editor& editor)
+{
+    editor.changeChannelCount(16);
+    // Each new direction takes the highest free channels: the streets get
+    // 16..14 and 13..11, the crossings 10, 9 and 8, 7, the tram rows 6..1.
+    addDirection(editor, MainStreet, KindTransport);
+    addDirection(editor, SideStreet, KindTransport);
+    addDirection(editor, WalkAcrossMain, KindPedestrian);
+    addDirection(editor, WalkAcrossSide, KindPedestrian);
+    addDirection(editor, TramLeft, KindTramLeft);
+    addDirection(editor, RightArrow, KindSectionGreen);
+    addDirection(editor, CallPanel, KindPedCall1);
+    // The tram group's lower lamp is one lamp: its channel goes to all three
+    // rows, and the two channels that frees wire the arrow and the call panel,
+    // for which none was left.
+    setLamp(editor, TramLeft, CellTramLower, 5, MonitorOff);
+    setLamp(editor, RightArrow, CellGreen, 3, MonitorVoltage);
+    setLamp(editor, CallPanel, CellGreen, 1, MonitorOff);
+    // The yellow lamps of the two streets are watched as well.
+    setLamp(editor, MainStreet, CellYellow, 15, MonitorVoltage);
+    setLamp(editor, SideStreet, CellYellow, 12, MonitorVoltage);
+}
+
+// What the step grid's clicks do: a step's properties, then a signal per cell.
+void setProgram(Editor& editor, int program, const std::vector<Step>& steps)
+{
+    EditingContext& at = editor.document().context;
+    at.currentProgram = program;
     for (int s = 0; s < static_cast<int>(steps.size()); ++s) {
         const Step& step = steps[s];
-        c.stepTable[program][s] = {step.kind, step.tmin, step.tmain, 0, 0};
-        for (int d = 0; d < SignalledDirections; ++d)
-            c.stepSignals[program][s][d] = step.signals[d];
-        if (step.kind == StepPedCall1)
-            c.stepSignals[program][s][CallPanel] = SignalRed;
+        at.currentStep = s;
+        if (!editor.acceptStepProperties({step.kind, step.tmin, step.tmain}))
+            throw std::logic_error("example: step refused");
+        for (int d = 0; d < SignalledDirections; ++d) {
+            at.currentDirection = d;
+            editor.setCellSignal(step.signals[d]);
+        }
+        if (step.kind == StepPedCall1) {
+            at.currentDirection = CallPanel;
+            editor.setCellSignal(SignalRed);
+        }
     }
-    recomputeStepTimes(c, program);
 }
 
 struct Alarm {
     int hour, minute, program;  // program as the user numbers it
 };
 
-void setDay(Configuration& c, int day, std::initializer_list<Alarm> alarms)
+void setDay(Editor& editor, int day, std::initializer_list<Alarm> alarms)
 {
-    int slot = 0;
     for (const Alarm& alarm : alarms)
-        c.calendar[day][slot++] = {static_cast<std::uint8_t>(alarm.minute), static_cast<std::uint8_t>(alarm.hour),
-                                   static_cast<std::uint8_t>(alarm.program)};
+        if (editor.addCalendarEntry(day, {alarm.hour, alarm.minute, alarm.program}) != AlarmOutcome::Stored)
+            throw std::logic_error("example: calendar entry refused");
 }
 
 // Programs as the user numbers them.
 constexpr int FlashingYellow = 2, DayPlan = 4, PeakPlan = 5, NightPlan = 6;
 
-void setWeek(Configuration& c)
+void setWeek(Editor& editor)
 {
-    // Entered out of order on purpose: sortCalendarDay puts them in time order.
-    for (int day = 0; day < 5; ++day)
-        setDay(c, day,
-               {{7, 0, PeakPlan}, {10, 0, DayPlan}, {16, 30, PeakPlan}, {20, 0, DayPlan}, {22, 30, NightPlan},
-                {0, 0, NightPlan}, {1, 0, FlashingYellow}, {5, 30, NightPlan}});
-    for (int day = 5; day < 7; ++day)
-        setDay(c, day, {{9, 0, DayPlan}, {22, 0, NightPlan}, {0, 0, NightPlan}, {1, 0, FlashingYellow},
-                        {6, 30, NightPlan}});
-    sortCalendarDay(c);
+    // Entered out of order on purpose: the calendar keeps each day in time order.
+    setDay(editor, 0,
+           {{7, 0, PeakPlan}, {10, 0, DayPlan}, {16, 30, PeakPlan}, {20, 0, DayPlan}, {22, 30, NightPlan},
+            {0, 0, NightPlan}, {1, 0, FlashingYellow}, {5, 30, NightPlan}});
+    for (int day = 1; day < 5; ++day)
+        editor.copyDayPlan(0, day);
+    setDay(editor, 5, {{9, 0, DayPlan}, {22, 0, NightPlan}, {0, 0, NightPlan}, {1, 0, FlashingYellow},
+                       {6, 30, NightPlan}});
+    editor.copyDayPlan(5, 6);
 }
 
 }  // namespace
 
 Configuration buildCrossroads()
 {
-    Configuration c = Configuration::startValues();
-    setDirections(c);
-    recomputeFreeChannels(c);
-    regenerateFixedPrograms(c);
+    Document document;
+    YesPrompter yes;
+    Editor editor(document, yes);
+    setDirections(editor);
 
-    setProgram(c, DayPlan - 1,
+    setProgram(editor, DayPlan - 1,
                {phaseMain(10, 30), MainGreenEnds, MainYellow, pedestrianCall(15), phaseSide(8, 20), SideGreenEnds,
                 SideYellowMainReady});
-    setProgram(c, PeakPlan - 1,
+    setProgram(editor, PeakPlan - 1,
                {phaseMain(15, 45), MainGreenEnds, MainYellow, pedestrianCall(15), phaseSide(10, 25), SideGreenEnds,
                 SideYellow, phaseTramTurns(5, 10), TramTurnsEnd});
-    setProgram(c, NightPlan - 1,
+    setProgram(editor, NightPlan - 1,
                {phaseMain(8, 20), MainGreenEnds, MainYellow, pedestrianCall(12), phaseSide(5, 12), SideGreenEnds,
                 SideYellowMainReady});
-    for (int program = 0; program < FixedProgramCount; ++program)
-        recomputeStepTimes(c, program);
-    normaliseCallRows(c);
 
-    setWeek(c);
-    c.tvp1Delay = "20";
-    c.tvp2Delay = "0";
-    return c;
+    setWeek(editor);
+    editor.editDelayText(true, "20");
+
+    // What the window's redraw keeps current before a save: the running times
+    // and phase numbers, and the call panel locked outside its own steps.
+    Configuration config = document.config;
+    for (int program = 0; program < ProgramCount; ++program)
+        recomputeStepTimes(config, program);
+    normaliseCallRows(config);
+    return config;
 }
 
 }  // namespace zenod::examples

@@ -318,7 +318,7 @@ TEST_F(EditorTest, CellSettings)
     // An upper tram lamp is the row's own.
     editor.acceptCellSettings(6, CellTramUpperRight, {21, MonitorVoltage});
     EXPECT_EQ(config().directionChannels[6][CellTramUpperRight], 21);
-    EXPECT_EQ(config().directionChannels[5][CellTramUpperMiddle], 12);
+    EXPECT_EQ(config().directionChannels[5][CellTramUpperMiddle], 4);
     // No option chosen keeps the stored mode; "нет" disconnects.
     editor.acceptCellSettings(0, CellRed, {0, std::nullopt});
     EXPECT_EQ(config().directionChannels[0][CellRed], 0);
@@ -360,9 +360,10 @@ TEST_F(EditorTest, ChannelCountAsksAndResetsTheChannelsAboveIt)
     prompter.answers = {Answer::Yes};
     EXPECT_TRUE(editor.changeChannelCount(8));
     EXPECT_EQ(config().channelCount, 8);
-    EXPECT_EQ(config().directionChannels[4][CellTramLower], 0);
-    EXPECT_EQ(config().directionChannels[3][CellRed], 0);   // was 9
-    EXPECT_EQ(config().directionChannels[2][CellGreen], 8); // stays
+    EXPECT_EQ(config().directionChannels[0][CellRed], 0);    // was 16
+    EXPECT_EQ(config().directionChannels[2][CellGreen], 0);  // was 9
+    EXPECT_EQ(config().directionChannels[3][CellRed], 8);    // stays
+    EXPECT_EQ(config().directionChannels[4][CellTramLower], 5);
     EXPECT_TRUE(doc.modified);
 }
 
