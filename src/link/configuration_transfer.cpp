@@ -111,7 +111,7 @@ TransferResult ConfigurationTransfer::writeConfiguration()
 TransferResult ConfigurationTransfer::backupController()
 {
     ImageSet present;
-    startStage(TransferStage::Backup, fixedRegionsSize());
+    startStage(TransferStage::Backup, fixedRegionsSize(), false);
     if (receiveRegions(present) != TransferResult::Done) {
         prompter_.tell(std::string(ErrorTitle), std::string(BackupReadFailedText), MessageIcon::Error);
         return TransferResult::BackupFailed;
@@ -224,7 +224,7 @@ TransferResult ConfigurationTransfer::readConfiguration()
     if (link_.openLink() != LinkOpenResult::Ready)
         return TransferResult::LinkFailed;
     ImageSet received;
-    startStage(TransferStage::Read, fixedRegionsSize());
+    startStage(TransferStage::Read, fixedRegionsSize(), false);
     if (const TransferResult result = receiveRegions(received); result != TransferResult::Done)
         return result;
     return storeAndDecode(received);
@@ -238,6 +238,7 @@ TransferResult ConfigurationTransfer::readIntoMemory(Configuration& into)
     if (link_.openLink() != LinkOpenResult::Ready)
         return TransferResult::LinkFailed;
     ImageSet received;
+    startStage(TransferStage::Read, fixedRegionsSize(), false);
     if (const TransferResult result = receiveRegions(received); result != TransferResult::Done)
         return result;
     into = decodeImageSet(received);
@@ -277,7 +278,6 @@ TransferResult ConfigurationTransfer::prepareImageFiles()
 TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received)
 {
     const std::size_t fixedTotal = fixedRegionsSize();
-    meter_.setTotal(fixedTotal);
     for (const ImageRegion* region : ReadOrder) {
         std::size_t size = region->size;
         if (region->fileName == imagefile::StepRecords) {
@@ -350,9 +350,9 @@ LinkStatus ConfigurationTransfer::request(std::uint8_t code, std::int64_t number
     return link_.exchange(minimumReply);
 }
 
-void ConfigurationTransfer::startStage(TransferStage stage, std::size_t total)
+void ConfigurationTransfer::startStage(TransferStage stage, std::size_t total, bool totalKnown)
 {
-    meter_.start(stage, total, link_.now());
+    meter_.start(stage, total, link_.now(), totalKnown);
     if (hooks_.showProgress)
         hooks_.showProgress(meter_.current(link_.now()));
 }

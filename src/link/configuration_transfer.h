@@ -154,7 +154,9 @@ private:
     LinkStatus request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data,
                        std::size_t minimumReply = 1);
     void showErrorLines(const std::vector<std::string>& lines, bool append);
-    void startStage(TransferStage stage, std::size_t total);
+    // `totalKnown` false: the stage reads the step records, whose size
+    // comes with the directions.
+    void startStage(TransferStage stage, std::size_t total, bool totalKnown = true);
     void addProgress(std::size_t bytes);
 
     Document& document_;

@@ -20,8 +20,10 @@ std::string_view transferStageText(TransferStage stage)
 
 std::string progressLine(const TransferProgress& progress)
 {
-    std::string line = std::string(transferStageText(progress.stage)) + ": " + std::to_string(progress.done) +
-                       std::string(ProgressOfText) + std::to_string(progress.total) + std::string(ProgressBytesText);
+    std::string line = std::string(transferStageText(progress.stage)) + ": " + std::to_string(progress.done);
+    if (progress.totalKnown)
+        line += std::string(ProgressOfText) + std::to_string(progress.total);
+    line += ProgressBytesText;
     if (progress.left) {
         char clock[16];
         const auto seconds = progress.left->count();
@@ -32,13 +34,17 @@ std::string progressLine(const TransferProgress& progress)
     return line;
 }
 
-void ProgressMeter::start(TransferStage stage, std::size_t total, LinkTime now)
+void ProgressMeter::start(TransferStage stage, std::size_t total, LinkTime now, bool totalKnown)
 {
-    progress_ = {stage, 0, total, std::nullopt};
+    progress_ = {stage, 0, total, totalKnown, std::nullopt};
     started_ = now;
 }
 
-void ProgressMeter::setTotal(std::size_t total) { progress_.total = std::max(total, progress_.done); }
+void ProgressMeter::setTotal(std::size_t total, bool known)
+{
+    progress_.total = std::max(total, progress_.done);
+    progress_.totalKnown = known;
+}
 
 TransferProgress ProgressMeter::advance(std::size_t bytes, LinkTime now)
 {
@@ -50,7 +56,7 @@ TransferProgress ProgressMeter::current(LinkTime now) const
 {
     TransferProgress progress = progress_;
     const auto elapsed = std::chrono::duration<double>(now - started_).count();
-    if (progress.done > 0 && elapsed > 0) {
+    if (progress.totalKnown && progress.done > 0 && elapsed > 0) {
         const double rate = static_cast<double>(progress.done) / elapsed;
         progress.left = std::chrono::seconds(
             static_cast<long long>(static_cast<double>(progress.total - progress.done) / rate + 0.5));

@@ -282,9 +282,14 @@ void expectStages(const std::vector<TransferProgress>& progress, const std::vect
         } else {
             EXPECT_GE(p.done, progress[i - 1].done);
         }
+        if (!p.totalKnown) {
+            EXPECT_FALSE(p.left.has_value()) << "no time left from a part of the total";
+        }
         const bool last = i + 1 == progress.size() || progress[i + 1].stage != p.stage;
-        if (last)
+        if (last) {
+            EXPECT_TRUE(p.totalKnown);
             EXPECT_EQ(p.percent(), 100) << transferStageText(p.stage) << " " << p.done << "/" << p.total;
+        }
     }
     EXPECT_EQ(seen, stages);
 }
@@ -309,6 +314,14 @@ TEST_F(Safeguards, ProgressOfAReadOfTheLargestReachesAllAndNeverMore)
     EXPECT_GT(progress.back().total, 100000u);
 }
 
+TEST_F(Safeguards, ProgressOfAReadIntoMemoryReachesAllAndNeverMore)
+{
+    loadController(examples::buildCrossroads());
+    Configuration held;
+    ASSERT_EQ(transfer.readIntoMemory(held), TransferResult::Done);
+    expectStages(progress, {TransferStage::Read});
+}
+
 TEST(ProgressMeter, TimeLeftComesFromTheMeasuredRate)
 {
     ProgressMeter meter;
@@ -320,6 +333,23 @@ TEST(ProgressMeter, TimeLeftComesFromTheMeasuredRate)
     EXPECT_EQ(quarter.left->count(), 30);
     EXPECT_EQ(progressLine(quarter), "Запись: 250 из 1000 байт, осталось 0:30");
     EXPECT_EQ(meter.advance(5000, start + std::chrono::seconds(20)).done, 1000u);  // never beyond the total
+}
+
+// A read knows its total only once the size of the step records has come.
+TEST(ProgressMeter, AnUnknownTotalGivesNoTimeLeftUntilItIsKnown)
+{
+    ProgressMeter meter;
+    const LinkTime start{};
+    meter.start(TransferStage::Read, 1000, start, false);
+    const TransferProgress part = meter.advance(500, start + std::chrono::seconds(5));
+    EXPECT_FALSE(part.totalKnown);
+    EXPECT_FALSE(part.left.has_value());
+    EXPECT_EQ(progressLine(part), "Чтение: 500 байт");
+    meter.setTotal(3000);
+    const TransferProgress known = meter.current(start + std::chrono::seconds(5));
+    ASSERT_TRUE(known.left.has_value());
+    EXPECT_EQ(known.left->count(), 25);
+    EXPECT_EQ(progressLine(known), "Чтение: 500 из 3000 байт, осталось 0:25");
 }
 
 }  // namespace
