@@ -1,9 +1,14 @@
-// One pass of the 150 ms redraw for each drawn tab, on a full configuration.
+// One pass of the 150 ms redraw for each drawn tab, on a full configuration,
+// and a click on a grid until its editing dialog is shown (target: 30 ms).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QTest>
+
+#include "dialogs/editing_dialog.h"
+#include "views/image_view.h"
 
 #include "shell/launcher.h"
 #include "shell/main_window.h"
@@ -72,6 +77,45 @@ void BM_RedrawDirectionsTab(benchmark::State& state) { redrawTab(state, 0); }
 void BM_RedrawProgramsTab(benchmark::State& state) { redrawTab(state, 1); }
 BENCHMARK(BM_RedrawDirectionsTab)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_RedrawProgramsTab)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// A left click at `canvas` of a grid until the dialog it opens has been
+// shown and painted; closing it is not timed.
+void clickToDialog(benchmark::State& state, int tab, ImageView* MainControls::*view, QPoint canvas)
+{
+    Fixture& f = fixture();
+    f.window->controls().mainTabs->setCurrentIndex(tab);
+    f.window->redrawPass();
+    ImageView* target = f.window->controls().*view;
+    for (auto _ : state) {
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->contentsRect().topLeft() + canvas);
+        QApplication::processEvents();
+        EditingDialog* dialog = f.window->editingDialog();
+        if (!dialog || !dialog->isVisible()) {
+            state.SkipWithError("no dialog opened");
+            break;
+        }
+        state.PauseTiming();
+        dialog->reject();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ClickToStepDialog(benchmark::State& state)
+{
+    clickToDialog(state, 1, &MainControls::diagramView, {63 * 2 + 30, 40});
+}
+void BM_ClickToCellDialog(benchmark::State& state)
+{
+    clickToDialog(state, 1, &MainControls::diagramView, {63 * 2 + 30, 33 * 3 + 15});
+}
+void BM_ClickToDirectionCellDialog(benchmark::State& state)
+{
+    clickToDialog(state, 0, &MainControls::directionTableView, {63 + 15, 33 + 15});
+}
+BENCHMARK(BM_ClickToStepDialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickToCellDialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickToDirectionCellDialog)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
