@@ -1,7 +1,10 @@
 #include "exchange_dialog.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "link/link.h"
@@ -13,22 +16,72 @@ namespace {
 constexpr QSize DialogSize{110, 145};
 constexpr QRect PictureRect{5, 5, 100, 100};
 constexpr QRect CancelRect{5, 110, 100, 30};
+// With the progress: the stage, the bar and the line right of the picture.
+constexpr QSize ProgressDialogSize{380, 145};
+constexpr QRect StageRect{115, 10, 260, 20};
+constexpr QRect BarRect{115, 34, 260, 22};
+constexpr QRect LineRect{115, 60, 260, 20};
+constexpr QRect ProgressCancelRect{275, 110, 100, 30};
+
+// "8 600", "12 345 678": groups of three digits, joined by a no-break space.
+QString groupedDigits(std::size_t value)
+{
+    QString digits = QString::number(value);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QChar(0x00A0));
+    return digits;
+}
 
 }  // namespace
 
-ExchangeDialog::ExchangeDialog(const QList<QImage>& frames, QWidget* parent)
+QString exchangeStageText(TransferStage stage)
+{
+    switch (stage) {
+    case TransferStage::Backup: return QStringLiteral("Копия конфигурации ДК");
+    case TransferStage::Write: return QStringLiteral("Запись в ДК");
+    case TransferStage::Verify: return QStringLiteral("Проверка записи");
+    case TransferStage::Read: return QStringLiteral("Чтение из ДК");
+    }
+    return {};
+}
+
+QString exchangeProgressText(const TransferProgress& progress)
+{
+    QString line = groupedDigits(progress.done);
+    if (progress.totalKnown)
+        line += QStringLiteral(" из ") + groupedDigits(progress.total);
+    line += QStringLiteral(" байт");
+    if (progress.left) {
+        const auto seconds = progress.left->count();
+        line += QStringLiteral(", осталось %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
+    }
+    return line;
+}
+
+ExchangeDialog::ExchangeDialog(const QList<QImage>& frames, QWidget* parent, ExchangeLayout layout)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    const bool withProgress = layout == ExchangeLayout::WithProgress;
     for (const QImage& image : frames)
         frames_.append(QPixmap::fromImage(image));
     setWindowTitle(QString::fromUtf8(ExchangeDialogTitle));
-    setFixedSize(DialogSize);
+    setFixedSize(withProgress ? ProgressDialogSize : DialogSize);
     picture_ = new QLabel(this);
     picture_->setGeometry(PictureRect);
     if (!frames_.isEmpty())
         picture_->setPixmap(frames_.front());
+    if (withProgress) {
+        stage_ = new QLabel(this);
+        stage_->setGeometry(StageRect);
+        bar_ = new QProgressBar(this);
+        bar_->setGeometry(BarRect);
+        bar_->setRange(0, 100);
+        bar_->setValue(0);
+        line_ = new QLabel(this);
+        line_->setGeometry(LineRect);
+    }
     cancel_ = new QPushButton(QString::fromUtf8(ExchangeCancelCaption), this);
-    cancel_->setGeometry(CancelRect);
+    cancel_->setGeometry(withProgress ? ProgressCancelRect : CancelRect);
     connect(cancel_, &QPushButton::clicked, this, &ExchangeDialog::onCancel);
     animation_.setInterval(ExchangeAnimationInterval);
     connect(&animation_, &QTimer::timeout, this, &ExchangeDialog::advanceAnimation);
@@ -40,6 +93,20 @@ void ExchangeDialog::advanceAnimation()
         return;
     frame_ = (frame_ + 1) % static_cast<int>(frames_.size());
     picture_->setPixmap(frames_[frame_]);
+}
+
+void ExchangeDialog::showProgress(const TransferProgress& progress)
+{
+    if (!bar_)
+        return;
+    stage_->setText(exchangeStageText(progress.stage));
+    if (progress.totalKnown) {
+        bar_->setRange(0, 100);
+        bar_->setValue(std::min(progress.percent(), 100));
+    } else {
+        bar_->setRange(0, 0);  // busy: how far is not known yet
+    }
+    line_->setText(exchangeProgressText(progress));
 }
 
 void ExchangeDialog::onCancel()
@@ -73,11 +140,11 @@ ExchangeDialogHost::~ExchangeDialogHost()
         closeExchangeDialog();
 }
 
-void ExchangeDialogHost::openExchangeDialog()
+void ExchangeDialogHost::openExchangeDialog(ExchangeLayout layout)
 {
     if (isOpen())
         return;
-    dialog_ = new ExchangeDialog(frames_, mainWindow_);
+    dialog_ = new ExchangeDialog(frames_, mainWindow_, layout);
     QObject::connect(dialog_, &ExchangeDialog::cancelRequested, [&link = link_] { link.requestCancel(); });
     if (mainWindow_) {
         mainWindow_->setEnabled(false);
@@ -88,6 +155,12 @@ void ExchangeDialogHost::openExchangeDialog()
     dialog_->setEnabled(true);
     dialog_->animation_.start();
     dialog_->show();
+}
+
+void ExchangeDialogHost::showProgress(const TransferProgress& progress)
+{
+    if (ExchangeDialog* dialog = dialog_.data())
+        dialog->showProgress(progress);
 }
 
 void ExchangeDialogHost::closeExchangeDialog()

@@ -1,6 +1,8 @@
 #pragma once
 // The small "Обмен данными" window every Controller command shows while it
-// talks to the Controller: an animation and the "Отмена" button.
+// talks to the Controller: an animation and the "Отмена" button; for a
+// configuration transfer also a progress bar with the stage above it and a
+// line with the bytes done of the total and the time left below it.
 //
 // Use from a command of the main window:
 //   host.openExchangeDialog();
@@ -17,7 +19,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "link/transfer_progress.h"
+
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace zenod {
@@ -29,11 +34,21 @@ inline constexpr std::chrono::milliseconds ExchangeAnimationInterval{150};
 inline constexpr const char* ExchangeDialogTitle = "Обмен данными";
 inline constexpr const char* ExchangeCancelCaption = "Отмена";
 
+// Whether the dialog has room for the progress of a transfer.
+enum class ExchangeLayout { Plain, WithProgress };
+
+// The stage above the bar: "Запись в ДК", "Проверка записи", ...
+QString exchangeStageText(TransferStage stage);
+// The line below it: "1 240 из 8 600 байт, осталось 0:32"; "1 240 байт"
+// while the total is not known, without the time left until it is measured.
+QString exchangeProgressText(const TransferProgress& progress);
+
 class ExchangeDialog : public QDialog {
     Q_OBJECT
 public:
     // `frames`: the animation pictures (100 x 100), shown in turn.
-    explicit ExchangeDialog(const QList<QImage>& frames, QWidget* parent = nullptr);
+    explicit ExchangeDialog(const QList<QImage>& frames, QWidget* parent = nullptr,
+                            ExchangeLayout layout = ExchangeLayout::Plain);
 
     int currentFrame() const { return frame_; }
     // Shows the next picture (the animation timer calls it every 150 ms).
@@ -41,6 +56,13 @@ public:
     const QTimer& animationTimer() const { return animation_; }
     QLabel* pictureView() const { return picture_; }
     QPushButton* cancelButton() const { return cancel_; }
+    // Null in the plain layout.
+    QLabel* stageView() const { return stage_; }
+    QProgressBar* progressBar() const { return bar_; }
+    QLabel* progressView() const { return line_; }
+    // Shows `progress` (nothing in the plain layout). While the total is not
+    // known the bar only shows that the transfer goes on.
+    void showProgress(const TransferProgress& progress);
 
 signals:
     // The user pressed "Отмена"; emitted once.
@@ -58,6 +80,9 @@ private:
     QTimer animation_;
     QLabel* picture_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QLabel* stage_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QLabel* line_ = nullptr;
     bool closing_ = false;
 
     friend class ExchangeDialogHost;
@@ -73,7 +98,9 @@ public:
     ExchangeDialogHost& operator=(const ExchangeDialogHost&) = delete;
 
     // Shows the dialog centred on the main window and disables the main window.
-    void openExchangeDialog();
+    void openExchangeDialog(ExchangeLayout layout = ExchangeLayout::Plain);
+    // Passes `progress` to the open dialog.
+    void showProgress(const TransferProgress& progress);
     // Removes the dialog, enables the main window and closes the link's port.
     // Safe to call when the dialog is not open (it still closes the port).
     void closeExchangeDialog();

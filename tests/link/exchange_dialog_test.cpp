@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -67,6 +68,79 @@ TEST_F(ExchangeDialogTest, OpensItsSmallWindowOverTheDisabledMainWindow)
     EXPECT_TRUE(dialog->cancelButton()->isEnabled());
     // Centred on the main window (a window frame may shift it by a few pixels).
     EXPECT_LE((dialog->geometry().center() - mainWindow.geometry().center()).manhattanLength(), 6);
+}
+
+// A transfer's dialog has room right of the picture for the stage, the bar
+// and the line; "Отмена" moves to the bottom right corner and works as ever.
+TEST_F(ExchangeDialogTest, TheProgressLayoutFitsTheBarAndTheLineBesideThePicture)
+{
+    ExchangeDialogHost host(&mainWindow, link, frames);
+    host.openExchangeDialog(ExchangeLayout::WithProgress);
+    ExchangeDialog* dialog = host.dialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->progressBar(), nullptr);
+    EXPECT_EQ(dialog->size(), QSize(380, 145));
+    EXPECT_EQ(dialog->pictureView()->geometry(), QRect(5, 5, 100, 100));
+    EXPECT_EQ(dialog->cancelButton()->geometry(), QRect(275, 110, 100, 30));
+    const QRect inside = dialog->rect().adjusted(5, 5, -5, -5);
+    const QWidget* placed[] = {dialog->stageView(), dialog->progressBar(), dialog->progressView()};
+    for (const QWidget* widget : placed) {
+        EXPECT_TRUE(inside.contains(widget->geometry())) << widget->metaObject()->className();
+        EXPECT_FALSE(widget->geometry().intersects(dialog->pictureView()->geometry()));
+        EXPECT_FALSE(widget->geometry().intersects(dialog->cancelButton()->geometry()));
+    }
+    EXPECT_EQ(dialog->progressBar()->value(), 0);
+    EXPECT_LE((dialog->geometry().center() - mainWindow.geometry().center()).manhattanLength(), 6);
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(link.cancelRequested());
+    EXPECT_FALSE(dialog->cancelButton()->isEnabled());
+}
+
+TEST_F(ExchangeDialogTest, ShowsEachStageWithItsBytesPercentAndTimeLeft)
+{
+    using std::chrono::seconds;
+    struct Row {
+        TransferProgress progress;
+        const char* stage;
+        const char* line;  // numbers grouped by no-break spaces
+        int barMaximum;  // 0: busy, the total is not known yet
+        int barValue;    // of a bar that is not busy
+    };
+    const Row rows[] = {
+        {{TransferStage::Write, 0, 8600, true, std::nullopt}, "Запись в ДК", "0 из 8\u00a0600 байт", 100, 0},
+        {{TransferStage::Verify, 1240, 8600, true, seconds(32)}, "Проверка записи",
+         "1\u00a0240 из 8\u00a0600 байт, осталось 0:32", 100, 14},
+        {{TransferStage::Backup, 962, 962, false, std::nullopt}, "Копия конфигурации ДК", "962 байт", 0, -1},
+        {{TransferStage::Read, 99999, 100000, true, seconds(75)}, "Чтение из ДК",
+         "99\u00a0999 из 100\u00a0000 байт, осталось 1:15", 100, 99},
+        {{TransferStage::Read, 123456, 123456, true, seconds(0)}, "Чтение из ДК",
+         "123\u00a0456 из 123\u00a0456 байт, осталось 0:00", 100, 100},
+    };
+    ExchangeDialogHost host(&mainWindow, link, frames);
+    host.openExchangeDialog(ExchangeLayout::WithProgress);
+    const ExchangeDialog& dialog = *host.dialog();
+    for (const Row& row : rows) {
+        host.showProgress(row.progress);
+        EXPECT_EQ(dialog.stageView()->text(), QString::fromUtf8(row.stage));
+        EXPECT_EQ(dialog.progressView()->text(), QString::fromUtf8(row.line));
+        EXPECT_EQ(dialog.progressBar()->maximum(), row.barMaximum) << row.line;
+        if (row.barMaximum != 0) {
+            EXPECT_EQ(dialog.progressBar()->value(), row.barValue) << row.line;
+        }
+    }
+}
+
+// The journal, clock and information commands: the small dialog as before,
+// and progress has nowhere to go.
+TEST_F(ExchangeDialogTest, ThePlainLayoutHasNoProgress)
+{
+    ExchangeDialogHost host(&mainWindow, link, frames);
+    host.showProgress({});  // no dialog: nothing to do
+    host.openExchangeDialog();
+    EXPECT_EQ(host.dialog()->progressBar(), nullptr);
+    EXPECT_EQ(host.dialog()->progressView(), nullptr);
+    host.showProgress({TransferStage::Write, 5, 10, true, std::nullopt});
+    EXPECT_EQ(host.dialog()->size(), QSize(110, 145));
 }
 
 TEST_F(ExchangeDialogTest, AnimatesTwelvePicturesEvery150Milliseconds)
