@@ -11,6 +11,7 @@ namespace {
 
 constexpr QLatin1StringView VerifyKey("write/verify");
 constexpr QLatin1StringView BackupKey("write/backup");
+constexpr QLatin1StringView TraceKey("link/trace");
 
 }  // namespace
 
@@ -20,6 +21,7 @@ WriteSafeguards loadWriteSafeguards(const QString& iniFile)
     WriteSafeguards safeguards;
     safeguards.verifyAfterWrite = settings->value(VerifyKey, true).toBool();
     safeguards.backupBeforeWrite = settings->value(BackupKey, true).toBool();
+    safeguards.traceFrames = settings->value(TraceKey, false).toBool();
     return safeguards;
 }
 
@@ -28,6 +30,7 @@ bool storeWriteSafeguards(const WriteSafeguards& safeguards, const QString& iniF
     const std::unique_ptr<QSettings> settings = openSettingsStore(iniFile);
     settings->setValue(VerifyKey, safeguards.verifyAfterWrite);
     settings->setValue(BackupKey, safeguards.backupBeforeWrite);
+    settings->setValue(TraceKey, safeguards.traceFrames);
     settings->sync();
     return settings->status() == QSettings::NoError;
 }

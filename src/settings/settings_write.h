@@ -2,7 +2,8 @@
 // The safeguards of "Записать в ДК" as settings of the configurator, in the
 // program's settings store (QSettings, organisation "Zenod", application
 // "zenod-configurator"): keys "write/verify" ("Проверять после записи") and
-// "write/backup" ("Сохранять копию перед записью"). Missing keys are on.
+// "write/backup" ("Сохранять копию перед записью"), missing keys are on; and
+// beside them "link/trace" ("Журнал кадров обмена"), off when missing.
 
 #include <QString>
 
@@ -11,6 +12,8 @@ namespace zenod {
 struct WriteSafeguards {
     bool verifyAfterWrite = true;
     bool backupBeforeWrite = true;
+    // The frames of every Controller command to a trace file.
+    bool traceFrames = false;
     bool operator==(const WriteSafeguards&) const = default;
 };
 

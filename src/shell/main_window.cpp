@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 
 #include "checker/checker.h"
+#include "compare/configuration_diff.h"
 #include "files/qt_path.h"
 #include "link/configuration_transfer.h"
 #include "link/controller_commands.h"
@@ -37,6 +38,7 @@
 #include "shell/about_window.h"
 #include "views/image_view.h"
 #include "shell/launcher.h"
+#include "shell/link_trace_file.h"
 #include "views/pictures/pictures.h"
 #include "shell/settings.h"
 
@@ -214,7 +216,9 @@ void MainWindow::buildMenus()
             {{C::Simulator, "Имитатор"},
              {C::Service, "Сервис"},
              {C::VerifyAfterWrite, "Проверять после записи"},
-             {C::BackupBeforeWrite, "Сохранять копию перед записью"}},
+             {C::BackupBeforeWrite, "Сохранять копию перед записью"},
+             {C::CompareWithController, "Сравнить с ДК"},
+             {C::TraceFrames, "Журнал кадров обмена"}},
             false);
     addMenu(QStringLiteral("Помощь"), {{C::Help, "Справка"}, {C::Site, "Сайт"}, {C::About, "О программе"}}, false);
 }
@@ -364,7 +368,9 @@ void MainWindow::connectCommands()
     connect(ui_.syncClockButton, &QPushButton::clicked, this, [this] { commands_->synchroniseClock(); });
     connect(ui_.infoButton, &QPushButton::clicked, this, [this] { commands_->showControllerInfo(); });
     connect(menuItem(MenuCommand::Service), &QAction::triggered, this, &MainWindow::runService);
-    for (const MenuCommand toggle : {MenuCommand::VerifyAfterWrite, MenuCommand::BackupBeforeWrite}) {
+    connect(menuItem(MenuCommand::CompareWithController), &QAction::triggered, this, &MainWindow::compareWithController);
+    for (const MenuCommand toggle :
+         {MenuCommand::VerifyAfterWrite, MenuCommand::BackupBeforeWrite, MenuCommand::TraceFrames}) {
         menuItem(toggle)->setCheckable(true);
         connect(menuItem(toggle), &QAction::toggled, this, &MainWindow::changeWriteSafeguards);
     }
@@ -456,9 +462,17 @@ void MainWindow::buildControllerLink()
     linkTransport_ = std::make_unique<SerialTransport>();
     link_ = std::make_unique<Link>(*linkTransport_, services_.prompter, systemPortLocator());
     exchangeHost_ = std::make_unique<ExchangeDialogHost>(this, *link_, services_.pictures.exchangeFrames());
+    traceFile_ = std::make_unique<LinkTraceFile>(*link_, services_.prompter, services_.programDir);
     TransferHooks hooks;
-    hooks.openExchangeDialog = [this] { exchangeHost_->openExchangeDialog(); };
-    hooks.closeExchangeDialog = [this] { exchangeHost_->closeExchangeDialog(); };
+    hooks.openExchangeDialog = [this] {
+        traceFile_->begin();
+        exchangeHost_->openExchangeDialog(ExchangeLayout::WithProgress);
+    };
+    hooks.closeExchangeDialog = [this] {
+        exchangeHost_->closeExchangeDialog();
+        traceFile_->end();
+    };
+    hooks.showProgress = [this](const TransferProgress& progress) { exchangeHost_->showProgress(progress); };
     hooks.showErrorLines = [this](const std::vector<std::string>& lines, bool append) {
         QStringList texts;
         for (const std::string& line : lines)
@@ -520,8 +534,14 @@ void MainWindow::buildControllerCommands()
     if (!services_.askServicePassword)
         services_.askServicePassword = [this] { return askPasswordInDialog(this); };
     ControllerHooks hooks;
-    hooks.openExchangeDialog = [this] { exchangeHost_->openExchangeDialog(); };
-    hooks.closeExchangeDialog = [this] { exchangeHost_->closeExchangeDialog(); };
+    hooks.openExchangeDialog = [this] {
+        traceFile_->begin();
+        exchangeHost_->openExchangeDialog();
+    };
+    hooks.closeExchangeDialog = [this] {
+        exchangeHost_->closeExchangeDialog();
+        traceFile_->end();
+    };
     hooks.journalRead = [this](const std::vector<JournalRow>& rows) { showJournal(rows); };
     hooks.clocksRead = [this](const ClockTexts& clocks) {
         showClock(ui_.controllerDateField, clocks.controller);
@@ -578,7 +598,8 @@ void MainWindow::saveJournal()
 void MainWindow::applyWriteSafeguards(const WriteSafeguards& safeguards)
 {
     for (const auto& [command, on] : {std::pair{MenuCommand::VerifyAfterWrite, safeguards.verifyAfterWrite},
-                                      std::pair{MenuCommand::BackupBeforeWrite, safeguards.backupBeforeWrite}}) {
+                                      std::pair{MenuCommand::BackupBeforeWrite, safeguards.backupBeforeWrite},
+                                      std::pair{MenuCommand::TraceFrames, safeguards.traceFrames}}) {
         const QSignalBlocker quiet(menuItem(command));
         menuItem(command)->setChecked(on);
     }
@@ -586,14 +607,34 @@ void MainWindow::applyWriteSafeguards(const WriteSafeguards& safeguards)
     options.verifyAfterWrite = safeguards.verifyAfterWrite;
     options.backupBeforeWrite = safeguards.backupBeforeWrite;
     transfer_->setOptions(options);
+    traceFile_->setEnabled(safeguards.traceFrames);
 }
 
 void MainWindow::changeWriteSafeguards()
 {
     const WriteSafeguards safeguards{menuItem(MenuCommand::VerifyAfterWrite)->isChecked(),
-                                     menuItem(MenuCommand::BackupBeforeWrite)->isChecked()};
+                                     menuItem(MenuCommand::BackupBeforeWrite)->isChecked(),
+                                     menuItem(MenuCommand::TraceFrames)->isChecked()};
     applyWriteSafeguards(safeguards);
     storeWriteSafeguards(safeguards, services_.settingsFile);
+}
+
+std::filesystem::path MainWindow::traceFilePath() const { return traceFile_->path(); }
+
+void MainWindow::compareWithController()
+{
+    if (commands_->running() || transfer_->running())
+        return;
+    Configuration held;
+    if (transfer_->readIntoMemory(held) != TransferResult::Done)
+        return;  // already told
+    QStringList lines;
+    for (const std::string& line : differences(asControllerHolds(document_.config), held))
+        lines << QString::fromStdString(line);
+    if (differences_)
+        differences_->close();
+    differences_ = new DifferencesDialog(lines, this);
+    differences_->show();
 }
 
 void MainWindow::runService()

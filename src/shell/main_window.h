@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "dialogs/differences_dialog.h"
 #include "dialogs/editing_dialog.h"
 #include "model/document.h"
 #include "model/editor.h"
@@ -46,6 +47,7 @@ class ServicePasswordStore;
 struct JournalRow;
 class ExchangeDialogHost;
 class Link;
+class LinkTraceFile;
 class SerialTransport;
 
 struct AboutSettings {
@@ -201,6 +203,13 @@ public:
     void applyWriteSafeguards(const WriteSafeguards& safeguards);
     // A check box changed: the transfer follows it and the setting is stored.
     void changeWriteSafeguards();
+    // "Сравнить с ДК": reads the Controller's configuration into memory and
+    // shows how the open project differs from it.
+    void compareWithController();
+    // The differences window of the last comparison, or null.
+    DifferencesDialog* differencesDialog() const { return differences_; }
+    // "Журнал кадров обмена": the file of the last command's frames.
+    std::filesystem::path traceFilePath() const;
     // The rows the JournalList shows.
     std::vector<JournalRow> listedJournal() const;
     // The exit question; true when the program may end. Answering Yes saves
@@ -256,6 +265,8 @@ private:
     std::unique_ptr<SerialTransport> linkTransport_;
     std::unique_ptr<Link> link_;
     std::unique_ptr<ExchangeDialogHost> exchangeHost_;
+    std::unique_ptr<LinkTraceFile> traceFile_;
+    QPointer<DifferencesDialog> differences_;
     std::unique_ptr<ConfigurationTransfer> transfer_;
     std::unique_ptr<ClockSource> ownPcClock_;
     std::unique_ptr<ServicePasswordStore> ownPasswords_;

@@ -19,6 +19,8 @@ enum class MenuCommand : int {
     BackupBeforeWrite = 21,  // "Сохранять копию перед записью" (a check box)
     Undo = 22,               // "Отменить" (menu "Правка")
     Redo = 23,               // "Повторить"
+    CompareWithController = 24,  // "Сравнить с ДК" (menu "Инструменты")
+    TraceFrames = 25,            // "Журнал кадров обмена" (a check box)
 };
 
 enum class DirectionPopupItem : int {

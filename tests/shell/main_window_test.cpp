@@ -63,8 +63,9 @@ TEST_F(MainWindowTest, WindowMenusAndPopups)
     EXPECT_EQ(menus[1]->text(), QStringLiteral("Правка"));
     EXPECT_EQ(captions(menus[1]->menu()), (QStringList{"22 Отменить", "23 Повторить"}));
     EXPECT_EQ(menus[2]->text(), QStringLiteral("Инструменты"));
-    EXPECT_EQ(captions(menus[2]->menu()), (QStringList{"18 Имитатор", "19 Сервис", "20 Проверять после записи",
-                                                       "21 Сохранять копию перед записью"}));
+    EXPECT_EQ(captions(menus[2]->menu()),
+              (QStringList{"18 Имитатор", "19 Сервис", "20 Проверять после записи", "21 Сохранять копию перед записью",
+                           "24 Сравнить с ДК", "25 Журнал кадров обмена"}));
     EXPECT_EQ(menus[3]->text(), QStringLiteral("Помощь"));
     EXPECT_EQ(captions(menus[3]->menu()), (QStringList{"15 Справка", "16 Сайт", "17 О программе"}));
     EXPECT_EQ(window->menuItem(MenuCommand::Undo)->shortcuts(), QList<QKeySequence>{QKeySequence::Undo});
@@ -104,6 +105,24 @@ TEST_F(MainWindowTest, TheWriteSafeguardsAreOnByDefaultAndTheirCheckBoxesPersist
     EXPECT_FALSE(window->menuItem(MenuCommand::BackupBeforeWrite)->isChecked());
     EXPECT_TRUE(window->configurationTransfer().options().verifyAfterWrite);
     EXPECT_FALSE(window->configurationTransfer().options().backupBeforeWrite);
+}
+
+// "Журнал кадров обмена": off until checked, kept for the next start
+// beside the safeguards of a write.
+TEST_F(MainWindowTest, TheFrameTraceIsOffByDefaultAndItsCheckBoxPersists)
+{
+    QAction* trace = window->menuItem(MenuCommand::TraceFrames);
+    ASSERT_TRUE(trace->isCheckable());
+    EXPECT_FALSE(trace->isChecked());
+    EXPECT_FALSE(window->menuItem(MenuCommand::CompareWithController)->isCheckable());
+    EXPECT_EQ(window->traceFilePath(), programDir / "trace.txt");
+
+    trace->trigger();
+
+    EXPECT_EQ(loadWriteSafeguards(settingsFile), (WriteSafeguards{true, true, true}));
+    makeWindow();
+    EXPECT_TRUE(window->menuItem(MenuCommand::TraceFrames)->isChecked());
+    EXPECT_TRUE(window->menuItem(MenuCommand::VerifyAfterWrite)->isChecked());
 }
 
 TEST_F(MainWindowTest, ControlsAtTheirPlaces)

@@ -1,21 +1,29 @@
 // "Записать в ДК" and "Читать из ДК" in the main window, against the
 // Controller emulator on a pseudo-terminal named by ZENOD_PORT.
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "codec/decoder.h"
 #include "codec/encoder.h"
 #include "codec_fixtures.h"
 #include "controller_emulator.h"
 #include "crossroads.h"
+#include "dialogs/differences_dialog.h"
 #include "dialogs/exchange_dialog.h"
 #include "link/configuration_transfer.h"
 #include "link/link_status.h"
@@ -70,9 +78,10 @@ protected:
         server.start();
         ::setenv("ZENOD_PORT", server.devicePath().c_str(), 1);
         programDir = folder.path();
-        window = std::make_unique<MainWindow>(document, MainWindow::Services{watcher, launcher, loadedPictures(),
-                                                                             defaultAboutSettings(), programDir,
-                                                                             &fileDialogs});
+        MainWindow::Services services{watcher, launcher, loadedPictures(), defaultAboutSettings(), programDir,
+                                      &fileDialogs};
+        services.settingsFile = settingsFile;
+        window = std::make_unique<MainWindow>(document, std::move(services));
         // These tests follow the frames of a plain write.
         window->configurationTransfer().setOptions(plainWriteOptions());
         watcher.window = window.get();
@@ -98,6 +107,22 @@ protected:
             for (const auto& [name, bytes] : encodeImages(config).files)
                 e.setRegionImage(findImageFile(name)->writeCode, bytes);
         });
+    }
+
+    // The exchange dialog open now, or null.
+    static ExchangeDialog* exchangeDialog()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<ExchangeDialog*>(widget); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+    QStringList listed(const DifferencesDialog& dialog) const
+    {
+        QStringList lines;
+        for (int i = 0; i < dialog.list()->count(); ++i)
+            lines << dialog.list()->item(i)->text();
+        return lines;
     }
 
     TempFolder folder{"shell-transfer"};
@@ -226,6 +251,127 @@ TEST_F(TransferButtons, AFailedSaveKeepsTheUnsavedWorkAndSendsNothing)
     EXPECT_EQ(document.config, before);
     EXPECT_TRUE(document.modified);
     EXPECT_TRUE(window->isEnabled());
+}
+
+}  // namespace
+}  // namespace zenod::testing
+
+namespace zenod::testing {
+namespace {
+
+// The guarded write shows its stages in the exchange dialog: when the last
+// message comes, the read-back stands at all of its bytes and 100 %.
+TEST_F(TransferButtons, TheExchangeDialogShowsTheProgressOfTheWriteToItsEnd)
+{
+    loadController(examples::buildCrossroads());
+    document.config = examples::buildCrossroads();
+    window->configurationTransfer().setOptions({});
+    QString stage, line;
+    int percent = -1;
+    watcher.onShow = [&](const Message&) {
+        ExchangeDialog* dialog = exchangeDialog();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->progressBar(), nullptr);
+        stage = dialog->stageView()->text();
+        line = dialog->progressView()->text();
+        percent = dialog->progressBar()->value();
+    };
+    click(ui().writeButton);
+
+    ASSERT_EQ(watcher.shown.size(), 1u);  // written, with the backup's name
+    EXPECT_EQ(stage, QStringLiteral("Проверка записи"));
+    EXPECT_EQ(percent, 100);
+    const QString done = line.section(QStringLiteral(" из "), 0, 0);
+    EXPECT_FALSE(done.isEmpty());
+    EXPECT_TRUE(line.startsWith(done + QStringLiteral(" из ") + done + QStringLiteral(" байт"))) << line.toStdString();
+}
+
+TEST_F(TransferButtons, CompareWithTheSameConfigurationSaysTheyAreEqualAndStoresNothing)
+{
+    loadController(examples::buildCrossroads());
+    document.config = examples::buildCrossroads();
+    document.modified = true;
+    const Configuration before = document.config;
+    window->menuItem(MenuCommand::CompareWithController)->trigger();
+
+    EXPECT_TRUE(watcher.shown.empty());
+    DifferencesDialog* dialog = window->differencesDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Сравнение с ДК"));
+    EXPECT_EQ(dialog->summaryView()->text(), QStringLiteral("Конфигурации проекта и ДК совпадают."));
+    EXPECT_FALSE(dialog->list()->isVisible());
+    EXPECT_EQ(document.config, before);
+    EXPECT_TRUE(document.modified);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "no image file, no backup";
+    const std::vector<std::uint8_t> codes = codesReceived();
+    EXPECT_TRUE(std::none_of(codes.begin(), codes.end(), [](std::uint8_t code) { return code >= 1 && code <= 12; }))
+        << "nothing written";
+    EXPECT_TRUE(window->isEnabled());
+}
+
+TEST_F(TransferButtons, CompareListsTheOneChangeAndAFailureIsTold)
+{
+    Configuration inController = examples::buildCrossroads();
+    inController.channelCount = 40;
+    loadController(inController);
+    document.config = examples::buildCrossroads();
+    ASSERT_NE(document.config.channelCount, 40);
+    window->menuItem(MenuCommand::CompareWithController)->trigger();
+
+    DifferencesDialog* dialog = window->differencesDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(listed(*dialog),
+              QStringList{QStringLiteral("Число каналов: %1 → 40").arg(document.config.channelCount)});
+    EXPECT_EQ(dialog->summaryView()->text(),
+              QStringLiteral("Отличий: 1 (слева от стрелки — проект, справа — ДК)"));
+
+    // A Controller that does not fit: told while the exchange dialog is
+    // open, and the earlier comparison's window is left as it was.
+    server.withEmulator([](ControllerEmulator& e) { e.setIdentity({1, 5, 1}); });
+    window->menuItem(MenuCommand::CompareWithController)->trigger();
+    ASSERT_EQ(watcher.shown.size(), 1u);
+    EXPECT_EQ(watcher.shown[0].text, IncompatibleText);
+    EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{true});
+    EXPECT_EQ(window->differencesDialog(), dialog);
+    EXPECT_TRUE(window->isEnabled());
+}
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// "Журнал кадров обмена" on: every command leaves its frames in trace.txt
+// in ProgramDir, the file of the command before replaced.
+TEST_F(TransferButtons, WithTheFrameTraceOnEachCommandLeavesItsFramesInTheTraceFile)
+{
+    const std::filesystem::path trace = folder.path() / "trace.txt";
+    EXPECT_EQ(window->traceFilePath(), trace);
+    document.config = examples::buildCrossroads();
+    click(ui().writeButton);
+    EXPECT_FALSE(std::filesystem::exists(trace)) << "off by default";
+
+    window->menuItem(MenuCommand::TraceFrames)->trigger();
+    click(ui().writeButton);
+    const std::string written = fileText(trace);
+    EXPECT_NE(written.find(" > 23 #"), std::string::npos) << written.substr(0, 200);  // Identify
+    EXPECT_NE(written.find(" > 01 #1 "), std::string::npos);                         // the first WriteRegion
+    EXPECT_NE(written.find(" < 01"), std::string::npos);
+    EXPECT_NE(written.find(" = ok"), std::string::npos);
+
+    click(ui().infoButton);
+    const std::string info = fileText(trace);
+    EXPECT_NE(info.find(" > 23 #"), std::string::npos);
+    EXPECT_EQ(info.find(" > 01 "), std::string::npos) << "the write's trace was replaced";
+
+    window->menuItem(MenuCommand::TraceFrames)->trigger();
+    std::filesystem::remove(trace);
+    click(ui().infoButton);
+    EXPECT_FALSE(std::filesystem::exists(trace));
 }
 
 }  // namespace

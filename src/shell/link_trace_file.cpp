@@ -1,0 +1,40 @@
+#include "link_trace_file.h"
+
+#include <string>
+
+namespace zenod {
+
+LinkTraceFile::LinkTraceFile(Link& link, Prompter& prompter, std::filesystem::path programDir)
+    : link_(link), prompter_(prompter), programDir_(std::move(programDir))
+{
+}
+
+LinkTraceFile::~LinkTraceFile() { end(); }
+
+void LinkTraceFile::begin()
+{
+    end();
+    if (!enabled_)
+        return;
+    file_.open(path(), std::ios::binary | std::ios::trunc);
+    if (!file_) {
+        const std::u8string name = path().u8string();
+        prompter_.tell(std::string(WarningTitle), std::string(LinkTraceNotWrittenText) + std::string(name.begin(), name.end()),
+                       MessageIcon::Warning);
+        return;
+    }
+    link_.setTrace([this](std::string_view line) {
+        file_ << line << '\n';
+        file_.flush();  // what a stopped program traced stays in the file
+    });
+}
+
+void LinkTraceFile::end()
+{
+    if (!file_.is_open())
+        return;
+    link_.setTrace({});
+    file_.close();
+}
+
+}  // namespace zenod
