@@ -7,9 +7,10 @@
 // Counters: wire_bytes (both directions), wire_s (wire_bytes / 5760) and
 // ratio = time / wire_s. Target: ratio at most 1.10.
 //
-// BM_WriteSafeguard: the example's write with the read-back verify or the
-// backup before it, less the plain write: extra_s and the wire time of the
-// extra bytes; ratio = extra_s / extra wire_s. Target: at most 1.10 each.
+// BM_WriteSafeguard: the write of the example or of the largest
+// configuration with the read-back verify or the backup before it, less the
+// plain write: extra_s and the wire time of the extra bytes; ratio =
+// extra_s / extra wire_s. Target: at most 1.10 each.
 //
 // BM_ReadJournal: "Читать журнал" (Identify, the head and 50 blocks of 36
 // bytes) against the paced emulator; ratio as above. Target: at most 1.10.
@@ -168,7 +169,7 @@ bool timedWrite(Bench& bench, double& seconds, std::size_t& bytes)
 
 void BM_WriteSafeguard(benchmark::State& state)
 {
-    Bench bench(examples::buildCrossroads());
+    Bench bench(state.range(1) == Crossroads ? examples::buildCrossroads() : largestThatFits());
     TransferOptions options = plainWriteOptions();
     (state.range(0) == Verify ? options.verifyAfterWrite : options.backupBeforeWrite) = true;
     double plainSeconds = 0;
@@ -201,9 +202,11 @@ void BM_WriteSafeguard(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WriteSafeguard)
-    ->ArgNames({"backup"})
-    ->Arg(Verify)
-    ->Arg(Backup)
+    ->ArgNames({"backup", "largest"})
+    ->Args({Verify, Crossroads})
+    ->Args({Backup, Crossroads})
+    ->Args({Verify, Largest})
+    ->Args({Backup, Largest})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
