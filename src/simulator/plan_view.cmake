@@ -1,0 +1,7 @@
+# Drawing the plan objects and loading plan pictures (Qt Gui; PNG files go
+# through the project's libpng decoder).
+add_library(zenod_sim_plan_view STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/plan_view.cpp ${CMAKE_CURRENT_LIST_DIR}/plan_view.h
+)
+target_include_directories(zenod_sim_plan_view PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(zenod_sim_plan_view PUBLIC zenod_sim_plan zenod_pictures zenod_png Qt6::Gui)
