@@ -41,5 +41,6 @@ int runJournal(const QStringList& arguments, Output& output);
 int runClock(const QStringList& arguments, Output& output);
 int runService(const QStringList& arguments, Output& output);
 int runServicePassword(const QStringList& arguments, Output& output);
+int runSimulate(const QStringList& arguments, Output& output);
 
 }  // namespace zenod::cli

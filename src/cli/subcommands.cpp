@@ -6,7 +6,7 @@ namespace zenod::cli {
 
 namespace {
 
-constexpr std::array<Subcommand, 11> Table = {{
+constexpr std::array<Subcommand, 12> Table = {{
     {"check", "Check a project file and print the verdict.", runCheck, ExitFileError},
     {"compile", "Compile a project file into the ten Controller image files.", runCompile, ExitFileError},
     {"decode", "Rebuild a project file from the ten Controller image files.", runDecode, ExitFileError},
@@ -22,6 +22,8 @@ constexpr std::array<Subcommand, 11> Table = {{
     {"service", "Send service operation 1 or 2 to the attached Controller (password needed).", runService, ExitFailed},
     {"service-password", "Store a new password of service operation 1 or 2, read from standard input.",
      runServicePassword, ExitFileError},
+    {"simulate", "Run the simulator's engine on a project file and print one line a simulated second.", runSimulate,
+     ExitFileError},
 }};
 
 }  // namespace

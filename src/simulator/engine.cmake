@@ -3,6 +3,7 @@ add_library(zenod_sim_engine STATIC
   ${CMAKE_CURRENT_LIST_DIR}/engine.cpp ${CMAKE_CURRENT_LIST_DIR}/engine.h
   ${CMAKE_CURRENT_LIST_DIR}/engine_run.cpp ${CMAKE_CURRENT_LIST_DIR}/engine_run.h
   ${CMAKE_CURRENT_LIST_DIR}/sim_clock.cpp ${CMAKE_CURRENT_LIST_DIR}/sim_clock.h
+  ${CMAKE_CURRENT_LIST_DIR}/engine_log.cpp ${CMAKE_CURRENT_LIST_DIR}/engine_log.h
   ${CMAKE_CURRENT_LIST_DIR}/engine_texts.h
 )
 target_include_directories(zenod_sim_engine PUBLIC ${PROJECT_SOURCE_DIR}/src)
