@@ -368,6 +368,7 @@ void MainWindow::connectCommands()
     connect(ui_.syncClockButton, &QPushButton::clicked, this, [this] { commands_->synchroniseClock(); });
     connect(ui_.infoButton, &QPushButton::clicked, this, [this] { commands_->showControllerInfo(); });
     connect(menuItem(MenuCommand::Service), &QAction::triggered, this, &MainWindow::runService);
+    connect(menuItem(MenuCommand::Simulator), &QAction::triggered, this, &MainWindow::startSimulation);
     connect(menuItem(MenuCommand::CompareWithController), &QAction::triggered, this, &MainWindow::compareWithController);
     for (const MenuCommand toggle :
          {MenuCommand::VerifyAfterWrite, MenuCommand::BackupBeforeWrite, MenuCommand::TraceFrames}) {
@@ -961,6 +962,23 @@ void MainWindow::openEditAlarm()
                                    this);
     dialog->centreOn(this);
     showEditingDialog(dialog, [this] { editor_.dialogClosed(false); });
+}
+
+void MainWindow::startSimulation()
+{
+    if (simulator_ || editingDialog_)
+        return;
+    if (!checkConfiguration(document_.config).passed()) {
+        services_.prompter.tell("Внимание",
+                                "Моделирование невозможно.\nВ конфигурации обнаружены ошибки.\n"
+                                "Исправьте ошибки и повторите.",
+                                MessageIcon::Warning);
+        return;
+    }
+    SimulatorServices services{services_.pictures, services_.prompter, *fileDialogs_, services_.programDir,
+                               QString::fromStdString(document_.currentFile), [this] { document_.modified = true; }};
+    simulator_ = new SimulatorWindow(document_.config, simulatorMemory_, std::move(services), this);
+    simulator_->show();
 }
 
 void MainWindow::undo()

@@ -15,6 +15,7 @@
 #include "dialogs/editing_dialog.h"
 #include "model/document.h"
 #include "model/editor.h"
+#include "simulator/simulator_window.h"
 #include "model/prompter.h"
 #include "shell/project_commands.h"
 #include "shell/menu_commands.h"
@@ -182,6 +183,9 @@ public:
     void openDirectionCellDialog(int d, int c, QPoint globalPos);
     void openAddAlarm();
     void openEditAlarm();
+    // "Имитатор": the checker's gate, then the simulator window.
+    void startSimulation();
+    SimulatorWindow* simulatorWindow() const { return simulator_; }
     // "Правка": takes the last edit back, or does it again.
     void undo();
     void redo();
@@ -248,6 +252,8 @@ private:
     Services services_;
     Editor editor_;
     QPointer<EditingDialog> editingDialog_;
+    SimulatorMemory simulatorMemory_;
+    QPointer<SimulatorWindow> simulator_;
     bool dayFullPending_ = false;
     MainControls ui_;
     std::map<MenuCommand, QAction*> menuItems_;

@@ -25,9 +25,6 @@ namespace zenod {
 // DirectionKind, state the SignalCode or, for kind 7, the tram aspect 0..8.
 using DirectionStateReceiver = std::function<void(int direction, int kind, int state)>;
 
-// The tram aspects a TramGroup shows on its kind-7 direction.
-inline constexpr int TramAspectCount = 9;
-
 struct EngineState {
     std::int32_t programIndex = 0;  // running program 0..15; -1 when the Calendar gave none
     std::int32_t stepIndex = 0;     // next step to enter, 0..321; while a step runs its 1-based number

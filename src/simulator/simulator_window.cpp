@@ -1,0 +1,493 @@
+#include "simulator_window.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimeEdit>
+#include <QWheelEvent>
+
+#include "dialogs/file_dialogs.h"
+#include "files/qt_path.h"
+#include "project/project_file.h"
+#include "simulator/engine_texts.h"
+#include "simulator/plan_file.h"
+#include "views/pictures/pictures.h"
+
+namespace zenod {
+
+namespace {
+
+const QString Title = QStringLiteral("Имитатор");
+const QString UnsetClockText = QStringLiteral("??.??.??.???? ??:??:??");
+constexpr std::string_view RunningTitle = "Внимание!";
+constexpr std::string_view RunningText = "Запущено моделирование.\nИзменения невозможны\nдо остановки процесса";
+constexpr std::string_view ScreenshotTitle = "Сохранить скриншот";
+constexpr std::string_view ConfirmSaveTitle = "Подтвердить сохранение";
+constexpr std::string_view ReplaceSuffix = " уже существует.\nЗаменить?";
+constexpr std::string_view CannotWriteScreenshot = "Не удалось записать скриншот в файл\n";
+constexpr std::string_view CannotReadPlan = "Не удалось прочитать план перекрестка из файла\n";
+constexpr int WheelNotch = 120;
+constexpr int FrameInset = 5;
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+template <typename W>
+W* place(W* widget, int x, int y, int width, int height)
+{
+    widget->setGeometry(x, y, width, height);
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int x, int y, int width, int height)
+{
+    return place(new QLabel(text, parent), x, y, width, height);
+}
+
+QPushButton* pictureButton(QWidget* parent, const QImage& picture, const QString& tip, int x, int y, int width,
+                           int height)
+{
+    auto* button = place(new QPushButton(parent), x, y, width, height);
+    button->setIcon(QIcon(QPixmap::fromImage(picture)));
+    button->setIconSize(QSize(width - 4, height - 4));
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QString kindCaption(int kind)
+{
+    switch (kind) {
+    case KindTransport: return QStringLiteral(" Транспортный");
+    case KindPedestrian: return QStringLiteral(" Пешеходный");
+    case KindSectionRed: return QStringLiteral(" Допсекция красный");
+    case KindSectionYellow: return QStringLiteral(" Допсекция желтый");
+    case KindSectionGreen: return QStringLiteral(" Допсекция зеленый");
+    default: return {};
+    }
+}
+
+}  // namespace
+
+std::vector<std::pair<int, QString>> mountItems(const Configuration& config)
+{
+    std::vector<std::pair<int, QString>> items;
+    for (int i = 0; i < DirectionCount; ++i) {
+        const int kind = config.directionKind[i];
+        if (kind == KindNone)
+            break;
+        const QString number = QStringLiteral("Напр.№") + QString::number(i + 1);
+        if (kind == KindTramLeft)
+            items.emplace_back(i, number + u'-' + QString::number(i + 3) + QStringLiteral(" Трамвайный"));
+        else if (const QString caption = kindCaption(kind); !caption.isEmpty())
+            items.emplace_back(i, number + caption);
+    }
+    return items;
+}
+
+QString withBmpExtension(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0
+               ? path
+               : path + QStringLiteral(".bmp");
+}
+
+SimulatorWindow::SimulatorWindow(const Configuration& config, SimulatorMemory& memory, SimulatorServices services,
+                                 QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      config_(config),
+      memory_(memory),
+      services_(std::move(services)),
+      view_(services_.pictures),
+      frame_(PlanAreaSize, PlanAreaSize, QImage::Format_RGB32)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_WindowPropagation);  // the main window's font
+    setWindowTitle(Title);
+    setWindowModality(Qt::ApplicationModal);
+    resize(ClientWidth, ClientHeight);
+    buildControls();
+    buildMenus();
+
+    // The opening: the engine reset with its calls and delays clear, the
+    // plan and its heads from the plan file, every head dark.
+    run_ = std::make_unique<SimulationRun>(config_, memory_.clock, [this](int direction, int kind, int state) {
+        if (direction >= 1 && direction <= DirectionCount)
+            plan_.setDirectionState(static_cast<std::uint8_t>(direction), static_cast<std::uint8_t>(kind),
+                                    static_cast<std::uint8_t>(state));
+    });
+    const Bytes planFile = readPlanFile(services_.programDir);
+    view_.openPlan(plan_, planFile, config_.directionKind, services_.programDir);
+    run_->engine().resetEngine();
+    plan_.refreshHeadPictures(true);
+
+    secondTimer_.setInterval(1000);
+    flashTimer_.setInterval(500);
+    connect(&secondTimer_, &QTimer::timeout, this, [this] { apply(run_->oneSecondTimer()); });
+    connect(&flashTimer_, &QTimer::timeout, this, [this] { apply(run_->halfSecondTimer()); });
+
+    if (!memory_.rememberedTime.isNull()) {
+        ui_.dateField->setDate(QDate::fromString(memory_.rememberedDate, ui_.dateField->displayFormat()));
+        ui_.timeField->setTime(memory_.rememberedTime);
+        setClockFromFields();
+    }
+    renderFrame();
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+SimulatorWindow::~SimulatorWindow() = default;
+
+void SimulatorWindow::buildControls()
+{
+    const Pictures& pictures = services_.pictures;
+    ui_.drawingArea = place(new PlanCanvas(*this, this), 0, 0, PlanAreaSize, PlanAreaSize);
+
+    ui_.dateField = place(new QDateEdit(QDate::currentDate(), this), 10, 510, 85, 20);
+    ui_.dateField->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    ui_.dateField->setCalendarPopup(true);
+    ui_.timeField = place(new QTimeEdit(QTime::currentTime(), this), 10, 540, 85, 25);
+    ui_.timeField->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    ui_.clock = label(this, UnsetClockText, 100, 510, 120, 20);
+    ui_.setClockButton = place(new QPushButton(QStringLiteral("Установить"), this), 105, 540, 95, 20);
+
+    place(new QGroupBox(QStringLiteral("ТВП"), this), 225, 510, 65, 65);
+    ui_.call1Button = pictureButton(this, pictures.simulatorButton(SimulatorButton::Call1Idle), QString(), 235, 530, 20, 20);
+    ui_.call2Button = pictureButton(this, pictures.simulatorButton(SimulatorButton::Call2Idle), QString(), 265, 530, 20, 20);
+    ui_.call1Delay = label(this, QStringLiteral("000"), 235, 555, 20, 15);
+    ui_.call2Delay = label(this, QStringLiteral("000"), 265, 555, 20, 15);
+
+    place(new QGroupBox(QStringLiteral("Отладчик"), this), 295, 510, 89, 76);
+    ui_.startButton = pictureButton(this, pictures.simulatorButton(SimulatorButton::StartUp), QStringLiteral("Пуск"), 305, 530, 20, 20);
+    ui_.pauseButton = pictureButton(this, pictures.simulatorButton(SimulatorButton::PauseUp), QStringLiteral("Пауза"), 330, 530, 20, 20);
+    ui_.stopButton = pictureButton(this, pictures.simulatorButton(SimulatorButton::Stop), QStringLiteral("Стоп"), 355, 530, 20, 20);
+    ui_.stepButton = pictureButton(this, pictures.simulatorButton(SimulatorButton::Forward), QStringLiteral("шаг вперед"), 305, 555, 32, 20);
+    ui_.startButton->setCheckable(true);
+    ui_.pauseButton->setCheckable(true);
+
+    label(this, QStringLiteral("Пр.№"), 390, 515, 45, 15);
+    label(this, QStringLiteral("Такт №"), 390, 535, 45, 15);
+    label(this, QStringLiteral("Время"), 390, 555, 45, 15);
+    ui_.programValue = label(this, QString(), 435, 515, 45, 15);
+    ui_.stepValue = label(this, QString(), 435, 535, 45, 15);
+    ui_.timeValue = label(this, QString(), 435, 555, 45, 15);
+    ui_.closeButton = place(new QPushButton(QStringLiteral("Закрыть"), this), 410, 575, 75, 20);
+
+    connect(ui_.setClockButton, &QPushButton::clicked, this, &SimulatorWindow::setClockFromFields);
+    connect(ui_.call1Button, &QPushButton::clicked, this, [this] { apply(run_->pressCall(1)); });
+    connect(ui_.call2Button, &QPushButton::clicked, this, [this] { apply(run_->pressCall(2)); });
+    connect(ui_.startButton, &QPushButton::clicked, this, [this] { apply(run_->pressStart()); });
+    connect(ui_.pauseButton, &QPushButton::clicked, this, [this] { apply(run_->pressPause()); });
+    connect(ui_.stopButton, &QPushButton::clicked, this, [this] { apply(run_->pressStop()); });
+    connect(ui_.stepButton, &QPushButton::clicked, this, [this] { apply(run_->pressStepForward()); });
+    connect(ui_.closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void SimulatorWindow::buildMenus()
+{
+    auto item = [](QMenu* menu, const QString& text, int id) { menu->addAction(text)->setData(id); };
+    objectMenu_ = new QMenu(this);
+    item(objectMenu_, QStringLiteral("Демонтировать обьект"), UnmountItem);
+    QMenu* turn = objectMenu_->addMenu(QStringLiteral("Повернуть"));
+    QMenu* clockwise = turn->addMenu(QStringLiteral("По часовой стрелке"));
+    QMenu* counter = turn->addMenu(QStringLiteral("Против часовой стрелки"));
+    const QStringList angles{QStringLiteral("45°"), QStringLiteral("90°"), QStringLiteral("135°"), QStringLiteral("180°")};
+    for (int i = 0; i < 4; ++i) {
+        item(clockwise, angles[i], RotateItemFirst + i);
+        item(counter, angles[i], RotateItemFirst + 4 + i);
+    }
+    QMenu* scale = objectMenu_->addMenu(QStringLiteral("Маштаб"));
+    const QStringList percents{QStringLiteral("400%"), QStringLiteral("200%"), QStringLiteral("100%"),
+                               QStringLiteral("50%"), QStringLiteral("25%")};
+    for (int i = 0; i < percents.size(); ++i)
+        item(scale, percents[i], ScaleItemFirst + i);
+
+    backgroundMenu_ = new QMenu(this);
+    item(backgroundMenu_, QStringLiteral("Загрузить план перекрестка"), LoadPlanItem);
+    QMenu* mount = backgroundMenu_->addMenu(QStringLiteral("Смонтировать объект"));
+    for (const auto& [index, caption] : mountItems(config_))
+        item(mount, caption, MountItemBase + index);
+    item(backgroundMenu_, QStringLiteral("Скриншот"), ScreenshotItem);
+
+    for (QMenu* menu : {objectMenu_, backgroundMenu_})
+        connect(menu, &QMenu::triggered, this, [this](QAction* action) { menuItemChosen(action->data().toInt()); });
+}
+
+void SimulatorWindow::apply(const RunResult& result)
+{
+    if (result.clockChanged)
+        ui_.clock->setText(QString::fromStdString(clockText(memory_.clock)));
+    switch (result.heads) {
+    case HeadsUpdate::Refresh: plan_.refreshHeadPictures(false); break;
+    case HeadsUpdate::Dark: plan_.refreshHeadPictures(true); break;
+    case HeadsUpdate::None: break;
+    }
+    // The timers run only while the simulation does: idle otherwise.
+    if (running() != secondTimer_.isActive()) {
+        if (running()) {
+            secondTimer_.start();
+            flashTimer_.start();
+        } else {
+            secondTimer_.stop();
+            flashTimer_.stop();
+        }
+    }
+    showReadouts();
+    renderFrame();
+}
+
+void SimulatorWindow::showReadouts()
+{
+    const EngineReadouts readouts = run_->readouts();
+    ui_.programValue->setText(QString::fromStdString(readouts.program));
+    ui_.stepValue->setText(QString::fromStdString(readouts.step));
+    ui_.timeValue->setText(QString::fromStdString(readouts.time));
+    ui_.call1Delay->setText(QString::fromStdString(readouts.tvp1Delay));
+    ui_.call2Delay->setText(QString::fromStdString(readouts.tvp2Delay));
+    const Pictures& pictures = services_.pictures;
+    auto icon = [&](SimulatorButton button) { return QIcon(QPixmap::fromImage(pictures.simulatorButton(button))); };
+    ui_.call1Button->setIcon(icon(readouts.call1Active ? SimulatorButton::Call1Active : SimulatorButton::Call1Idle));
+    ui_.call2Button->setIcon(icon(readouts.call2Active ? SimulatorButton::Call2Active : SimulatorButton::Call2Idle));
+    ui_.startButton->setChecked(run_->startDown());
+    ui_.pauseButton->setChecked(run_->pauseDown());
+    ui_.startButton->setIcon(icon(run_->startDown() ? SimulatorButton::StartDown : SimulatorButton::StartUp));
+    ui_.pauseButton->setIcon(icon(run_->pauseDown() ? SimulatorButton::PauseDown : SimulatorButton::PauseUp));
+}
+
+void SimulatorWindow::renderFrame()
+{
+    frame_.fill(QColor::fromRgb(DrawingAreaBackground));
+    {
+        QPainter painter(&frame_);
+        view_.drawPlan(painter, plan_);
+    }
+    ui_.drawingArea->update();
+}
+
+bool SimulatorWindow::insideFrame(QPoint pos) const
+{
+    return pos.x() > FrameInset && pos.x() < PlanAreaSize - FrameInset && pos.y() > FrameInset &&
+           pos.y() < PlanAreaSize - FrameInset;
+}
+
+void SimulatorWindow::warnRunning()
+{
+    if (warning_)
+        return;
+    warning_ = true;
+    services_.prompter.tell(std::string(RunningTitle), std::string(RunningText), MessageIcon::Warning);
+    warning_ = false;
+}
+
+void SimulatorWindow::modified()
+{
+    if (services_.markModified)
+        services_.markModified();
+}
+
+void SimulatorWindow::mouseMoved(QPoint pos, Qt::MouseButtons buttons)
+{
+    if (!insideFrame(pos) || running())
+        return;
+    plan_.setObjectPosition(CursorObjectId, pos.x(), pos.y());
+    if (buttons == Qt::NoButton)
+        plan_.hoverUpdate();
+    if ((buttons & Qt::LeftButton) && plan_.hitTest() != NoObject && !popupJustOpened_) {
+        plan_.dragHighlighted(pos.x(), pos.y());
+        modified();
+    } else {
+        plan_.trackMouse(pos.x(), pos.y());
+    }
+    popupJustOpened_ = false;
+    renderFrame();
+}
+
+void SimulatorWindow::mousePressed(QPoint pos, Qt::MouseButton button)
+{
+    if (!insideFrame(pos))
+        return;
+    if (running()) {
+        if (button == Qt::LeftButton || button == Qt::RightButton)
+            warnRunning();
+        return;
+    }
+    plan_.setObjectPosition(CursorObjectId, pos.x(), pos.y());
+    plan_.trackMouse(pos.x(), pos.y());
+}
+
+void SimulatorWindow::mouseReleased(QPoint pos, Qt::MouseButton button, QPoint globalPos)
+{
+    if (!insideFrame(pos) || running() || button != Qt::RightButton)
+        return;
+    plan_.setObjectPosition(CursorObjectId, pos.x(), pos.y());
+    const std::int32_t under = plan_.hitTest();
+    if (under != NoObject) {
+        if (plan_.objectRole(under) != 1)
+            return;  // a label's right click does nothing
+        modified();
+        popupJustOpened_ = true;
+        selectedHead_ = under;
+        objectMenu_->popup(globalPos);
+    } else {
+        modified();
+        mountPoint_ = pos;
+        backgroundMenu_->popup(globalPos);
+    }
+}
+
+void SimulatorWindow::wheelTurned(QPoint pos, int delta, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    if (!insideFrame(pos) || running() || (delta != WheelNotch && delta != -WheelNotch))
+        return;
+    plan_.setObjectPosition(CursorObjectId, pos.x(), pos.y());
+    const std::int32_t under = plan_.hitTest();
+    if (under == NoObject)
+        return;
+    modified();
+    const bool resize = !(buttons & Qt::LeftButton) && (modifiers & Qt::ShiftModifier);
+    if (delta < 0) {  // towards the user
+        if (resize)
+            plan_.shrinkObject(under);
+        else
+            plan_.rotateObject(under, 45);
+    } else {
+        if (resize)
+            plan_.growObject(under);
+        else
+            plan_.rotateObject(under, -45);
+    }
+    renderFrame();
+}
+
+void SimulatorWindow::menuItemChosen(int id)
+{
+    static constexpr int Angles[] = {45, 90, 135, 180};
+    static constexpr int Percents[] = {400, 200, 100, 50, 25};
+    if (id == UnmountItem) {
+        plan_.unmountHead(selectedHead_);
+    } else if (id == LoadPlanItem) {
+        choosePlanPicture();
+    } else if (id == ScreenshotItem) {
+        saveScreenshot();
+    } else if (id >= RotateItemFirst && id < RotateItemFirst + 8) {
+        const int k = id - RotateItemFirst;
+        plan_.rotateObject(selectedHead_, k < 4 ? Angles[k] : -Angles[k - 4]);
+    } else if (id >= ScaleItemFirst && id < ScaleItemFirst + 5) {
+        plan_.scaleObject(selectedHead_, Percents[id - ScaleItemFirst]);
+    } else if (id >= MountItemBase && id < MountItemBase + DirectionCount) {
+        plan_.mountHead(config_.directionKind, id - MountItemBase, mountPoint_.x(), mountPoint_.y());
+        plan_.refreshHeadPictures(!running());
+    }
+    renderFrame();
+}
+
+void SimulatorWindow::saveScreenshot()
+{
+    const std::u8string folder = pathOf(services_.currentFile).parent_path().u8string();
+    const FileDialogRequest request{qs(ScreenshotTitle), QString::fromUtf8(folder.data(), qsizetype(folder.size())),
+                                    QStringLiteral("Файлы "), QStringLiteral("*.bmp")};
+    // What the area shows now is what is saved, however long the dialog stays.
+    const QImage shot = frame_.copy();
+    for (;;) {
+        const std::optional<QString> chosen = services_.fileDialogs.chooseFileToSave(request);
+        if (!chosen || chosen->isEmpty())
+            return;
+        const QString file = withBmpExtension(*chosen);
+        if (QFileInfo::exists(file)) {
+            const std::string name = QFileInfo(file).fileName().toStdString();
+            if (services_.prompter.ask(std::string(ConfirmSaveTitle), name + std::string(ReplaceSuffix),
+                                       MessageIcon::Warning, MessageButtons::YesNo) != Answer::Yes)
+                continue;
+        }
+        if (!shot.save(file, "BMP"))
+            services_.prompter.tell(std::string(ErrorTitle), std::string(CannotWriteScreenshot) + file.toStdString(),
+                                    MessageIcon::Error);
+        return;
+    }
+}
+
+void SimulatorWindow::choosePlanPicture()
+{
+    const std::u8string folder = (services_.programDir / std::string(PlanPictureFolder)).u8string();
+    const FileDialogRequest request{QStringLiteral("Открыть"),
+                                    QString::fromUtf8(folder.data(), qsizetype(folder.size())) + u'/',
+                                    QStringLiteral("PNG "), QStringLiteral("*.png")};
+    const std::optional<QString> chosen = services_.fileDialogs.chooseFileToOpen(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    if (!view_.loadPlanPicture(plan_, pathOf(*chosen)))
+        services_.prompter.tell(std::string(ErrorTitle), std::string(CannotReadPlan) + chosen->toStdString(),
+                                MessageIcon::Error);
+    renderFrame();
+}
+
+void SimulatorWindow::setClockFromFields()
+{
+    const QDate date = ui_.dateField->date();
+    const QTime time = ui_.timeField->time();
+    const SetClockStatus status =
+        run_->pressSetClock({date.year(), date.month(), date.day()}, {time.hour(), time.minute(), time.second()});
+    if (status == SetClockStatus::Ok) {
+        ui_.clock->setText(QString::fromStdString(clockText(memory_.clock)));
+    } else {
+        services_.prompter.tell(std::string(WarningTitle), std::string(setClockRefusalText(status)),
+                                MessageIcon::Warning);
+    }
+    showReadouts();
+}
+
+void SimulatorWindow::closeEvent(QCloseEvent* event)
+{
+    if (!closing_) {
+        closing_ = true;
+        secondTimer_.stop();
+        flashTimer_.stop();
+        memory_.rememberedDate = ui_.dateField->text();
+        memory_.rememberedTime = ui_.timeField->time();
+        recreatePlanFile(services_.programDir, planFileBytes(plan_));
+        emit closed();
+    }
+    event->accept();
+}
+
+PlanCanvas::PlanCanvas(SimulatorWindow& window, QWidget* parent) : QWidget(parent), window_(window)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PlanCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, window_.frame());
+}
+
+void PlanCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    window_.mouseMoved(event->position().toPoint(), event->buttons());
+}
+
+void PlanCanvas::mousePressEvent(QMouseEvent* event)
+{
+    window_.mousePressed(event->position().toPoint(), event->button());
+}
+
+void PlanCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    window_.mouseReleased(event->position().toPoint(), event->button(), event->globalPosition().toPoint());
+}
+
+void PlanCanvas::wheelEvent(QWheelEvent* event)
+{
+    window_.wheelTurned(event->position().toPoint(), event->angleDelta().y(), event->buttons(), event->modifiers());
+    event->accept();
+}
+
+}  // namespace zenod

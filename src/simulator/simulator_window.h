@@ -1,0 +1,185 @@
+#pragma once
+// The simulator window "Имитатор": the plan with its signal heads above,
+// the simulated clock, the ТВП call buttons and the run controls below. It
+// wires its buttons, two timers and the mouse to the engine's run controls
+// (engine_run.h) and the plan's operations (plan_objects.h), and repaints
+// the drawing area when something changed.
+
+#include <QDate>
+#include <QImage>
+#include <QPointer>
+#include <QTime>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "model/configuration.h"
+#include "model/prompter.h"
+#include "simulator/engine_run.h"
+#include "simulator/plan_objects.h"
+#include "simulator/plan_view.h"
+
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimeEdit;
+
+namespace zenod {
+
+class Pictures;
+class ProjectFileDialogs;
+class PlanCanvas;
+
+// What outlives the window within one run of the program.
+struct SimulatorMemory {
+    SimClock clock;
+    QString rememberedDate;  // the date field's text at the last closing
+    QTime rememberedTime;    // its time field's value; null until the window has closed once
+};
+
+struct SimulatorServices {
+    const Pictures& pictures;
+    Prompter& prompter;
+    ProjectFileDialogs& fileDialogs;
+    std::filesystem::path programDir;  // holds "imit.snt" and the "shem" folder
+    QString currentFile;               // the screenshot dialog starts in its folder
+    std::function<void()> markModified;
+};
+
+inline constexpr QRgb DrawingAreaBackground = 0xFF00007D;  // RGB (0, 0, 125)
+
+// The object menu's and background menu's item ids.
+enum SimulatorMenuItem : int {
+    UnmountItem = 2,
+    LoadPlanItem = 3,
+    MountItemBase = 1000,  // + direction index
+    ScreenshotItem = 2000,
+    RotateItemFirst = 2002,  // 2002..2005 clockwise 45..180, 2006..2009 counter-clockwise
+    ScaleItemFirst = 2010,   // 2010..2014: 400, 200, 100, 50, 25 %
+};
+
+class SimulatorWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int ClientWidth = 500;
+    static constexpr int ClientHeight = 600;
+
+    struct Controls {
+        PlanCanvas* drawingArea = nullptr;
+        QDateEdit* dateField = nullptr;
+        QTimeEdit* timeField = nullptr;
+        QLabel* clock = nullptr;
+        QPushButton* setClockButton = nullptr;
+        QPushButton* call1Button = nullptr;
+        QPushButton* call2Button = nullptr;
+        QLabel* call1Delay = nullptr;
+        QLabel* call2Delay = nullptr;
+        QPushButton* startButton = nullptr;
+        QPushButton* pauseButton = nullptr;
+        QPushButton* stopButton = nullptr;
+        QPushButton* stepButton = nullptr;
+        QLabel* programValue = nullptr;
+        QLabel* stepValue = nullptr;
+        QLabel* timeValue = nullptr;
+        QPushButton* closeButton = nullptr;
+    };
+
+    // Opens on `config` (which must have passed the checker and outlive the
+    // window): the plan from ProgramDir's "imit.snt", the engine reset, the
+    // clock as `memory` keeps it.
+    SimulatorWindow(const Configuration& config, SimulatorMemory& memory, SimulatorServices services,
+                    QWidget* parent = nullptr);
+    ~SimulatorWindow() override;
+
+    const Controls& controls() const { return ui_; }
+    QMenu* objectMenu() const { return objectMenu_; }
+    QMenu* backgroundMenu() const { return backgroundMenu_; }
+    PlanObjects& plan() { return plan_; }
+    SimulationRun& run() { return *run_; }
+    // The drawing area as the last frame shows it.
+    const QImage& frame() const { return frame_; }
+
+    // The mouse on the drawing area, at (x, y) of it; called by the area's
+    // events. `buttons` and `modifiers` are those held after the event.
+    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+    void mousePressed(QPoint pos, Qt::MouseButton button);
+    void mouseReleased(QPoint pos, Qt::MouseButton button, QPoint globalPos);
+    void wheelTurned(QPoint pos, int delta, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
+    // A menu item of either menu, by its id.
+    void menuItemChosen(int id);
+    // "Скриншот": the drawing area as a 500 x 500 BMP file.
+    void saveScreenshot();
+    // "Загрузить план перекрестка": a PNG from ProgramDir's "shem" folder.
+    void choosePlanPicture();
+    // "Установить".
+    void setClockFromFields();
+
+signals:
+    // The window has closed and written the plan file.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void apply(const RunResult& result);
+    void showReadouts();
+    void renderFrame();
+    bool insideFrame(QPoint pos) const;
+    bool running() const { return run_->runState() == RunState::Running; }
+    void warnRunning();
+    void modified();
+
+    const Configuration& config_;
+    SimulatorMemory& memory_;
+    SimulatorServices services_;
+    Controls ui_;
+    PlanObjects plan_;
+    PlanView view_;
+    std::unique_ptr<SimulationRun> run_;
+    QImage frame_;
+    QMenu* objectMenu_ = nullptr;
+    QMenu* backgroundMenu_ = nullptr;
+    QTimer secondTimer_;
+    QTimer flashTimer_;
+    std::int32_t selectedHead_ = NoObject;
+    QPoint mountPoint_;
+    bool popupJustOpened_ = false;
+    bool warning_ = false;
+    bool closing_ = false;
+};
+
+// The drawing area: shows the window's last frame and hands the mouse on.
+class PlanCanvas : public QWidget {
+    Q_OBJECT
+public:
+    PlanCanvas(SimulatorWindow& window, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    SimulatorWindow& window_;
+};
+
+// The mount submenu's items: (direction index, caption) for each direction
+// from the first up to the first empty row whose kind can be mounted.
+std::vector<std::pair<int, QString>> mountItems(const Configuration& config);
+
+// The screenshot name for a chosen one: ".bmp" appended unless it ends so
+// (in any letter case).
+QString withBmpExtension(const QString& path);
+
+}  // namespace zenod
