@@ -1,6 +1,10 @@
 # Writes a C++ source holding every PNG of PNG_DIR as a byte array, plus a
 # table of them sorted by file name (see include/assets/embedded.h).
-# Usage: cmake -DPNG_DIR=dir -DOUTPUT=file.cpp -P embed.cmake
+# Usage: cmake -DPNG_DIR=dir -DOUTPUT=file.cpp [-DTABLE=name] -P embed.cmake
+# TABLE names the table and its size (default EmbeddedTable, EmbeddedTableSize).
+if(NOT TABLE)
+  set(TABLE EmbeddedTable)
+endif()
 file(GLOB _pngs RELATIVE ${PNG_DIR} ${PNG_DIR}/*.png)
 list(SORT _pngs)
 
@@ -18,13 +22,13 @@ foreach(_name ${_pngs})
   math(EXPR _index "${_index} + 1")
 endforeach()
 string(APPEND _body "}  // namespace\n\n")
-string(APPEND _body "extern const EmbeddedFile EmbeddedTable[];\n")
-string(APPEND _body "extern const std::size_t EmbeddedTableSize;\n")
+string(APPEND _body "extern const EmbeddedFile ${TABLE}[];\n")
+string(APPEND _body "extern const std::size_t ${TABLE}Size;\n")
 if(_index EQUAL 0)
-  string(APPEND _body "const EmbeddedFile EmbeddedTable[] = {{}};\nconst std::size_t EmbeddedTableSize = 0;\n")
+  string(APPEND _body "const EmbeddedFile ${TABLE}[] = {{}};\nconst std::size_t ${TABLE}Size = 0;\n")
 else()
-  string(APPEND _body "const EmbeddedFile EmbeddedTable[] = {\n${_table}};\n")
-  string(APPEND _body "const std::size_t EmbeddedTableSize = ${_index};\n")
+  string(APPEND _body "const EmbeddedFile ${TABLE}[] = {\n${_table}};\n")
+  string(APPEND _body "const std::size_t ${TABLE}Size = ${_index};\n")
 endif()
 string(APPEND _body "\n}  // namespace zenod::assets\n")
 

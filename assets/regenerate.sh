@@ -1,5 +1,6 @@
 #!/bin/sh
-# Redraws every picture into assets/png/ with the generator in
+# Redraws every picture into assets/png/, and the plan pictures of
+# intersections into assets/plans/, with the generator in
 # assets/generator/. Commit the changed PNG files; the normal build only
 # embeds them. Optional: ASSETGEN_BUILD_DIR (default build-assetgen in the
 # source root), and a file name as $1 to also write an overview sheet.
@@ -17,3 +18,5 @@ if [ $# -ge 1 ]; then
 else
   QT_QPA_PLATFORM=offscreen "$build/zenod-assetgen" "$here/png"
 fi
+rm -f "$here"/plans/*.png
+QT_QPA_PLATFORM=offscreen "$build/zenod-assetgen" --plans "$here/plans"

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "assets/catalogue.h"
 
@@ -29,5 +31,14 @@ void addSimulatorPictures(Painters& painters);
 void addExchangePictures(Painters& painters);
 // About window logo (logo.cpp).
 void addLogo(Painters& painters);
+
+// Plan pictures of intersections, offered in the simulator (plan.cpp):
+// each with its file name; not in the catalogue of embedded pictures.
+struct PlanPainter {
+    std::string file;
+    std::function<QImage()> paint;
+};
+using PlanPainters = std::vector<PlanPainter>;
+void addPlanPictures(PlanPainters& painters);
 
 }  // namespace zenod::artwork

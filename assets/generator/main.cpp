@@ -1,7 +1,9 @@
 // zenod-assetgen OUTPUT_DIR [--sheet FILE]
+// zenod-assetgen --plans OUTPUT_DIR
 // Draws every picture of the catalogue and writes it as OUTPUT_DIR/<file>.
 // With --sheet it also writes one overview picture of all of them,
-// enlarged, for a look at the whole set.
+// enlarged, for a look at the whole set. With --plans it writes the plan
+// pictures of intersections instead.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,6 +86,21 @@ QImage contactSheet(const std::vector<std::pair<QString, QImage>>& pictures)
     return sheet;
 }
 
+int writePlans(const QDir& out)
+{
+    artwork::PlanPainters plans;
+    artwork::addPlanPictures(plans);
+    for (const artwork::PlanPainter& plan : plans) {
+        const QString file = QString::fromStdString(plan.file);
+        if (!forSaving(plan.paint()).save(out.filePath(file), "PNG")) {
+            std::fprintf(stderr, "%s: cannot write\n", qPrintable(out.filePath(file)));
+            return 1;
+        }
+    }
+    std::printf("%zu plan pictures written to %s\n", plans.size(), qPrintable(out.path()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -92,8 +109,16 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--plans")) {
+        const QDir plans(args[2]);
+        if (!QDir().mkpath(plans.path())) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(plans.path()));
+            return 1;
+        }
+        return writePlans(plans);
+    }
     if (args.size() != 2 && !(args.size() == 4 && args[2] == QLatin1String("--sheet"))) {
-        std::fprintf(stderr, "usage: zenod-assetgen OUTPUT_DIR [--sheet FILE]\n");
+        std::fprintf(stderr, "usage: zenod-assetgen OUTPUT_DIR [--sheet FILE] | --plans OUTPUT_DIR\n");
         return 2;
     }
     const QDir out(args[1]);

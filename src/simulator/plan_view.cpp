@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <cmath>
+#include <vector>
 
+#include "assets/plans.h"
 #include "files/file_io.h"
 #include "views/pictures/pictures.h"
 #include "views/pictures/png_decode.h"
@@ -67,7 +69,13 @@ QImage keyed(const QImage& picture, std::uint32_t key)
 
 std::span<const BundledPlanPicture> bundledPlanPictures()
 {
-    return {};
+    static const std::vector<BundledPlanPicture> pictures = [] {
+        std::vector<BundledPlanPicture> out;
+        for (const assets::EmbeddedFile& file : assets::planPictures())
+            out.push_back({file.name, file.bytes});
+        return out;
+    }();
+    return pictures;
 }
 
 QImage labelImage(const std::string& text, int w, int h)

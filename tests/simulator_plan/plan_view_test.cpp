@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "simulator/plan_example.h"
 #include "simulator/plan_view.h"
 #include "support/image_probe.h"
 #include "views/pictures/pictures.h"
@@ -164,6 +165,40 @@ TEST_F(PlanViewTest, APictureThatCannotBeLoadedLeavesThePreviousOneShown)
 TEST_F(PlanViewTest, ABlankPlanShowsTheClearedArea)
 {
     EXPECT_EQ(rgbAt(frame(plan), 250, 250), Clear.rgb());
+}
+
+}  // namespace
+}  // namespace zenod
+
+namespace zenod {
+namespace {
+
+DirectionKinds exampleKinds()
+{
+    DirectionKinds kinds{};
+    const std::uint8_t first[] = {KindTransport, KindTransport, KindPedestrian, KindPedestrian, KindTramLeft,
+                                  KindTramStraight, KindTramRight, KindSectionGreen, KindPedCall1};
+    std::copy(std::begin(first), std::end(first), kinds.begin());
+    return kinds;
+}
+
+TEST_F(PlanViewTest, TheExamplePlanOpensOnTheBundledPicture)
+{
+    const fs::path programDir = fs::temp_directory_path() / "zenod_plan_view_example";
+    fs::remove_all(programDir);
+    fs::create_directories(programDir);
+    const PlanRestore restored =
+        view.openPlan(plan, crossroadsPlanFileBytes(exampleKinds()), exampleKinds(), programDir);
+    EXPECT_EQ(restored.headsRestored, 12);
+    EXPECT_EQ(restored.labelsRestored, 12);
+    EXPECT_EQ(restored.picturePath, programDir / "shem" / std::string(CrossroadsPlanPicture));
+    EXPECT_GT(fs::file_size(restored.picturePath), 0u);
+    ASSERT_FALSE(view.planPicture().isNull());
+    EXPECT_EQ(view.planPicture().size(), QSize(PlanAreaSize, PlanAreaSize));
+    const QImage image = frame(plan);
+    // The junction's middle is the picture's, no head stands on it.
+    EXPECT_EQ(rgbAt(image, 250, 250), view.planPicture().pixel(250, 250));
+    fs::remove_all(programDir);
 }
 
 }  // namespace
