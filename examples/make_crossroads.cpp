@@ -1,16 +1,18 @@
-// Writes the example project. Usage: make_crossroads [output.ptm]
+// Writes the example project with its simulator plan. Usage: make_crossroads [output.ptm]
 // (default: crossroads.ptm in the current folder).
 
 #include <cstdio>
 
 #include "crossroads.h"
+#include "crossroads_plan.h"
 #include "project/project_file.h"
 
 int main(int argc, char** argv)
 {
     const char* output = argc > 1 ? argv[1] : "crossroads.ptm";
     const zenod::Configuration crossroads = zenod::examples::buildCrossroads();
-    if (zenod::writeProjectFile(zenod::pathFromUtf8(output), crossroads, {}) != zenod::ProjectWriteStatus::Ok) {
+    if (zenod::writeProjectFile(zenod::pathFromUtf8(output), crossroads,
+                                 zenod::examples::crossroadsPlanFileBytes(crossroads.directionKind)) != zenod::ProjectWriteStatus::Ok) {
         std::fprintf(stderr, "make_crossroads: cannot write %s\n", output);
         return 1;
     }

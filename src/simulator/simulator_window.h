@@ -103,6 +103,8 @@ public:
     SimulationRun& run() { return *run_; }
     // The drawing area as the last frame shows it.
     const QImage& frame() const { return frame_; }
+    // The one-second and half-second timers run only while the simulation does.
+    bool timersActive() const { return secondTimer_.isActive() && flashTimer_.isActive(); }
 
     // The mouse on the drawing area, at (x, y) of it; called by the area's
     // events. `buttons` and `modifiers` are those held after the event.

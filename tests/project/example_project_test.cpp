@@ -2,6 +2,7 @@
 
 #include "checker/checker.h"
 #include "crossroads.h"
+#include "crossroads_plan.h"
 #include "project/project_file.h"
 
 using namespace zenod;
@@ -11,8 +12,9 @@ TEST(ExampleProject, CommittedFileIsWhatTheGeneratorMakes)
     const ProjectReadResult read = readProjectFile(ZENOD_EXAMPLE_PROJECT);
     ASSERT_EQ(read.status, ProjectReadStatus::Ok) << "regenerate it with make_crossroads";
     EXPECT_FALSE(read.truncated);
-    EXPECT_TRUE(read.planBytes.empty());
     EXPECT_TRUE(read.config == examples::buildCrossroads()) << "regenerate it with make_crossroads";
+    EXPECT_EQ(read.planBytes, examples::crossroadsPlanFileBytes(read.config.directionKind))
+        << "regenerate it with make_crossroads";
 }
 
 TEST(ExampleProject, PassesTheChecker)

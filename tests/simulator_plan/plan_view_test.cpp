@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "simulator/plan_example.h"
+#include "crossroads_plan.h"
 #include "simulator/plan_view.h"
 #include "support/image_probe.h"
 #include "views/pictures/pictures.h"
@@ -188,10 +188,10 @@ TEST_F(PlanViewTest, TheExamplePlanOpensOnTheBundledPicture)
     fs::remove_all(programDir);
     fs::create_directories(programDir);
     const PlanRestore restored =
-        view.openPlan(plan, crossroadsPlanFileBytes(exampleKinds()), exampleKinds(), programDir);
+        view.openPlan(plan, examples::crossroadsPlanFileBytes(exampleKinds()), exampleKinds(), programDir);
     EXPECT_EQ(restored.headsRestored, 12);
     EXPECT_EQ(restored.labelsRestored, 12);
-    EXPECT_EQ(restored.picturePath, programDir / "shem" / std::string(CrossroadsPlanPicture));
+    EXPECT_EQ(restored.picturePath, programDir / "shem" / std::string(examples::CrossroadsPlanPicture));
     EXPECT_GT(fs::file_size(restored.picturePath), 0u);
     ASSERT_FALSE(view.planPicture().isNull());
     EXPECT_EQ(view.planPicture().size(), QSize(PlanAreaSize, PlanAreaSize));

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "model/bytes.h"
-#include "plan_objects.h"
+#include "simulator/plan_objects.h"
 
-namespace zenod {
+namespace zenod::examples {
 
 inline constexpr std::string_view CrossroadsPlanPicture = "crossroads_plan.png";
 
@@ -21,4 +21,4 @@ PlanObjects buildCrossroadsPlan(const DirectionKinds& kinds);
 // Its plan file, naming the picture in ProgramDir's "shem" folder.
 Bytes crossroadsPlanFileBytes(const DirectionKinds& kinds);
 
-}  // namespace zenod
+}  // namespace zenod::examples

@@ -1,11 +1,11 @@
-#include "plan_example.h"
+#include "crossroads_plan.h"
 
 #include <array>
 #include <string>
 
-#include "plan_file.h"
+#include "simulator/plan_file.h"
 
-namespace zenod {
+namespace zenod::examples {
 namespace {
 
 // The numbers of the picture (assets/generator/plan.cpp): the main street
@@ -66,4 +66,4 @@ Bytes crossroadsPlanFileBytes(const DirectionKinds& kinds)
     return planFileBytes(buildCrossroadsPlan(kinds));
 }
 
-}  // namespace zenod
+}  // namespace zenod::examples
