@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files/file_io.h"
 #include "simulator/plan_file.h"
 
 namespace zenod {
@@ -35,7 +36,7 @@ PlanObjects samplePlan()
     plan.scaleObject(3, 25);
     plan.growObject(4);
     plan.raiseObject(CursorObjectId);
-    plan.setPlanPicturePath("/home/engineer/планы/перекрёсток 1.png");
+    plan.setPlanPicturePath(pathFromUtf8("/home/engineer/планы/перекрёсток 1.png"));
     return plan;
 }
 
@@ -44,7 +45,7 @@ TEST(PlanFile, RecordsAre58BytesLittleEndianAfterTheCp1251PathLine)
     PlanObjects plan;
     plan.mountHead(crossroadsKinds(), 0, 0x0102, -2);
     plan.rotateObject(1, -45);
-    plan.setPlanPicturePath("C:/Зенод/shem/x.png");
+    plan.setPlanPicturePath(pathFromUtf8("C:/Зенод/shem/x.png"));
     const Bytes bytes = planFileBytes(plan);
     const Bytes line = bytesOf("C:/\xC7\xE5\xED\xEE\xE4/shem/x.png\r\n");
     ASSERT_EQ(bytes.size(), line.size() + 4 * PlanRecordSize);
@@ -86,7 +87,7 @@ TEST(PlanFile, RestoringGivesBackHeadsAndLabelsAtTheirPlaces)
     const PlanRestore result = restorePlan(restored, planFileBytes(original), crossroadsKinds(), "/opt/zenod");
     EXPECT_EQ(result.headsRestored, 3);
     EXPECT_EQ(result.labelsRestored, 3);
-    EXPECT_EQ(result.picturePath, fs::path("/opt/zenod/shem/перекрёсток 1.png"));
+    EXPECT_EQ(result.picturePath, pathFromUtf8("/opt/zenod/shem/перекрёсток 1.png"));
     EXPECT_EQ(restored.planPicturePath(), result.picturePath);
     restored.raiseObject(CursorObjectId);
     ASSERT_EQ(restored.objects().size(), original.objects().size());
