@@ -1,6 +1,7 @@
 #!/bin/sh
-# Redraws every picture into assets/png/, and the plan pictures of
-# intersections into assets/plans/, with the generator in
+# Redraws every picture into assets/png/, the plan pictures of
+# intersections into assets/plans/ and the desktop icon at every installed
+# size into assets/icons/, with the generator in
 # assets/generator/. Commit the changed PNG files; the normal build only
 # embeds them. Optional: ASSETGEN_BUILD_DIR (default build-assetgen in the
 # source root), and a file name as $1 to also write an overview sheet.
@@ -20,3 +21,5 @@ else
 fi
 rm -f "$here"/plans/*.png
 QT_QPA_PLATFORM=offscreen "$build/zenod-assetgen" --plans "$here/plans"
+rm -f "$here"/icons/*.png
+QT_QPA_PLATFORM=offscreen "$build/zenod-assetgen" --icons "$here/icons"

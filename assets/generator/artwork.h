@@ -41,4 +41,9 @@ struct PlanPainter {
 using PlanPainters = std::vector<PlanPainter>;
 void addPlanPictures(PlanPainters& painters);
 
+// The configurator's icon for the desktop, size x size pixels (icon.cpp),
+// and the sizes installed into the icon theme.
+inline constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
+QImage appIcon(int size);
+
 }  // namespace zenod::artwork

@@ -1,9 +1,11 @@
 // zenod-assetgen OUTPUT_DIR [--sheet FILE]
 // zenod-assetgen --plans OUTPUT_DIR
+// zenod-assetgen --icons OUTPUT_DIR
 // Draws every picture of the catalogue and writes it as OUTPUT_DIR/<file>.
 // With --sheet it also writes one overview picture of all of them,
 // enlarged, for a look at the whole set. With --plans it writes the plan
-// pictures of intersections instead.
+// pictures of intersections instead; with --icons the desktop icon at
+// every installed size, as zenod-configurator-<size>.png.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "artwork.h"
@@ -101,6 +104,19 @@ int writePlans(const QDir& out)
     return 0;
 }
 
+int writeIcons(const QDir& out)
+{
+    for (const int size : artwork::IconSizes) {
+        const QString file = QStringLiteral("zenod-configurator-%1.png").arg(size);
+        if (!forSaving(artwork::appIcon(size)).save(out.filePath(file), "PNG")) {
+            std::fprintf(stderr, "%s: cannot write\n", qPrintable(out.filePath(file)));
+            return 1;
+        }
+    }
+    std::printf("%zu icons written to %s\n", std::size(artwork::IconSizes), qPrintable(out.path()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -109,16 +125,16 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == QLatin1String("--plans")) {
-        const QDir plans(args[2]);
-        if (!QDir().mkpath(plans.path())) {
-            std::fprintf(stderr, "cannot create %s\n", qPrintable(plans.path()));
+    if (args.size() == 3 && (args[1] == QLatin1String("--plans") || args[1] == QLatin1String("--icons"))) {
+        const QDir folder(args[2]);
+        if (!QDir().mkpath(folder.path())) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(folder.path()));
             return 1;
         }
-        return writePlans(plans);
+        return args[1] == QLatin1String("--plans") ? writePlans(folder) : writeIcons(folder);
     }
     if (args.size() != 2 && !(args.size() == 4 && args[2] == QLatin1String("--sheet"))) {
-        std::fprintf(stderr, "usage: zenod-assetgen OUTPUT_DIR [--sheet FILE] | --plans OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: zenod-assetgen OUTPUT_DIR [--sheet FILE] | --plans OUTPUT_DIR | --icons OUTPUT_DIR\n");
         return 2;
     }
     const QDir out(args[1]);
