@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -67,12 +68,32 @@ void EditingDialog::centreOn(QWidget* window)
 
 void EditingDialog::moveOnScreen(QRect wanted, QPoint screenPoint)
 {
+    screenPoint_ = screenPoint;
+    placed_ = true;
     QScreen* screen = QGuiApplication::screenAt(screenPoint);
     if (!screen)
         screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen)
         wanted = keptInside(wanted, screen->availableGeometry());
     move(wanted.topLeft());
+}
+
+void EditingDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (placed_)
+        QTimer::singleShot(0, this, &EditingDialog::keepFrameOnScreen);
+}
+
+void EditingDialog::keepFrameOnScreen()
+{
+    QScreen* screen = QGuiApplication::screenAt(screenPoint_);
+    if (!screen)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inside = keptInside(frame, screen->availableGeometry());
+    if (inside != frame)
+        move(pos() + (inside.topLeft() - frame.topLeft()));
 }
 
 QRect keptInside(QRect area, QRect available)

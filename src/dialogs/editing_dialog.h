@@ -45,8 +45,16 @@ protected:
     // "Отмена" at `area`: closes the dialog without handing anything back.
     QPushButton* addCancelButton(QRect area);
 
+    // Once shown, the window manager's frame is known: a dialog it pushes
+    // past the screen's edge is moved in again.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void moveOnScreen(QRect wanted, QPoint screenPoint);
+    void keepFrameOnScreen();
+
+    QPoint screenPoint_;
+    bool placed_ = false;
 };
 
 // The window's area must hold `area`: returns `area` moved in by the
