@@ -46,9 +46,9 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 if(ZENOD_SITE_URL)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZENOD_SITE_URL}")
 endif()
+# The summary line; the text below follows it in the package.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configurator of the Zenod road traffic-light controller")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Declares an intersection's signal groups, wires every lamp to an output
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Declares an intersection's signal groups, wires every lamp to an output
 channel, edits the signal programs as a step grid and schedules them in a
 weekly calendar, checks the result, saves it as a .ptm project, compiles it
 into the controller's memory images and writes and reads them over a serial
