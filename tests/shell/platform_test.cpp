@@ -26,7 +26,7 @@ struct TempDir {
     ~TempDir() { fs::remove_all(path); }
 };
 
-bool writable(const fs::path& p) { return p == "/opt/unpacked"; }
+bool writable(const fs::path& p) { return p == "/opt/unpacked" || p == "/usr/local/bin/"; }
 
 }  // namespace
 
@@ -42,6 +42,8 @@ TEST(ProgramDir, OverrideThenExecutableFolderThenUserFolder)
         {fs::path(""), "/opt/unpacked", "/opt/unpacked"},
         {std::nullopt, "/opt/unpacked", "/opt/unpacked"},
         {std::nullopt, "/usr/bin", "/home/u/.local/share/zenod"},
+        // Installed and run as root: the shared program folder is writable but not ours.
+        {std::nullopt, "/usr/local/bin/", "/home/u/.local/share/zenod"},
     };
     for (const auto& tc : cases)
         EXPECT_EQ(chooseProgramDir({tc.override, tc.exe, "/home/u/.local/share/zenod"}, writable), tc.expected);

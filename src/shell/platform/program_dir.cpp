@@ -17,9 +17,24 @@ std::filesystem::path chooseProgramDir(const ProgramDirSources& sources,
 {
     if (sources.override && !sources.override->empty())
         return *sources.override;
-    if (isWritable(sources.executableDir))
+    if (!isSharedProgramFolder(sources.executableDir) && isWritable(sources.executableDir))
         return sources.executableDir;
     return sources.userDataDir;
+}
+
+bool isSharedProgramFolder(const std::filesystem::path& dir)
+{
+#ifdef _WIN32
+    (void)dir;
+    return false;
+#else
+    const std::filesystem::path folder = dir.lexically_normal();
+    for (const char* shared : {"/bin", "/sbin", "/usr/bin", "/usr/sbin", "/usr/games", "/usr/local/bin",
+                               "/usr/local/sbin", "/usr/local/games"})
+        if (folder == shared || folder == std::filesystem::path(shared) / "")
+            return true;
+    return false;
+#endif
 }
 
 bool isWritableDirectory(const std::filesystem::path& dir)
