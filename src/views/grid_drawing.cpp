@@ -36,29 +36,39 @@ void CanvasText::write(QImage& canvas, int x, int y, const QString& text, const 
                        const QColor& background) const
 {
     QPainter painter(&canvas);
+    write(painter, x, y, text, colour, background);
+}
+
+void CanvasText::write(QPainter& painter, int x, int y, const QString& text, const QColor& colour,
+                       const QColor& background) const
+{
     painter.setFont(font_);
     const QFontMetrics metrics(font_);
     const QRect box(x, y, metrics.horizontalAdvance(text), height_);
     painter.fillRect(box, background);
     painter.setPen(colour);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
 }
 
 
 void drawDirectionLabel(QImage& canvas, int y, const Configuration& config, int d, const Pictures& pictures,
                         const CanvasText& text)
 {
+    QPainter painter(&canvas);
+    drawDirectionLabel(painter, y, config, d, pictures, text);
+}
+
+void drawDirectionLabel(QPainter& painter, int y, const Configuration& config, int d, const Pictures& pictures,
+                        const CanvasText& text)
+{
     const int kind = insideDirections(d) ? config.directionKind[d] : int(KindOutside);
-    {
-        QPainter painter(&canvas);
-        painter.drawImage(0, y, pictures.directionLabel(kind));
-    }
+    painter.drawImage(0, y, pictures.directionLabel(kind));
     if (!isCountedDirection(kind))
         return;
     QString number = QString::number(d + 1);
     if (isTramKind(kind))
         number += QLatin1Char('.') + QString::number(tramGroupOrdinal(config, d));
-    text.write(canvas, NumberOffsetX, y + 10, number, Text, Background);
+    text.write(painter, NumberOffsetX, y + 10, number, Text, Background);
 }
 
 }  // namespace zenod

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include "model/configuration.h"
@@ -25,6 +26,10 @@ public:
     explicit CanvasText(QFont font);
     const QFont& font() const { return font_; }
     void write(QImage& canvas, int x, int y, const QString& text, const QColor& colour, const QColor& background) const;
+    // The same with a painter already open on the canvas (an image, an SVG
+    // or a PDF page); it leaves the painter's font and pen changed.
+    void write(QPainter& painter, int x, int y, const QString& text, const QColor& colour,
+               const QColor& background) const;
 
 private:
     QFont font_;
@@ -38,6 +43,8 @@ QFont gridFont();
 // kind (KindOutside for rows beyond the table) and, for a counted direction,
 // its number, with the TramGroup's ordinal after a dot for tram directions.
 void drawDirectionLabel(QImage& canvas, int y, const Configuration& config, int d, const Pictures& pictures,
+                        const CanvasText& text);
+void drawDirectionLabel(QPainter& painter, int y, const Configuration& config, int d, const Pictures& pictures,
                         const CanvasText& text);
 
 }  // namespace zenod

@@ -29,72 +29,12 @@ constexpr int BandHeight = HeaderHeight / 5;           // one header text row, 1
 bool insideSteps(int s) { return s >= 0 && s < StepCount; }
 bool insideDirections(int d) { return d >= 0 && d < DirectionCount; }
 
-}  // namespace
-
-TimeDiagram::TimeDiagram(const Pictures& pictures, const CanvasText& text)
-    : pictures_(pictures), text_(text), image_(Width, Height, QImage::Format_RGB32)
-{
-    drawDiagramFrame();
-}
-
-void TimeDiagram::drawDiagramFrame()
-{
-    image_.fill(Background);
-    QPainter painter(&image_);
-    painter.setPen(Text);
-    for (int k = 1; k <= 4; ++k)
-        painter.drawLine(0, BandHeight * k, Width - 1, BandHeight * k);
-    painter.end();
-    const QString captions[] = {QStringLiteral("Такт№"), QStringLiteral("Такт вид"), QStringLiteral("T мин"),
-                                QStringLiteral("Т осн"), QStringLiteral("Время")};
-    const int captionY[] = {5, 24, 43, 62, 81};
-    for (int i = 0; i < 5; ++i)
-        text_.write(image_, 2, captionY[i], captions[i], Text, Background);
-    painter.begin(&image_);
-    painter.setPen(Text);
-    for (int c = 0; c <= Columns; ++c)
-        painter.drawLine(columnX(c), 0, columnX(c), Height - 1);
-}
-
-void TimeDiagram::drawDiagramCells(Configuration& config, int program, int stepScroll, int directionScroll)
-{
-    normaliseCallRows(config);
-    const bool programValid = program >= 0 && program < ProgramCount;
-    QPainter painter(&image_);
-    for (int r = 0; r <= Rows; ++r) {
-        const int d = directionScroll + r;
-        for (int c = 0; c <= Columns; ++c) {
-            const int s = stepScroll + c;
-            int value = SignalOutside;
-            if (programValid && insideSteps(s) && insideDirections(d))
-                value = config.stepSignals[program][s][d];
-            painter.drawImage(columnX(c), rowY(r), pictures_.signalTile(value));
-        }
-    }
-}
-
-void TimeDiagram::drawDirectionColumn(const Configuration& config, int directionScroll)
-{
-    for (int r = 0; r <= Rows; ++r)
-        drawDirectionLabel(image_, rowY(r), config, directionScroll + r, pictures_, text_);
-}
-
-void TimeDiagram::drawDiagramHeader(Configuration& config, int program, int stepScroll)
-{
-    if (program < 0 || program >= ProgramCount)
-        return;
-    recomputeStepTimes(config, program);
-    for (int c = 0; c <= Columns; ++c)
-        drawHeaderColumn(config, program, c, stepScroll + c);
-}
-
 // The header cell of a column as the frame left it: whatever an earlier pass
 // wrote there (a longer text, a bar at its right edge) is gone.
-void TimeDiagram::clearHeaderCell(int column)
+void clearHeaderCell(QPainter& painter, int column)
 {
     const int left = columnX(column) + 1;
     const int right = columnX(column + 1) - 1;
-    QPainter painter(&image_);
     painter.fillRect(QRect(QPoint(left, 0), QPoint(right, HeaderHeight - 1)), Background);
     painter.setPen(Text);
     for (int k = 1; k <= 4; ++k)
@@ -102,36 +42,37 @@ void TimeDiagram::clearHeaderCell(int column)
     painter.drawLine(right + 1, 0, right + 1, HeaderHeight - 1);
 }
 
-void TimeDiagram::drawHeaderColumn(const Configuration& config, int program, int column, int s)
+void drawHeaderColumn(QPainter& painter, const CanvasText& text, const Configuration& config, int program,
+                      int column, int s, int height)
 {
     const int x1 = columnX(column) + NumberOffsetX;
     const int x2 = columnX(column) + KindOffsetX;
-    clearHeaderCell(column);
+    clearHeaderCell(painter, column);
     if (!insideSteps(s))
         return;
     const auto& step = config.stepTable[program][s];
     const auto kind = step[FieldKind];
     if (kind >= 1)
-        text_.write(image_, x1, StepNumberY, QString::number(s + 1), Text, Background);
+        text.write(painter, x1, StepNumberY, QString::number(s + 1), Text, Background);
 
-    auto number = [&](int y, int field) { text_.write(image_, x1, y, QString::number(step[field]), Text, Background); };
+    auto number = [&](int y, int field) { text.write(painter, x1, y, QString::number(step[field]), Text, Background); };
     switch (kind) {
     case StepPhase:
-        text_.write(image_, x2, KindLabelY, QStringLiteral("Ф ") + QString::number(step[FieldPhaseNumber]), PhaseLabel,
-                    Background);
+        text.write(painter, x2, KindLabelY, QStringLiteral("Ф ") + QString::number(step[FieldPhaseNumber]), PhaseLabel,
+                   Background);
         number(TminY, FieldTmin);
         number(TmainY, FieldTmain);
         number(ElapsedY, FieldElapsed);
         break;
     case StepIntermediate:
-        text_.write(image_, x2, KindLabelY, QStringLiteral("ПРОМ "), Text, Background);
+        text.write(painter, x2, KindLabelY, QStringLiteral("ПРОМ "), Text, Background);
         number(TmainY, FieldTmain);
         number(ElapsedY, FieldElapsed);
         break;
     case StepPedCall1:
     case StepPedCall2:
-        text_.write(image_, x2, KindLabelY, kind == StepPedCall1 ? QStringLiteral("ТВП1 ") : QStringLiteral("ТВП2 "),
-                    CallLabel, Background);
+        text.write(painter, x2, KindLabelY, kind == StepPedCall1 ? QStringLiteral("ТВП1 ") : QStringLiteral("ТВП2 "),
+                   CallLabel, Background);
         number(TmainY, FieldTmain);
         break;
     default: break;
@@ -140,8 +81,112 @@ void TimeDiagram::drawHeaderColumn(const Configuration& config, int program, int
     const auto next = config.stepTable[program][std::min(s + 1, StepCount - 1)][FieldKind];
     const bool blue = next == StepPhase || (next == StepPedCall1 && kind != StepPedCall1) ||
                       (next == StepPedCall2 && kind != StepPedCall2);
+    painter.fillRect(QRect(x1 + BarOffsetX, 0, BarWidth, height), blue ? PhaseBar : StepBar);
+}
+
+bool programInside(int program) { return program >= 0 && program < ProgramCount; }
+
+}  // namespace
+
+QSize diagramPartSize(int columns, int rows) { return {columnX(columns) + 1, rowY(rows)}; }
+
+namespace diagram {
+
+void drawFrame(QPainter& painter, const CanvasText& text, const DiagramPart& part)
+{
+    const QSize size = part.size;
+    painter.fillRect(QRect(QPoint(0, 0), size), Background);
+    painter.setPen(Text);
+    for (int k = 1; k <= 4; ++k)
+        painter.drawLine(0, BandHeight * k, size.width() - 1, BandHeight * k);
+    const QString captions[] = {QStringLiteral("Такт№"), QStringLiteral("Такт вид"), QStringLiteral("T мин"),
+                                QStringLiteral("Т осн"), QStringLiteral("Время")};
+    const int captionY[] = {5, 24, 43, 62, 81};
+    for (int i = 0; i < 5; ++i)
+        text.write(painter, 2, captionY[i], captions[i], Text, Background);
+    painter.setPen(Text);
+    for (int c = 0; c <= part.columns; ++c)
+        painter.drawLine(columnX(c), 0, columnX(c), size.height() - 1);
+}
+
+void drawCells(QPainter& painter, const Pictures& pictures, const Configuration& config, const DiagramPart& part)
+{
+    const bool programValid = programInside(part.program);
+    for (int r = 0; r < part.rows; ++r) {
+        const int d = part.firstDirection + r;
+        for (int c = 0; c < part.columns; ++c) {
+            const int s = part.firstStep + c;
+            int value = SignalOutside;
+            if (programValid && insideSteps(s) && insideDirections(d))
+                value = config.stepSignals[part.program][s][d];
+            painter.drawImage(columnX(c), rowY(r), pictures.signalTile(value));
+        }
+    }
+}
+
+void drawLabels(QPainter& painter, const Pictures& pictures, const CanvasText& text, const Configuration& config,
+                const DiagramPart& part)
+{
+    for (int r = 0; r < part.rows; ++r)
+        drawDirectionLabel(painter, rowY(r), config, part.firstDirection + r, pictures, text);
+}
+
+void drawHeader(QPainter& painter, const CanvasText& text, const Configuration& config, const DiagramPart& part)
+{
+    if (!programInside(part.program))
+        return;
+    for (int c = 0; c < part.columns; ++c)
+        drawHeaderColumn(painter, text, config, part.program, c, part.firstStep + c, part.size.height());
+}
+
+void drawPart(QPainter& painter, const Pictures& pictures, const CanvasText& text, const Configuration& config,
+              const DiagramPart& part)
+{
+    drawFrame(painter, text, part);
+    drawCells(painter, pictures, config, part);
+    drawLabels(painter, pictures, text, config, part);
+    drawHeader(painter, text, config, part);
+}
+
+}  // namespace diagram
+
+TimeDiagram::TimeDiagram(const Pictures& pictures, const CanvasText& text)
+    : pictures_(pictures), text_(text), image_(Width, Height, QImage::Format_RGB32)
+{
+    drawDiagramFrame();
+}
+
+DiagramPart TimeDiagram::shownPart(int program, int stepScroll, int directionScroll) const
+{
+    return {program, stepScroll, Columns + 1, directionScroll, Rows + 1, image_.size()};
+}
+
+void TimeDiagram::drawDiagramFrame()
+{
     QPainter painter(&image_);
-    painter.fillRect(QRect(x1 + BarOffsetX, 0, BarWidth, Height), blue ? PhaseBar : StepBar);
+    diagram::drawFrame(painter, text_, shownPart(0, 0, 0));
+}
+
+void TimeDiagram::drawDiagramCells(Configuration& config, int program, int stepScroll, int directionScroll)
+{
+    normaliseCallRows(config);
+    QPainter painter(&image_);
+    diagram::drawCells(painter, pictures_, config, shownPart(program, stepScroll, directionScroll));
+}
+
+void TimeDiagram::drawDirectionColumn(const Configuration& config, int directionScroll)
+{
+    QPainter painter(&image_);
+    diagram::drawLabels(painter, pictures_, text_, config, shownPart(0, 0, directionScroll));
+}
+
+void TimeDiagram::drawDiagramHeader(Configuration& config, int program, int stepScroll)
+{
+    if (!programInside(program))
+        return;
+    recomputeStepTimes(config, program);
+    QPainter painter(&image_);
+    diagram::drawHeader(painter, text_, config, shownPart(program, stepScroll, 0));
 }
 
 DiagramHit diagramHitAt(int x, int y, int stepScroll, int directionScroll)

@@ -3,6 +3,8 @@
 // a header band with the step's number, kind and times.
 
 #include <QImage>
+#include <QPainter>
+#include <QSize>
 
 #include "model/configuration.h"
 #include "views/grid_drawing.h"
@@ -32,6 +34,42 @@ inline constexpr int VisibleSteps = (Width - columnX(0)) / CellWidth;
 inline constexpr int VisibleDirections = (Height - rowY(0)) / CellHeight;
 }  // namespace diagram
 
+// A part of one program's time diagram: `columns` step columns from
+// firstStep and `rows` direction rows from firstDirection, the label column
+// at x 0 and the header band at y 0, on a picture of `size` (the frame's
+// lines and the bars between steps run to its edges). The window's picture
+// is the part of 14 columns and 12 rows at the scroll bars' positions; an
+// exported diagram is the part of every used step and direction.
+struct DiagramPart {
+    int program = 0;
+    int firstStep = 0;
+    int columns = 0;
+    int firstDirection = 0;
+    int rows = 0;
+    QSize size;
+};
+
+// The picture that holds `columns` step columns and `rows` direction rows
+// whole, with the line closing the last column.
+QSize diagramPartSize(int columns, int rows);
+
+// The routines the window and the exports draw with, onto any painter (an
+// image, an SVG or a PDF page). They read the Configuration only: the caller
+// keeps its derived fields current (normaliseCallRows, recomputeStepTimes).
+namespace diagram {
+// The background, the header band's lines and captions, and the lines
+// between columns.
+void drawFrame(QPainter& painter, const CanvasText& text, const DiagramPart& part);
+void drawCells(QPainter& painter, const Pictures& pictures, const Configuration& config, const DiagramPart& part);
+void drawLabels(QPainter& painter, const Pictures& pictures, const CanvasText& text, const Configuration& config,
+                const DiagramPart& part);
+// The header band and the bars between steps.
+void drawHeader(QPainter& painter, const CanvasText& text, const Configuration& config, const DiagramPart& part);
+// All four, in the order the window draws them.
+void drawPart(QPainter& painter, const Pictures& pictures, const CanvasText& text, const Configuration& config,
+              const DiagramPart& part);
+}  // namespace diagram
+
 // What a click at (x, y) of the picture lands on, with the scroll bars at
 // stepScroll and directionScroll.
 struct DiagramHit {
@@ -58,8 +96,8 @@ public:
     void drawDiagramHeader(Configuration& config, int program, int stepScroll);
 
 private:
-    void drawHeaderColumn(const Configuration& config, int program, int column, int step);
-    void clearHeaderCell(int column);
+    // The window's part at the given scroll positions.
+    DiagramPart shownPart(int program, int stepScroll, int directionScroll) const;
 
     const Pictures& pictures_;
     const CanvasText& text_;
