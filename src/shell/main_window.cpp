@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -29,6 +33,7 @@
 #include "link/controller_commands.h"
 #include "settings/settings_passwords.h"
 #include "settings/settings_write.h"
+#include "settings/window_memory.h"
 #include "dialogs/editing_dialogs.h"
 #include "dialogs/exchange_dialog.h"
 #include "link/link.h"
@@ -39,6 +44,7 @@
 #include "views/image_view.h"
 #include "shell/launcher.h"
 #include "shell/link_trace_file.h"
+#include "shell/remembered_folders.h"
 #include "views/pictures/pictures.h"
 #include "shell/settings.h"
 
@@ -165,12 +171,14 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
         ownFileDialogs_ = std::make_unique<QtProjectFileDialogs>(this);
         dialogs = ownFileDialogs_.get();
     }
-    fileDialogs_ = dialogs;
-    projectCommands_ = std::make_unique<ProjectCommands>(document_, services_.prompter, *dialogs, *this,
+    rememberedFolders_ = std::make_unique<RememberedFolderDialogs>(*dialogs, services_.settingsFile);
+    fileDialogs_ = rememberedFolders_.get();
+    projectCommands_ = std::make_unique<ProjectCommands>(document_, services_.prompter, *fileDialogs_, *this,
                                                          services_.programDir, editor_);
     buildControllerLink();
     buildControllerCommands();
     connectCommands();
+    addDesktopConventions();
 
     document_.context.currentProgram = 3;
     showDocument();
@@ -178,6 +186,7 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
     setFixedSize(sizeHint());
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    restorePosition();
     redrawTimer_.setInterval(RedrawPeriod);
     connect(&redrawTimer_, &QTimer::timeout, this, &MainWindow::redrawPass);
 }
@@ -1114,9 +1123,132 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     ending_ = true;
+    storeWindowPosition(pos(), services_.settingsFile);
     closeAbout();
     event->accept();
     emit programEnds();
+}
+
+}  // namespace zenod
+
+// --- Keys, recent projects, dropped files, the window's place -----------------
+
+namespace zenod {
+
+namespace {
+
+const QString MissingFileSuffix = QStringLiteral(" (нет файла)");
+
+// The one project file a drag carries, or nothing: several files, or a file
+// of another kind, are not taken.
+std::optional<QString> draggedProjectFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return std::nullopt;
+    const QString path = data->urls().front().toLocalFile();
+    if (QFileInfo(path).suffix().compare(QStringLiteral("ptm"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+void MainWindow::addDesktopConventions()
+{
+    using C = MenuCommand;
+    for (const auto& [command, keys] : {std::pair{C::NewProject, QKeySequence(Qt::CTRL | Qt::Key_N)},
+                                        std::pair{C::OpenProject, QKeySequence(Qt::CTRL | Qt::Key_O)},
+                                        std::pair{C::SaveProject, QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                        std::pair{C::SaveProjectAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                                        std::pair{C::Exit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                                        std::pair{C::Help, QKeySequence(Qt::Key_F1)}})
+        menuItem(command)->setShortcut(keys);
+
+    testShortcut_ = new QAction(ui_.testButton->text(), this);
+    testShortcut_->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(testShortcut_);
+    connect(testShortcut_, &QAction::triggered, this, &MainWindow::runTest);
+    ui_.testButton->setToolTip(QStringLiteral("Тест (F5)"));
+
+    // After the items of "Файл", below a line of their own.
+    auto* fileMenu = qobject_cast<QMenu*>(menuItem(C::Exit)->parent());
+    fileMenu->addSeparator();
+    recentMenu_ = fileMenu->addMenu(QStringLiteral("Последние проекты"));
+    recentMenu_->menuAction()->setData(numberOf(C::RecentProjects));
+    menuItems_[C::RecentProjects] = recentMenu_->menuAction();
+    // A file may have gone or come back since the list was drawn.
+    connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::refreshRecentProjects);
+    recent_ = loadRecentProjects(services_.settingsFile);
+    refreshRecentProjects();
+
+    // The window takes the drops; its text fields hold digits and dates, not paths.
+    setAcceptDrops(true);
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        field->setAcceptDrops(false);
+    ui_.errorList->setAcceptDrops(false);
+}
+
+void MainWindow::refreshRecentProjects()
+{
+    recentMenu_->clear();
+    int number = 0;
+    for (const QString& path : recent_.paths()) {
+        const bool present = QFileInfo(path).isFile();
+        QString caption = QStringLiteral("&%1 ").arg(++number) + QDir::toNativeSeparators(path).replace(u'&', QStringLiteral("&&"));
+        if (!present)
+            caption += MissingFileSuffix;
+        QAction* item = recentMenu_->addAction(caption);
+        item->setData(path);
+        item->setEnabled(present);
+        connect(item, &QAction::triggered, this, [this, path] { projectCommands_->openChosenProject(path); });
+    }
+    recentMenu_->menuAction()->setEnabled(!recent_.paths().isEmpty());
+}
+
+void MainWindow::projectFileUsed(const QString& path)
+{
+    recent_.add(path);
+    storeRecentProjects(recent_, services_.settingsFile);
+    refreshRecentProjects();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (draggedProjectFile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> path = draggedProjectFile(event->mimeData());
+    if (!path) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Opened once the drop is over: its questions must not hold the program
+    // the file came from.
+    QMetaObject::invokeMethod(this, [this, file = *path] { projectCommands_->openChosenProject(file); },
+                              Qt::QueuedConnection);
+}
+
+void MainWindow::restorePosition()
+{
+    const std::optional<QPoint> position = loadWindowPosition(services_.settingsFile);
+    if (!position)
+        return;
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    if (reachableOnScreens(QRect(*position, frameGeometry().size()), screens))
+        move(*position);
 }
 
 }  // namespace zenod

@@ -22,6 +22,7 @@
 #include "views/direction_table.h"
 #include "views/time_diagram.h"
 #include "settings/settings_write.h"
+#include "settings/recent_projects.h"
 
 class QAction;
 class QComboBox;
@@ -30,6 +31,9 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QScrollBar;
 class QTabBar;
 class QTabWidget;
@@ -49,6 +53,7 @@ struct JournalRow;
 class ExchangeDialogHost;
 class Link;
 class LinkTraceFile;
+class RememberedFolderDialogs;
 class SerialTransport;
 
 struct AboutSettings {
@@ -160,6 +165,14 @@ public:
     void configurationReplaced() override;
     void titleChanged(const QString& title) override;
     void delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2) override;
+    // Puts the file first in "Последние проекты" and keeps the list.
+    void projectFileUsed(const QString& path) override;
+
+    // "Последние проекты": one item a recent project, a missing file greyed.
+    QMenu* recentProjectsMenu() const { return recentMenu_; }
+    void refreshRecentProjects();
+    // F5, the "Тест" button's key.
+    QAction* testShortcut() const { return testShortcut_; }
 
     // Commands.
     void chooseShownProgram();
@@ -226,6 +239,10 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // One ".ptm" file dropped on the window opens as "Открыть" would.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenus();
@@ -235,6 +252,10 @@ private:
     void buildLinkTab(QWidget* page);
     void buildErrorArea(QWidget* central);
     void connectCommands();
+    // The keys of the menu items and of "Тест", the recent projects, drops.
+    void addDesktopConventions();
+    // Back where the window was left, when that is still on a screen.
+    void restorePosition();
     void buildControllerLink();
     void buildControllerCommands();
     void showJournal(const std::vector<JournalRow>& rows);
@@ -277,7 +298,11 @@ private:
     std::unique_ptr<ClockSource> ownPcClock_;
     std::unique_ptr<ServicePasswordStore> ownPasswords_;
     std::unique_ptr<ControllerCommands> commands_;
+    std::unique_ptr<RememberedFolderDialogs> rememberedFolders_;
     ProjectFileDialogs* fileDialogs_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QAction* testShortcut_ = nullptr;
+    RecentProjects recent_;
     bool ending_ = false;
 };
 

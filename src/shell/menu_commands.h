@@ -21,6 +21,7 @@ enum class MenuCommand : int {
     Redo = 23,               // "Повторить"
     CompareWithController = 24,  // "Сравнить с ДК" (menu "Инструменты")
     TraceFrames = 25,            // "Журнал кадров обмена" (a check box)
+    RecentProjects = 30,         // "Последние проекты" (a submenu of "Файл")
 };
 
 enum class DirectionPopupItem : int {

@@ -102,6 +102,13 @@ void ProjectCommands::openProject()
         openProjectAt(*path);
 }
 
+bool ProjectCommands::openChosenProject(const QString& path)
+{
+    if (document_.modified && !confirm(OpenProjectTitle, std::string(OpenProjectQuestion)))
+        return false;
+    return openProjectAt(path);
+}
+
 bool ProjectCommands::openProjectAt(const QString& path)
 {
     ProjectReadResult read = readProjectFile(pathOf(path));
@@ -117,6 +124,7 @@ bool ProjectCommands::openProjectAt(const QString& path)
     document_.currentFile = path.toStdString();
     updateTitle();
     views_.configurationReplaced();
+    views_.projectFileUsed(path);
     if (read.truncated)
         warn(truncatedFileText());
     return true;
@@ -161,6 +169,7 @@ SaveOutcome ProjectCommands::writeTo(const QString& target)
     document_.currentFile = target.toStdString();
     document_.modified = false;
     updateTitle();
+    views_.projectFileUsed(target);
     return SaveOutcome::Saved;
 }
 

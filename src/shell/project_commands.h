@@ -33,6 +33,8 @@ public:
     virtual void configurationReplaced() = 0;
     virtual void titleChanged(const QString& title) = 0;
     virtual void delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2) = 0;
+    // A project file was opened or saved (for "Последние проекты").
+    virtual void projectFileUsed(const QString& /*path*/) {}
 };
 
 enum class SaveOutcome {
@@ -82,6 +84,9 @@ public:
     // True when it was opened; on failure the message has been shown and
     // nothing changed.
     bool openProjectAt(const QString& path);
+    // "Открыть" with the file already chosen (a recent project, a dropped
+    // file): the question about unsaved changes, then openProjectAt.
+    bool openChosenProject(const QString& path);
     // "Сохранить": to CurrentFile without asking, else to a file chosen in
     // the save dialog.
     SaveOutcome saveProject();

@@ -41,6 +41,7 @@ protected:
         services.pcClock = &pcClock;
         services.servicePasswords = &passwords;
         services.askServicePassword = [this] { return enteredPassword; };
+        services.settingsFile = settingsFile;
         window = std::make_unique<MainWindow>(document, services);
         window->show();
     }

@@ -59,7 +59,8 @@ TEST_F(MainWindowTest, WindowMenusAndPopups)
     ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("Файл"));
     EXPECT_EQ(captions(menus[0]->menu()), (QStringList{"10 Создать", "11 Открыть", "12 Сохранить",
-                                                       "13 Сохранить как", "|", "14 Выход"}));
+                                                       "13 Сохранить как", "|", "14 Выход", "|",
+                                                       "30 Последние проекты"}));
     EXPECT_EQ(menus[1]->text(), QStringLiteral("Правка"));
     EXPECT_EQ(captions(menus[1]->menu()), (QStringList{"22 Отменить", "23 Повторить"}));
     EXPECT_EQ(menus[2]->text(), QStringLiteral("Инструменты"));
@@ -68,6 +69,13 @@ TEST_F(MainWindowTest, WindowMenusAndPopups)
                            "24 Сравнить с ДК", "25 Журнал кадров обмена"}));
     EXPECT_EQ(menus[3]->text(), QStringLiteral("Помощь"));
     EXPECT_EQ(captions(menus[3]->menu()), (QStringList{"15 Справка", "16 Сайт", "17 О программе"}));
+    for (const auto& [command, keys] : {std::pair{MenuCommand::NewProject, "Ctrl+N"}, std::pair{MenuCommand::OpenProject, "Ctrl+O"},
+                                        std::pair{MenuCommand::SaveProject, "Ctrl+S"},
+                                        std::pair{MenuCommand::SaveProjectAs, "Ctrl+Shift+S"},
+                                        std::pair{MenuCommand::Exit, "Ctrl+Q"}, std::pair{MenuCommand::Help, "F1"}})
+        EXPECT_EQ(window->menuItem(command)->shortcuts(), QList<QKeySequence>{QKeySequence(QString::fromLatin1(keys))})
+            << numberOf(command);
+    EXPECT_EQ(window->testShortcut()->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::Key_F5)});
     EXPECT_EQ(window->menuItem(MenuCommand::Undo)->shortcuts(), QList<QKeySequence>{QKeySequence::Undo});
     EXPECT_EQ(window->menuItem(MenuCommand::Redo)->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
