@@ -100,6 +100,8 @@ TEST_F(DesktopConventions, RecentProjectsFollowOpensAndSavesAcrossRuns)
     const QStringList expected{"&1 " + a, "&2 " + projects.filePath("b && c.ptm"), "&3 " + saved};
     EXPECT_EQ(recentCaptions(), expected);
     EXPECT_EQ(window->recentProjectsMenu()->actions()[1]->data().toString(), b);
+    EXPECT_FALSE(window->projectCommands().openProjectAt(projects.filePath("none.ptm")));  // a failed open
+    EXPECT_EQ(recentCaptions(), expected);
 
     makeWindow();  // the next run
     EXPECT_TRUE(window->menuItem(MenuCommand::RecentProjects)->isEnabled());
