@@ -2,7 +2,10 @@
 // scripted and batch work, without a window.
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
+#include <cstring>
+#include <memory>
 
 #include "command_line.h"
 #include "output.h"
@@ -74,10 +77,30 @@ int finished(int exitCode, int fileErrorExit, Output& output)
 }  // namespace
 }  // namespace zenod::cli
 
+namespace zenod::cli {
+namespace {
+
+// The subcommands that draw need Qt Gui for their fonts; they get it on the
+// offscreen platform, so that they run without a display. The others keep
+// to Qt Core.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
+{
+    for (const auto& command : subcommands())
+        if (command.draws && argc > 1 && std::strcmp(argv[1], command.name) == 0) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+}  // namespace
+}  // namespace zenod::cli
+
 int main(int argc, char* argv[])
 {
     using namespace zenod::cli;
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QLatin1String(ToolName));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZENOD_VERSION));
 

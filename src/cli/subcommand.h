@@ -26,6 +26,9 @@ struct Subcommand {
     // The exit code of a file that cannot be read or written, also used when
     // standard output cannot be written.
     int fileErrorExit;
+    // Draws pictures or PDF pages: runs under a QGuiApplication on the
+    // offscreen platform, so that fonts work without a display.
+    bool draws = false;
 };
 
 std::span<const Subcommand> subcommands();
@@ -42,5 +45,20 @@ int runClock(const QStringList& arguments, Output& output);
 int runService(const QStringList& arguments, Output& output);
 int runServicePassword(const QStringList& arguments, Output& output);
 int runSimulate(const QStringList& arguments, Output& output);
+int runDiagram(const QStringList& arguments, Output& output);
+int runReport(const QStringList& arguments, Output& output);
+
+}  // namespace zenod::cli
+
+namespace zenod {
+class Pictures;
+class Prompter;
+}  // namespace zenod
+
+namespace zenod::cli {
+
+// Loads the embedded pictures the drawing subcommands need; false (the user
+// has been told) when one is missing or damaged.
+bool loadPictures(Pictures& pictures, Prompter& prompter);
 
 }  // namespace zenod::cli

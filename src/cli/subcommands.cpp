@@ -6,7 +6,7 @@ namespace zenod::cli {
 
 namespace {
 
-constexpr std::array<Subcommand, 12> Table = {{
+constexpr std::array<Subcommand, 14> Table = {{
     {"check", "Check a project file and print the verdict.", runCheck, ExitFileError},
     {"compile", "Compile a project file into the ten Controller image files.", runCompile, ExitFileError},
     {"decode", "Rebuild a project file from the ten Controller image files.", runDecode, ExitFileError},
@@ -24,6 +24,9 @@ constexpr std::array<Subcommand, 12> Table = {{
      runServicePassword, ExitFileError},
     {"simulate", "Run the simulator's engine on a project file and print one line a simulated second.", runSimulate,
      ExitFileError},
+    {"diagram", "Draw one program's whole time diagram into a PNG, SVG or PDF file.", runDiagram, ExitFileError,
+     true},
+    {"report", "Write the commissioning report of a project file as an A4 PDF.", runReport, ExitFileError, true},
 }};
 
 }  // namespace

@@ -1,0 +1,47 @@
+// zenod-cli report PROJECT.ptm OUT.pdf: the commissioning report of a
+// project as an A4 PDF.
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "command_line.h"
+#include "project/project_texts.h"
+#include "project_io.h"
+#include "report/report_pdf.h"
+#include "report/report_texts.h"
+#include "subcommand.h"
+#include "views/pictures/pictures.h"
+
+namespace zenod::cli {
+
+int runReport(const QStringList& arguments, Output& output)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Writes the commissioning report of a project file as an A4 PDF: the project's facts, the direction "
+        "table, every used program's time diagram and step table, the weekly calendar, the checker's verdict "
+        "and the compile size report.\n"
+        "Exit code: 0 written, 2 a file cannot be read or written.");
+    parser.addPositionalArgument("project", "The project file (.ptm).", "PROJECT.ptm");
+    parser.addPositionalArgument("out", "The report to write.", "OUT.pdf");
+    if (const auto stop = parseSubcommand(parser, "report", arguments, 2, output))
+        return *stop;
+
+    const QString project = parser.positionalArguments().at(0);
+    const QString out = parser.positionalArguments().at(1);
+    const auto config = loadProject(project, output.prompter());
+    if (!config)
+        return ExitFileError;
+    Pictures pictures;
+    if (!loadPictures(pictures, output.prompter()))
+        return ExitFileError;
+    const ReportSource source{QFileInfo(project).absoluteFilePath().toStdString(),
+                              QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString()};
+    if (!writeReport(*config, source, pictures, out)) {
+        tellFileError(output.prompter(), WriteErrorText, out);
+        return ExitFileError;
+    }
+    return ExitOk;
+}
+
+}  // namespace zenod::cli

@@ -1,0 +1,55 @@
+#pragma once
+// A program's whole time diagram, every used step and every used direction,
+// drawn as the step grid draws it, saved as PNG, SVG or PDF by the file's
+// extension.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+#include "model/configuration.h"
+#include "model/prompter.h"
+#include "views/time_diagram.h"
+
+namespace zenod {
+
+class Pictures;
+
+enum class DiagramFormat { Png, Svg, Pdf };
+
+// By the path's extension, in any case; nothing for another one.
+std::optional<DiagramFormat> diagramFormatOf(const QString& path);
+
+// The part of the diagram of program index `program` that holds every used
+// step (up to the last non-empty one) and every used direction (up to the
+// last whose kind is not 0).
+DiagramPart wholeDiagram(const Configuration& config, int program);
+
+// Draws `part` of the diagram onto `painter` at its origin, with the call
+// rows and the step times as the window would show them; `config` stays
+// as it is.
+void drawDiagram(QPainter& painter, const Configuration& config, const DiagramPart& part, const Pictures& pictures);
+
+QImage diagramPicture(const Configuration& config, int program, const Pictures& pictures);
+// The file's bytes in the given format.
+QByteArray diagramFile(const Configuration& config, int program, const Pictures& pictures, DiagramFormat format);
+
+enum class DiagramExport {
+    Written,
+    UnknownFormat,  // the path's extension is none of .png, .svg, .pdf
+    EmptyProgram,   // the program has no step
+    WriteFailed,
+};
+
+// Writes the file (atomically: a failed write leaves an existing file as it was).
+DiagramExport exportDiagram(const Configuration& config, int program, const Pictures& pictures, const QString& path);
+
+// What the user is told when the export did not write the file; nothing
+// when it did.
+std::optional<Message> diagramExportMessage(DiagramExport status, const QString& path);
+
+// Writes bytes to a file atomically; false when they could not be written.
+bool writeWholeFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace zenod

@@ -1,0 +1,52 @@
+#pragma once
+// What the commissioning report says, as rows of text: the facts of the
+// project, the direction table, each used program's step table, the week's
+// calendar, the checker's verdict and the compile size report. The PDF
+// drawing (report_pdf.h) lays these out on pages; everything here is plain
+// C++ and testable without Qt.
+
+#include <string>
+#include <vector>
+
+#include "model/configuration.h"
+
+namespace zenod {
+
+struct ReportTable {
+    std::vector<std::string> headings;
+    std::vector<std::vector<std::string>> rows;  // each as many cells as headings
+};
+
+struct ReportProgram {
+    int program = 0;      // index 0..15
+    std::string heading;  // "Программа 4", "Программа 2 (ЖМ)"
+    int steps = 0;        // used steps: up to the last non-empty one
+    ReportTable stepTable;
+};
+
+// What the report says about where it comes from; the caller knows them.
+struct ReportSource {
+    std::string projectFile;  // UTF-8 path; empty for a project never saved
+    std::string date;         // as the report shows it, e.g. "21.05.2025 14:03"
+};
+
+struct ReportContent {
+    std::string projectName;  // the file's name without folder and extension
+    std::vector<std::string> facts;  // "Проект: …", "Файл: …", "Дата: …", channels, delays
+    ReportTable directions;
+    int directionRows = 0;  // used directions: the rows of every diagram
+    std::vector<ReportProgram> programs;
+    ReportTable calendar;  // a column a day, an entry a cell: "06:30 → 04"
+    std::vector<std::string> verdict;
+    std::vector<std::string> sizeReport;
+};
+
+// Steps of a program up to its last non-empty one (0 when it has none),
+// whatever lies between; 0 for an index outside the table.
+int usedStepCount(const Configuration& config, int program);
+// Directions up to the last one whose kind is not 0.
+int usedDirectionCount(const Configuration& config);
+
+ReportContent buildReportContent(const Configuration& config, const ReportSource& source);
+
+}  // namespace zenod

@@ -1,0 +1,339 @@
+#include "report_pdf.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+#include "diagram_export.h"
+#include "project/project_texts.h"
+#include "report_texts.h"
+
+namespace zenod {
+
+namespace {
+
+// Everything is laid out in points: the writer draws at 72 dots per inch.
+constexpr int PointsPerInch = 72;
+constexpr double MarginLeft = 42;
+constexpr double MarginRight = 42;
+constexpr double MarginTop = 40;
+constexpr double MarginBottom = 52;
+constexpr double FooterFromBottom = 30;
+constexpr double CellPadding = 3;
+constexpr double SectionGap = 14;
+// A diagram pixel on paper: a 63 x 33 tile is 10 x 5.2 mm, the grid's
+// 11-pixel text 5 points.
+constexpr double DiagramScale = 0.45;
+// A diagram part is not started with fewer direction rows than this when
+// more are to come.
+constexpr int FewestDiagramRows = 4;
+constexpr double TablePoints = 8.5;
+// The week's seven columns hold "01:00 → 02(ЖМ)" whole at this size.
+constexpr double CalendarPoints = 7.5;
+
+const QColor HeadingFill{225, 225, 225};
+const QColor RuleColour{120, 120, 120};
+
+QString text(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
+QString text(const std::string& t) { return QString::fromStdString(t); }
+
+QFont reportFont(double points, bool bold = false)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+using PageOp = std::function<void(QPainter&)>;
+
+// The pages of the report as drawing operations, laid out top to bottom;
+// the foot of each page is drawn once the page count is known.
+class Layout {
+public:
+    explicit Layout(QPaintDevice& device) : device_(device), width_(device.width()), height_(device.height())
+    {
+        newPage();
+    }
+
+    double left() const { return MarginLeft; }
+    double width() const { return width_ - MarginLeft - MarginRight; }
+    double room() const { return bottom() - y_; }
+    int pageCount() const { return int(pages_.size()); }
+    const std::vector<std::vector<PageOp>>& pages() const { return pages_; }
+    QFontMetricsF metrics(const QFont& font) const { return QFontMetricsF(font, &device_); }
+
+    void newPage()
+    {
+        pages_.emplace_back();
+        y_ = MarginTop;
+    }
+    // Starts a new page unless `height` fits below.
+    void keep(double height)
+    {
+        if (height > room() && y_ > MarginTop)
+            newPage();
+    }
+    void skip(double height) { y_ += height; }
+    void add(PageOp op) { pages_.back().push_back(std::move(op)); }
+    // Something `height` tall drawn at the left margin below what is there.
+    void place(double height, std::function<void(QPainter&, QPointF)> draw)
+    {
+        keep(height);
+        const QPointF at(left(), y_);
+        add([draw = std::move(draw), at](QPainter& p) { draw(p, at); });
+        y_ += height;
+    }
+
+    // One line of text, cut with "…" when wider than the page.
+    void line(const QString& line, const QFont& font, const QColor& colour = Qt::black)
+    {
+        const QFontMetricsF m = metrics(font);
+        const double height = m.height() * 1.25;
+        keep(height);
+        const QRectF box(left(), y_, width(), height);
+        const QString shown = m.elidedText(line, Qt::ElideMiddle, box.width());
+        add([=](QPainter& p) {
+            p.setFont(font);
+            p.setPen(colour);
+            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        });
+        y_ += height;
+    }
+
+    void heading(const QString& title, double keepBelow)
+    {
+        const QFont font = reportFont(13, true);
+        const double height = metrics(font).height() * 1.4;
+        keep(height + keepBelow);
+        line(title, font);
+    }
+
+    // A table with its headings repeated on every page it runs over.
+    // What must fit below a table's heading: the whole table when it fits on
+    // a page (it is kept on one), else its headings and two rows.
+    double tableStart(const ReportTable& table, double fontPoints = TablePoints) const
+    {
+        const double rowHeight = metrics(reportFont(fontPoints)).height() + 2 * CellPadding;
+        const double whole = rowHeight * double(table.rows.size() + 1);
+        return whole <= bottom() - MarginTop ? whole : 3 * rowHeight;
+    }
+
+    void table(const ReportTable& table, std::vector<double> widths = {}, double fontPoints = TablePoints)
+    {
+        const QFont body = reportFont(fontPoints);
+        const QFont bold = reportFont(fontPoints, true);
+        const double rowHeight = metrics(body).height() + 2 * CellPadding;
+        if (widths.empty())
+            widths = naturalWidths(table, body, bold);
+        keep(tableStart(table, fontPoints));
+        auto drawRow = [&](const std::vector<std::string>& cells, bool isHeading) {
+            const QFont& font = isHeading ? bold : body;
+            const QFontMetricsF m = metrics(font);
+            double x = left();
+            std::vector<std::pair<QRectF, QString>> boxes;
+            for (std::size_t i = 0; i < widths.size(); ++i) {
+                const QRectF box(x, y_, widths[i], rowHeight);
+                const QString cell = i < cells.size() ? text(cells[i]) : QString();
+                boxes.emplace_back(box, m.elidedText(cell, Qt::ElideRight, widths[i] - 2 * CellPadding));
+                x += widths[i];
+            }
+            add([=](QPainter& p) {
+                p.setFont(font);
+                for (const auto& [box, shown] : boxes) {
+                    if (isHeading)
+                        p.fillRect(box, HeadingFill);
+                    p.setPen(QPen(RuleColour, 0.5));
+                    p.drawRect(box);
+                    p.setPen(Qt::black);
+                    p.drawText(box.adjusted(CellPadding, 0, -CellPadding, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
+                }
+            });
+            y_ += rowHeight;
+        };
+        drawRow(table.headings, true);
+        for (const auto& row : table.rows) {
+            if (rowHeight > room()) {
+                newPage();
+                drawRow(table.headings, true);
+            }
+            drawRow(row, false);
+        }
+    }
+
+private:
+    double bottom() const { return height_ - MarginBottom; }
+
+    std::vector<double> naturalWidths(const ReportTable& table, const QFont& body, const QFont& bold) const
+    {
+        std::vector<double> widths;
+        for (const auto& heading : table.headings)
+            widths.push_back(metrics(bold).horizontalAdvance(text(heading)) + 2 * CellPadding + 6);
+        const QFontMetricsF m = metrics(body);
+        for (const auto& row : table.rows)
+            for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i)
+                widths[i] = std::max(widths[i], m.horizontalAdvance(text(row[i])) + 2 * CellPadding + 6);
+        const double total = std::accumulate(widths.begin(), widths.end(), 0.0);
+        if (total > width())
+            for (double& w : widths)
+                w *= width() / total;
+        return widths;
+    }
+
+    QPaintDevice& device_;
+    double width_;
+    double height_;
+    double y_ = MarginTop;
+    std::vector<std::vector<PageOp>> pages_;
+};
+
+QString rangeText(int first, int count)
+{
+    return QString::number(first + 1) + text(ReportRangeDash) + QString::number(first + count);
+}
+
+// The program's whole diagram in parts that fit the page: as many steps
+// as the width holds, as many directions as the room left on the page.
+void layOutDiagram(Layout& layout, const Configuration& config, const Pictures& pictures, int program, int steps,
+                   int directions)
+{
+    const double widthPx = layout.width() / DiagramScale;
+    const int stepsPerPart = std::max(1, int((widthPx - 1) / diagram::CellWidth) - 1);
+    const QFont captionFont = reportFont(8);
+    const double captionHeight = layout.metrics(captionFont).height() * 1.25;
+    const double headerPx = diagramPartSize(0, 0).height();
+    for (int firstStep = 0; firstStep < steps; firstStep += stepsPerPart) {
+        const int columns = std::min(stepsPerPart, steps - firstStep);
+        int firstDirection = 0;
+        do {
+            const int left = directions - firstDirection;
+            auto rowsThatFit = [&] {
+                const double px = (layout.room() - captionHeight) / DiagramScale - headerPx;
+                return px < 0 ? -1 : std::min(int(px / diagram::CellHeight), left);
+            };
+            if (rowsThatFit() < std::min(left, FewestDiagramRows))
+                layout.newPage();
+            const int rows = std::max(rowsThatFit(), 0);
+            if (steps > stepsPerPart || firstDirection > 0 || rows < left)
+                layout.line(text(ReportStepsPart) + rangeText(firstStep, columns) + text(ReportDirectionsPart) +
+                                (rows > 0 ? rangeText(firstDirection, rows) : text(ReportNothing)),
+                            captionFont, RuleColour);
+            const DiagramPart part{program, firstStep, columns, firstDirection, rows, diagramPartSize(columns, rows)};
+            layout.place(part.size.height() * DiagramScale + 6, [&config, &pictures, part](QPainter& p, QPointF at) {
+                p.save();
+                p.translate(at);
+                p.scale(DiagramScale, DiagramScale);
+                drawDiagram(p, config, part, pictures);
+                p.restore();
+            });
+            firstDirection += std::max(rows, 1);
+        } while (firstDirection < directions);
+    }
+}
+
+void layOutReport(Layout& layout, const ReportContent& content, const Configuration& config, const Pictures& pictures)
+{
+    layout.line(text(ReportTitle), reportFont(16, true));
+    layout.skip(4);
+    for (const auto& fact : content.facts)
+        layout.line(text(fact), reportFont(10));
+
+    auto lines = [&](std::string_view heading, const std::vector<std::string>& rows) {
+        layout.skip(SectionGap);
+        layout.heading(text(heading), 30);
+        for (const auto& row : rows)
+            layout.line(text(row), reportFont(10));
+    };
+    lines(ReportVerdictHeading, content.verdict);
+    lines(ReportSizeHeading, content.sizeReport);
+
+    layout.skip(SectionGap);
+    layout.heading(text(ReportDirectionsHeading), layout.tableStart(content.directions));
+    if (content.directions.rows.empty())
+        layout.line(text(ReportNoDirections), reportFont(10));
+    else
+        layout.table(content.directions);
+
+    layout.skip(SectionGap);
+    layout.heading(text(ReportCalendarHeading), layout.tableStart(content.calendar, CalendarPoints));
+    if (content.calendar.rows.empty())
+        layout.line(text(ReportNoEntries), reportFont(10));
+    else
+        layout.table(content.calendar, std::vector<double>(DayCount, layout.width() / DayCount), CalendarPoints);
+
+    if (content.programs.empty()) {
+        layout.skip(SectionGap);
+        layout.line(text(ReportNoPrograms), reportFont(10));
+    }
+    const double diagramStart =
+        diagramPartSize(0, std::min(content.directionRows, FewestDiagramRows)).height() * DiagramScale + 24;
+    for (const ReportProgram& program : content.programs) {
+        layout.skip(SectionGap);
+        layout.heading(text(program.heading), diagramStart);
+        layout.skip(4);
+        layOutDiagram(layout, config, pictures, program.program, program.steps, content.directionRows);
+        layout.skip(SectionGap / 2);
+        layout.table(program.stepTable);
+    }
+}
+
+void drawFoot(QPainter& painter, const QRectF& page, const ReportContent& content, int number, int count)
+{
+    const QFont font = reportFont(8);
+    painter.setFont(font);
+    painter.setPen(RuleColour);
+    const QRectF foot(MarginLeft, page.height() - FooterFromBottom, page.width() - MarginLeft - MarginRight, 12);
+    painter.drawLine(QPointF(foot.left(), foot.top() - 3), QPointF(foot.right(), foot.top() - 3));
+    painter.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, text(ReportTitle) + QStringLiteral(" — ") +
+                                                                 text(content.projectName));
+    painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
+                     text(ReportPageWord) + QString::number(number) + text(ReportPageOf) + QString::number(count));
+}
+
+}  // namespace
+
+ReportDocument renderReport(const ReportContent& content, const Configuration& config, const Pictures& pictures)
+{
+    ReportDocument document;
+    QBuffer buffer(&document.pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(PointsPerInch);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setTitle(text(ReportTitle) + QStringLiteral(" — ") + text(content.projectName));
+    writer.setCreator(text(ProgramTitle));
+
+    Layout layout(writer);
+    layOutReport(layout, content, config, pictures);
+    document.pages = layout.pageCount();
+
+    QPainter painter(&writer);
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF page(0, 0, writer.width(), writer.height());
+    for (int i = 0; i < document.pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        for (const auto& op : layout.pages()[std::size_t(i)])
+            op(painter);
+        drawFoot(painter, page, content, i + 1, document.pages);
+    }
+    painter.end();
+    return document;
+}
+
+bool writeReport(const Configuration& config, const ReportSource& source, const Pictures& pictures,
+                 const QString& path)
+{
+    const ReportDocument document = renderReport(buildReportContent(config, source), config, pictures);
+    return !document.pdf.isEmpty() && writeWholeFile(path, document.pdf);
+}
+
+}  // namespace zenod

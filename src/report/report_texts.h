@@ -1,0 +1,63 @@
+#pragma once
+// The words of the commissioning report and of the diagram export.
+
+#include <string_view>
+
+namespace zenod {
+
+inline constexpr std::string_view ReportTitle = "Отчёт о конфигурации ДК";
+inline constexpr std::string_view ReportProjectLabel = "Проект: ";
+inline constexpr std::string_view ReportFileLabel = "Файл: ";
+inline constexpr std::string_view ReportDateLabel = "Дата: ";
+inline constexpr std::string_view ReportChannelCountLabel = "Число каналов: ";
+inline constexpr std::string_view ReportTvp1DelayLabel = "Задержка ТВП1: ";
+inline constexpr std::string_view ReportTvp2DelayLabel = "Задержка ТВП2: ";
+inline constexpr std::string_view ReportSecondsUnit = " с";
+inline constexpr std::string_view ReportUnnamedProject = "без имени";
+inline constexpr std::string_view ReportNotSaved = "не сохранён";
+inline constexpr std::string_view ReportNothing = "—";
+
+inline constexpr std::string_view ReportDirectionsHeading = "Направления";
+inline constexpr std::string_view ReportProgramHeading = "Программа ";
+inline constexpr std::string_view ReportCalendarHeading = "Календарь";
+inline constexpr std::string_view ReportVerdictHeading = "Проверка конфигурации";
+inline constexpr std::string_view ReportSizeHeading = "Размер кода";
+inline constexpr std::string_view ReportNoDirections = "Направлений нет.";
+inline constexpr std::string_view ReportNoPrograms = "Программ с тактами нет.";
+inline constexpr std::string_view ReportNoEntries = "Записей нет.";
+// "Такты 1–17, направления 1–44": the part of a diagram split over pages.
+inline constexpr std::string_view ReportStepsPart = "Такты ";
+inline constexpr std::string_view ReportDirectionsPart = ", направления ";
+inline constexpr std::string_view ReportRangeDash = "–";
+// "Страница 2 из 7"
+inline constexpr std::string_view ReportPageWord = "Страница ";
+inline constexpr std::string_view ReportPageOf = " из ";
+
+// The direction table's columns.
+inline constexpr std::string_view ReportDirectionColumns[] = {"Напр.№", "Вид", "Ячейка №", "Лампа", "Канал",
+                                                              "Контроль"};
+// Lamps of cells 0..6; cell 2 of a ТВП direction is its call panel.
+inline constexpr std::string_view ReportLampNames[] = {"красный",      "желтый",        "зеленый",
+                                                       "трамв. левый", "трамв. прямо", "трамв. правый",
+                                                       "трамв. нижний"};
+inline constexpr std::string_view ReportCallPanelLamp = "вызов ТВП";
+// The step table's columns.
+inline constexpr std::string_view ReportStepColumns[] = {"Такт№", "Вид", "T мин", "Т осн", "Время"};
+// Step kinds 1..4 as the step properties dialog names them.
+inline constexpr std::string_view ReportStepKinds[] = {"", "Фаза", "Промтакт", "ТВП1", "ТВП2"};
+inline constexpr std::string_view ReportEntryArrow = " → ";
+
+// The diagram export.
+inline constexpr std::string_view ExportDiagramTitle = "Экспорт диаграммы";
+inline constexpr std::string_view ExportDiagramFilterName = "Диаграммы ";
+inline constexpr std::string_view ExportDiagramFilterPattern = "*.png *.svg *.pdf";
+inline constexpr std::string_view DiagramFormatText =
+    "Диаграмму можно сохранить в файл PNG, SVG или PDF.\nУкажите имя файла с расширением .png, .svg или .pdf.";
+inline constexpr std::string_view EmptyProgramDiagramText = "В программе нет тактов: диаграмму не из чего строить.";
+inline constexpr std::string_view ProgramNumberText = "Номер программы: от 1 до 16.";
+// The report.
+inline constexpr std::string_view ReportDialogTitle = "Отчёт";
+inline constexpr std::string_view ReportFilterName = "Документы PDF ";
+inline constexpr std::string_view ReportFilterPattern = "*.pdf";
+
+}  // namespace zenod
