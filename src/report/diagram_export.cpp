@@ -6,6 +6,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <png.h>
+#include <zlib.h>
 #include <algorithm>
 #include <cmath>
 
@@ -25,15 +27,46 @@ namespace {
 // at a finer resolution instead.
 constexpr double LargestPdfSidePoints = 14400;
 constexpr int ScreenDotsPerInch = 96;
+// The largest diagram is 20224 x 2178 pixels of flat tiles, whose rows
+// mostly repeat the row above: with the "up" filter alone and zlib's fast
+// level it is written in half the time Qt's writer needs (which tries every
+// filter on every row), and the file is smaller too.
+constexpr int PngCompressionLevel = 1;
 
 QString text(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
 
-QByteArray pngBytes(const QImage& image)
+void appendBytes(png_structp png, png_bytep data, png_size_t length)
 {
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+void flushNothing(png_structp) {}
+
+// An 8-bit RGB PNG; empty when libpng fails.
+QByteArray pngBytes(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB888);
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &bytes, appendBytes, flushNothing);
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, PngCompressionLevel);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height(); ++y)
+        png_write_row(png, image.constScanLine(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return bytes;
 }
 

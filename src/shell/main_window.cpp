@@ -6,9 +6,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QDir>
 #include <QDragEnterEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -47,6 +48,10 @@
 #include "shell/remembered_folders.h"
 #include "views/pictures/pictures.h"
 #include "shell/settings.h"
+#include "project/project_texts.h"
+#include "report/diagram_export.h"
+#include "report/report_pdf.h"
+#include "report/report_texts.h"
 
 namespace zenod {
 
@@ -227,7 +232,9 @@ void MainWindow::buildMenus()
              {C::VerifyAfterWrite, "Проверять после записи"},
              {C::BackupBeforeWrite, "Сохранять копию перед записью"},
              {C::CompareWithController, "Сравнить с ДК"},
-             {C::TraceFrames, "Журнал кадров обмена"}},
+             {C::TraceFrames, "Журнал кадров обмена"},
+             {C::ExportDiagram, "Экспорт диаграммы…"},
+             {C::Report, "Отчёт…"}},
             false);
     addMenu(QStringLiteral("Помощь"), {{C::Help, "Справка"}, {C::Site, "Сайт"}, {C::About, "О программе"}}, false);
 }
@@ -379,6 +386,8 @@ void MainWindow::connectCommands()
     connect(menuItem(MenuCommand::Service), &QAction::triggered, this, &MainWindow::runService);
     connect(menuItem(MenuCommand::Simulator), &QAction::triggered, this, &MainWindow::startSimulation);
     connect(menuItem(MenuCommand::CompareWithController), &QAction::triggered, this, &MainWindow::compareWithController);
+    connect(menuItem(MenuCommand::ExportDiagram), &QAction::triggered, this, &MainWindow::exportDiagram);
+    connect(menuItem(MenuCommand::Report), &QAction::triggered, this, &MainWindow::writeReport);
     for (const MenuCommand toggle :
          {MenuCommand::VerifyAfterWrite, MenuCommand::BackupBeforeWrite, MenuCommand::TraceFrames}) {
         menuItem(toggle)->setCheckable(true);
@@ -630,6 +639,70 @@ void MainWindow::changeWriteSafeguards()
 }
 
 std::filesystem::path MainWindow::traceFilePath() const { return traceFile_->path(); }
+
+std::optional<QString> MainWindow::chooseExportFile(const FileDialogRequest& request, const QString& defaultSuffix)
+{
+    for (;;) {
+        std::optional<QString> chosen = fileDialogs_->chooseFileToSave(request);
+        if (!chosen || chosen->isEmpty())
+            return std::nullopt;
+        if (QFileInfo(*chosen).suffix().isEmpty())
+            *chosen += u'.' + defaultSuffix;
+        const QString question = QFileInfo(*chosen).fileName() + QString::fromUtf8(OverwriteQuestionTail.data(), qsizetype(OverwriteQuestionTail.size()));
+        if (!QFileInfo::exists(*chosen) ||
+            services_.prompter.ask(std::string(OverwriteTitle), question.toStdString(), MessageIcon::Question,
+                                   MessageButtons::YesNo) == Answer::Yes)
+            return chosen;
+    }
+}
+
+namespace {
+
+QString fromUtf8View(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
+
+// Beside the project file, named after it; a project never saved suggests
+// `unnamed` in the working folder.
+QString suggestedExport(const std::string& projectFile, const QString& tail, const QString& unnamed)
+{
+    if (projectFile.empty())
+        return unnamed;
+    const QFileInfo project(QString::fromStdString(projectFile));
+    return project.dir().filePath(project.completeBaseName() + tail);
+}
+
+}  // namespace
+
+void MainWindow::exportDiagram()
+{
+    const int program = document_.context.currentProgram;
+    const QString number = QString::number(program + 1);
+    const FileDialogRequest request{fromUtf8View(ExportDiagramTitle),
+                                    suggestedExport(document_.currentFile, u'_' + number + QStringLiteral(".png"),
+                                                    QStringLiteral("программа_") + number + QStringLiteral(".png")),
+                                    fromUtf8View(ExportDiagramFilterName), fromUtf8View(ExportDiagramFilterPattern)};
+    const std::optional<QString> file = chooseExportFile(request, QStringLiteral("png"));
+    if (!file)
+        return;
+    const DiagramExport status = zenod::exportDiagram(document_.config, program, services_.pictures, *file);
+    if (const auto message = diagramExportMessage(status, *file))
+        services_.prompter.show(*message);
+}
+
+void MainWindow::writeReport()
+{
+    const FileDialogRequest request{fromUtf8View(ReportDialogTitle),
+                                    suggestedExport(document_.currentFile, QStringLiteral(".pdf"),
+                                                    QStringLiteral("отчёт.pdf")),
+                                    fromUtf8View(ReportFilterName), fromUtf8View(ReportFilterPattern)};
+    std::optional<QString> file = chooseExportFile(request, QStringLiteral("pdf"));
+    if (!file)
+        return;
+    const ReportSource source{document_.currentFile,
+                              QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString()};
+    if (!zenod::writeReport(document_.config, source, services_.pictures, *file))
+        services_.prompter.show(
+            {std::string(ErrorTitle), std::string(WriteErrorText) + file->toStdString(), MessageIcon::Error});
+}
 
 void MainWindow::compareWithController()
 {

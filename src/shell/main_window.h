@@ -223,6 +223,11 @@ public:
     // "Сравнить с ДК": reads the Controller's configuration into memory and
     // shows how the open project differs from it.
     void compareWithController();
+    // "Экспорт диаграммы…": the shown program's whole time diagram as a PNG,
+    // SVG or PDF file, by the chosen file's extension.
+    void exportDiagram();
+    // "Отчёт…": the commissioning report of the project as an A4 PDF.
+    void writeReport();
     // The differences window of the last comparison, or null.
     DifferencesDialog* differencesDialog() const { return differences_; }
     // "Журнал кадров обмена": the file of the last command's frames.
@@ -267,6 +272,9 @@ private:
     // by any of its buttons.
     void showEditingDialog(EditingDialog* dialog, std::function<void()> closed);
     int calendarDay() const;
+    // The file an export writes, with the overwrite question; nothing when
+    // the user cancelled.
+    std::optional<QString> chooseExportFile(const FileDialogRequest& request, const QString& defaultSuffix);
     int selectedCalendarSlot() const;
 
     Document& document_;

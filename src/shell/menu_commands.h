@@ -21,6 +21,8 @@ enum class MenuCommand : int {
     Redo = 23,               // "Повторить"
     CompareWithController = 24,  // "Сравнить с ДК" (menu "Инструменты")
     TraceFrames = 25,            // "Журнал кадров обмена" (a check box)
+    ExportDiagram = 26,          // "Экспорт диаграммы…" (menu "Инструменты")
+    Report = 27,                 // "Отчёт…"
     RecentProjects = 30,         // "Последние проекты" (a submenu of "Файл")
 };
 

@@ -1,0 +1,144 @@
+// What the commissioning report says, as rows of text.
+
+#include <gtest/gtest.h>
+
+#include "checker/checker.h"
+#include "codec/encoder.h"
+#include "report/report_content.h"
+
+using namespace zenod;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Configuration oneTransport()
+{
+    Configuration c = Configuration::startValues();
+    c.directionKind[0] = KindTransport;
+    c.directionChannels[0] = {3, 0, 5, 0, 0, 0, 0};
+    c.directionControl[0] = {2, 0, 1, 0, 0, 0, 0};
+    return c;
+}
+
+}  // namespace
+
+TEST(ReportContent, UsedStepsAndDirectionsReachTheLastNonEmptyOne)
+{
+    struct Case {
+        std::vector<int> steps;       // non-empty steps of program 5
+        std::vector<int> directions;  // directions with a kind
+        int usedSteps;
+        int usedDirections;
+    };
+    const Case cases[] = {
+        {{}, {}, 0, 0},
+        {{0}, {0}, 1, 1},
+        {{0, 5}, {2, 9}, 6, 10},  // gaps count: the grid shows them
+        {{320}, {62}, 321, 63},
+    };
+    for (const Case& c : cases) {
+        Configuration config = Configuration::startValues();
+        for (int s : c.steps)
+            config.stepTable[4][s][FieldKind] = StepPhase;
+        for (int d : c.directions)
+            config.directionKind[d] = KindPedestrian;
+        EXPECT_EQ(usedStepCount(config, 4), c.usedSteps);
+        EXPECT_EQ(usedStepCount(config, 3), 0);
+        EXPECT_EQ(usedDirectionCount(config), c.usedDirections);
+    }
+    EXPECT_EQ(usedStepCount(Configuration::startValues(), ProgramCount), 0);
+}
+
+TEST(ReportContent, DirectionTableListsEveryUsedCell)
+{
+    Configuration c = oneTransport();
+    c.directionKind[2] = KindPedCall1;
+    c.directionChannels[2][CellGreen] = 7;
+    for (int d = 3; d < 6; ++d)
+        c.directionKind[d] = std::uint8_t(KindTramLeft + (d - 3));
+    c.directionChannels[5][CellTramUpperRight] = 9;
+    const ReportContent report = buildReportContent(c, {});
+    EXPECT_EQ(report.directionRows, 6);
+    const Rows expected = {
+        {"1", "транспортное", "1", "красный", "3", "по току"},
+        {"", "", "2", "желтый", "—", "нет"},
+        {"", "", "3", "зеленый", "5", "по напряжению"},
+        {"3", "ТВП1", "3", "вызов ТВП", "7", "нет"},
+        {"4.1", "трамвай налево", "4", "трамв. левый", "—", "нет"},
+        {"", "", "7", "трамв. нижний", "—", "нет"},
+        {"5.1", "трамвай прямо", "5", "трамв. прямо", "—", "нет"},
+        {"", "", "7", "трамв. нижний", "—", "нет"},
+        {"6.1", "трамвай направо", "6", "трамв. правый", "9", "нет"},
+        {"", "", "7", "трамв. нижний", "—", "нет"},
+    };
+    EXPECT_EQ(report.directions.rows, expected);
+    EXPECT_EQ(report.directions.headings.size(), expected[0].size());
+}
+
+TEST(ReportContent, StepTableShowsWhatTheDiagramHeaderShows)
+{
+    Configuration c = oneTransport();
+    auto& steps = c.stepTable[3];
+    steps[0] = {StepPhase, 5, 20, 0, 0};
+    steps[1] = {StepIntermediate, 9, 3, 0, 0};
+    steps[2] = {StepPedCall1, 9, 15, 0, 0};
+    steps[3] = {StepPhase, 7, 25, 0, 0};
+    const ReportContent report = buildReportContent(c, {});
+    ASSERT_EQ(report.programs.size(), 1u);
+    EXPECT_EQ(report.programs[0].heading, "Программа 4");
+    EXPECT_EQ(report.programs[0].steps, 4);
+    const Rows expected = {{"1", "Фаза 1", "5", "20", "20"},
+                           {"2", "Промтакт", "", "3", "23"},
+                           {"3", "ТВП1", "", "15", ""},
+                           {"4", "Фаза 2", "7", "25", "48"}};
+    EXPECT_EQ(report.programs[0].stepTable.rows, expected);
+    EXPECT_EQ(c.stepTable[3][3][FieldElapsed], 0) << "the shown configuration is left as it was";
+}
+
+TEST(ReportContent, CalendarIsAWeekOfColumns)
+{
+    Configuration c = oneTransport();
+    c.calendar[0][0] = {30, 6, 4};
+    c.calendar[0][1] = {0, 18, 2};
+    c.calendar[6][0] = {0, 12, 16};
+    const ReportContent report = buildReportContent(c, {});
+    EXPECT_EQ(report.calendar.headings, (std::vector<std::string>{"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"}));
+    const Rows expected = {{"06:30 → 04", "", "", "", "", "", "12:00 → 16"},
+                           {"18:00 → 02(ЖМ)", "", "", "", "", "", ""}};
+    EXPECT_EQ(report.calendar.rows, expected);
+}
+
+TEST(ReportContent, FactsNameTheProject)
+{
+    Configuration c = oneTransport();
+    c.channelCount = 24;
+    c.tvp1Delay = "15";
+    c.tvp2Delay = "";
+    const ReportContent named = buildReportContent(c, {"/home/инженер/Перекрёсток 5.ptm", "01.02.2025 10:00"});
+    EXPECT_EQ(named.projectName, "Перекрёсток 5");
+    EXPECT_EQ(named.facts, (std::vector<std::string>{"Проект: Перекрёсток 5", "Файл: /home/инженер/Перекрёсток 5.ptm",
+                                                     "Дата: 01.02.2025 10:00", "Число каналов: 24",
+                                                     "Задержка ТВП1: 15 с", "Задержка ТВП2: 0 с"}));
+    EXPECT_EQ(buildReportContent(c, {}).projectName, "без имени");
+}
+
+// The size report is what `zenod-cli compile` prints after the verdict.
+TEST(ReportContent, VerdictAndSizeReport)
+{
+    Configuration passing = oneTransport();
+    passing.directionChannels[0][CellYellow] = 4;
+    passing.stepTable[3][0] = {StepPhase, 5, 10, 0, 0};
+    passing.stepSignals[3][0][0] = SignalGreen;
+    passing.calendar[0][0] = {0, 6, 4};
+    ASSERT_TRUE(checkConfiguration(passing).passed());
+    const ReportContent good = buildReportContent(passing, {});
+    EXPECT_EQ(good.verdict, std::vector<std::string>{"Ошибок не обнаружено"});
+    const EncodedImages images = encodeImages(passing);
+    EXPECT_EQ(good.sizeReport, compileReportLines(images.externalSize, images.internalSize));
+
+    const ReportContent bad = buildReportContent(Configuration::startValues(), {});
+    EXPECT_EQ(bad.verdict, std::vector<std::string>{"Установите направление"});
+    EXPECT_EQ(bad.sizeReport, (std::vector<std::string>{"Запись в ДК невозможна.", "В конфигурации обнаружены ошибки.",
+                                                         "Исправьте ошибки и повторите."}));
+}

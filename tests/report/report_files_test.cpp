@@ -1,0 +1,191 @@
+// The exported diagram files and the report PDF, read back: the picture's
+// size and cells, the window's look, and the report's text and pages as
+// poppler's tools read them.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "codec/codec_fixtures.h"
+#include "crossroads.h"
+#include "model/calendar_text.h"
+#include "report/diagram_export.h"
+#include "report/report_pdf.h"
+#include "support/image_probe.h"
+#include "views/pictures/pictures.h"
+
+using namespace zenod;
+using namespace zenod::testing;
+using namespace zenod::diagram;
+
+namespace {
+
+const Pictures& pictures()
+{
+    static Pictures loaded;
+    static const std::string error = loaded.load();
+    EXPECT_EQ(error, "");
+    return loaded;
+}
+
+// Program 5: three steps, then a gap, then a fifth; directions 1 and 4 (2
+// and 3 empty rows); direction 4 a ТВП1 direction set green in a phase.
+Configuration smallProgram()
+{
+    Configuration c = transports(1);
+    c.directionKind[3] = KindPedCall1;
+    c.stepTable[4][0] = {StepPhase, 5, 10, 0, 0};
+    c.stepTable[4][1] = {StepIntermediate, 3, 3, 0, 0};
+    c.stepTable[4][2] = {StepPhase, 5, 10, 0, 0};
+    c.stepTable[4][4] = {StepPhase, 5, 10, 0, 0};
+    c.stepSignals[4][2][0] = SignalGreen;
+    c.stepSignals[4][0][3] = SignalGreen;
+    return c;
+}
+
+QPoint cellCentre(int step, int direction) { return {columnX(step) + CellWidth / 2, rowY(direction) + CellHeight / 2}; }
+
+// The standard output of a poppler tool, or nothing when it is not installed.
+std::optional<QString> poppler(const QString& tool, const QStringList& arguments)
+{
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(tool, arguments);
+    EXPECT_TRUE(process.waitForFinished(60'000)) << tool.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << tool.toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString& file)
+{
+    const auto info = poppler(QStringLiteral("pdfinfo"), {file});
+    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info.value_or(QString()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString utf8(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TEST(DiagramExport, PictureHoldsEveryUsedStepAndDirection)
+{
+    const Configuration config = smallProgram();
+    const QImage picture = QImage::fromData(diagramFile(config, 4, pictures(), DiagramFormat::Png), "PNG");
+    EXPECT_EQ(picture.width(), CellWidth * (1 + 5) + 1);
+    EXPECT_EQ(picture.height(), CellHeight * (HeaderRows + 4));
+    EXPECT_EQ(rgbAt(picture, cellCentre(2, 0).x(), cellCentre(2, 0).y()), qRgb(0, 255, 0));
+    EXPECT_EQ(rgbAt(picture, cellCentre(0, 3).x(), cellCentre(0, 3).y()), qRgb(255, 198, 197))
+        << "the ТВП direction is locked in a phase, as the window shows it";
+    EXPECT_EQ(config.stepSignals[4][0][3], SignalGreen) << "the configuration itself is left as it was";
+    EXPECT_EQ(rgbAt(picture, picture.width() - 1, 50), StepBar.rgb()) << "the bar after the last step closes it";
+}
+
+// The window's picture is a part of the same drawing: where both show the
+// same steps and directions they are alike pixel for pixel.
+TEST(DiagramExport, LooksLikeTheStepGrid)
+{
+    Configuration config = transports(10);
+    config.directionKind[4] = KindTramLeft;
+    config.directionKind[5] = KindTramStraight;
+    config.directionKind[6] = KindTramRight;
+    for (int s = 0; s < 14; ++s) {
+        config.stepTable[5][s] = {1 + s % 4, 5, 10 + s, 0, 0};
+        for (int d = 0; d < 10; ++d)
+            config.stepSignals[5][s][d] = std::uint8_t((s + d) % 8);
+    }
+    const QImage exported = diagramPicture(config, 5, pictures());
+
+    const CanvasText text(gridFont());
+    TimeDiagram window(pictures(), text);
+    Configuration shown = config;
+    window.drawDiagramCells(shown, 5, 0, 0);
+    window.drawDirectionColumn(shown, 0);
+    window.drawDiagramHeader(shown, 5, 0);
+    const QRect compared(0, 0, columnX(VisibleSteps), rowY(VisibleDirections));
+    EXPECT_TRUE(showsPicture(exported, {0, 0}, window.image().copy(compared)));
+}
+
+TEST(DiagramExport, SvgAndPdfFiles)
+{
+    const Configuration config = smallProgram();
+    const QByteArray svg = diagramFile(config, 4, pictures(), DiagramFormat::Svg);
+    EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
+    const QByteArray pdf = diagramFile(config, 4, pictures(), DiagramFormat::Pdf);
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+}
+
+TEST(DiagramExport, StatusByFileAndProgram)
+{
+    QTemporaryDir folder;
+    const Configuration config = smallProgram();
+    struct Case {
+        QString file;
+        int program;
+        DiagramExport status;
+    };
+    const Case cases[] = {
+        {folder.filePath(QStringLiteral("a.PNG")), 4, DiagramExport::Written},
+        {folder.filePath(QStringLiteral("a.svg")), 4, DiagramExport::Written},
+        {folder.filePath(QStringLiteral("a.pdf")), 4, DiagramExport::Written},
+        {folder.filePath(QStringLiteral("a.bmp")), 4, DiagramExport::UnknownFormat},
+        {folder.filePath(QStringLiteral("b.png")), 6, DiagramExport::EmptyProgram},
+        {folder.filePath(QStringLiteral("нет/a.png")), 4, DiagramExport::WriteFailed},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(exportDiagram(config, c.program, pictures(), c.file), c.status) << c.file.toStdString();
+        EXPECT_EQ(QFile(c.file).size() > 0, c.status == DiagramExport::Written) << c.file.toStdString();
+        EXPECT_EQ(diagramExportMessage(c.status, c.file).has_value(), c.status != DiagramExport::Written);
+    }
+}
+
+TEST(Report, KeyTextsAndPages)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("report.pdf"));
+    const Configuration config = examples::buildCrossroads();
+    ASSERT_TRUE(writeReport(config, {"/проекты/Перекрёсток.ptm", "02.03.2025 11:45"}, pictures(), file));
+    const QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
+                             .value_or(QString());
+    const CalendarEntry& monday = config.calendar[0][0];
+    const QString entry = utf8(calendarTimeText(monday)) + QStringLiteral(" → ") + utf8(calendarProgramText(monday));
+    for (const QString& expected : {QStringLiteral("Перекрёсток"), QStringLiteral("Направления"), entry,
+                                    QStringLiteral("Ошибок не обнаружено"), QStringLiteral("Под внешнею EEPROM"),
+                                    QStringLiteral("Программа 4")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+
+    const int pages = pdfPages(file);
+    EXPECT_GT(pages, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Страница %1 из %1").arg(pages))) << "the last page names the count";
+    EXPECT_EQ(text.count(QStringLiteral("Страница ")), pages);
+}
+
+// 63 directions of three lamps make a table of 189 rows: it runs over
+// pages, each starting with the table's headings.
+TEST(Report, LongTableBreaksAcrossPages)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("report.pdf"));
+    const Configuration config = transports(DirectionCount);
+    const ReportDocument document = renderReport(buildReportContent(config, {}), config, pictures());
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(document.pdf);
+    out.close();
+    EXPECT_EQ(pdfPages(file), document.pages);
+    ASSERT_GE(document.pages, 3);
+    const QString page2 = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"),
+                                                                QStringLiteral("-l"), QStringLiteral("2"),
+                                                                QStringLiteral("-layout"), file, QStringLiteral("-")})
+                              .value_or(QString());
+    EXPECT_TRUE(page2.contains(QStringLiteral("Напр.№"))) << page2.toStdString();
+    EXPECT_TRUE(page2.contains(QStringLiteral("Страница 2 из %1").arg(document.pages)));
+}
