@@ -1,13 +1,13 @@
 #include "diagram_export.h"
 
 #include <QBuffer>
+#include <QSysInfo>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <png.h>
-#include <zlib.h>
 #include <algorithm>
 #include <cmath>
 
@@ -45,7 +45,9 @@ void flushNothing(png_structp) {}
 // An 8-bit RGB PNG; empty when libpng fails.
 QByteArray pngBytes(const QImage& picture)
 {
-    const QImage image = picture.convertToFormat(QImage::Format_RGB888);
+    // Rows go to libpng as they lie in memory (0xffRRGGBB words: B, G, R, X
+    // bytes on a little-endian machine), which drops the filler byte itself.
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     QByteArray bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -63,6 +65,12 @@ QByteArray pngBytes(const QImage& picture)
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_level(png, PngCompressionLevel);
     png_write_info(png, info);
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    } else {
+        png_set_filler(png, 0, PNG_FILLER_BEFORE);
+    }
     for (int y = 0; y < image.height(); ++y)
         png_write_row(png, image.constScanLine(y));
     png_write_end(png, nullptr);
