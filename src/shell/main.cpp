@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "files/qt_path.h"
 #include "shell/launcher.h"
 #include "shell/main_window.h"
 #include "views/pictures/pictures.h"
@@ -21,9 +22,11 @@ std::filesystem::path programDirectory()
     zenod::ProgramDirSources sources;
     const QByteArray override = qgetenv("ZENOD_PROGRAM_DIR");
     if (!override.isEmpty())
-        sources.override = std::filesystem::path(override.toStdString());
-    sources.executableDir = QCoreApplication::applicationDirPath().toStdString();
-    sources.userDataDir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString();
+        sources.override = zenod::pathOf(QString::fromLocal8Bit(override));
+    // Through UTF-8 on every platform: a folder named in Cyrillic must stay
+    // the same folder on Windows, where a narrow path means the ANSI code page.
+    sources.executableDir = zenod::pathOf(QCoreApplication::applicationDirPath());
+    sources.userDataDir = zenod::pathOf(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     auto dir = zenod::chooseProgramDir(sources, zenod::isWritableDirectory);
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
@@ -37,6 +40,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zenod"));
     QCoreApplication::setApplicationName(QStringLiteral("zenod-configurator"));
+    QApplication::setWindowIcon(zenod::programIcon());
     // Qt's standard dialogs and menus speak Russian as the rest of the program.
     const std::unique_ptr<QTranslator> qtTexts = zenod::loadQtRussianTexts();
     if (qtTexts)

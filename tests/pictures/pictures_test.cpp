@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <QColor>
 #include <QImage>
 
@@ -141,6 +143,17 @@ TEST(EmbeddedFiles, HoldExactlyTheCataloguePictures)
         EXPECT_FALSE(assets::embeddedPicture(entry.file).empty()) << entry.file;
     EXPECT_TRUE(assets::embeddedPicture("no_such_picture.png").empty());
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
+TEST(ProgramIcon, HoldsEverySizeTheDesktopAsksFor)
+{
+    int argc = 1;
+    char name[] = "pictures_tests";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication app(argc, argv);  // pixmaps need one
+    const QList<QSize> sizes = programIcon().availableSizes();
+    for (int side : {16, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
 }
 
 // --- Step-grid tiles --------------------------------------------------------

@@ -1,6 +1,9 @@
 #include "pictures.h"
 
+#include <QPixmap>
+
 #include "assets/embedded.h"
+#include "assets/icons.h"
 #include "png_decode.h"
 
 namespace zenod {
@@ -82,6 +85,17 @@ std::string describe(const assets::PictureEntry& entry, const std::string& probl
 }
 
 }  // namespace
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const assets::EmbeddedFile& file : assets::iconPictures()) {
+        const PngDecodeResult decoded = decodePng(file.bytes);
+        if (decoded.ok())
+            icon.addPixmap(QPixmap::fromImage(toQImage(decoded.image)));
+    }
+    return icon;
+}
 
 std::string Pictures::load()
 {

@@ -6,6 +6,7 @@
 // except the simulator's and the tool icons, which return a null image for
 // an unknown index.
 
+#include <QIcon>
 #include <QImage>
 #include <QList>
 
@@ -40,6 +41,10 @@ enum class SimulatorButton {
 // order (index 0..7): transport, pedestrian, tram group, the three
 // sections, ТВП1, ТВП2.
 inline constexpr std::array<int, 8> KindButtonKinds{1, 2, 7, 4, 5, 6, 12, 13};
+
+// The configurator's icon, every size it is drawn at; an empty icon when
+// none of them decodes.
+QIcon programIcon();
 
 class Pictures {
 public:
