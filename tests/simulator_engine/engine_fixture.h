@@ -14,7 +14,7 @@ namespace zenod::testing {
 inline constexpr int Transport = 0, Walk = 1, TramL = 2, TramS = 3, TramR = 4, Panel1 = 5, Panel2 = 6;
 inline constexpr int ReachedDirections = 7;
 
-struct StepSpec {
+struct StepSetup {
     std::int32_t kind, tmin, tmain;
     std::uint8_t transport = SignalRed;  // direction 1's signal: tells the steps apart
     std::uint8_t panel = SignalRed;      // the panel of a ТВП step
@@ -32,10 +32,10 @@ inline Configuration crossing()
 }
 
 // Sets the steps of `program` (1-based); the steps after them stay empty.
-inline void setSteps(Configuration& c, int program, std::initializer_list<StepSpec> steps)
+inline void setSteps(Configuration& c, int program, std::initializer_list<StepSetup> steps)
 {
     int s = 0;
-    for (const StepSpec& step : steps) {
+    for (const StepSetup& step : steps) {
         c.stepTable[program - 1][s] = {step.kind, step.tmin, step.tmain, 0, 0};
         auto& signals = c.stepSignals[program - 1][s];
         signals.fill(SignalRed);

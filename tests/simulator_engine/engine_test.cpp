@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Aspects, TramAspectTest,
 // once the Calendar gives a program with steps, it runs.
 struct NoStepCase {
     const char* name;
-    std::vector<StepSpec> program5;
+    std::vector<StepSetup> program5;
 };
 class EmptyCycleTest : public ::testing::TestWithParam<NoStepCase> {};
 
@@ -211,7 +211,7 @@ TEST_P(EmptyCycleTest, EndsTheSecondWithoutEnteringAStep)
 {
     Configuration config = crossing();
     setSteps(config, 4, {{StepPhase, 5, 20, SignalGreen}});
-    for (const StepSpec& step : GetParam().program5)
+    for (const StepSetup& step : GetParam().program5)
         setSteps(config, 5, {step});
     config.calendar[0][0] = {0, 0, 5};  // Monday 00:00 program 5
     config.calendar[0][1] = {1, 0, 4};  // Monday 00:01 program 4
