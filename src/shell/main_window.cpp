@@ -791,10 +791,7 @@ void MainWindow::startSimulation()
     if (simulator_ || editingDialog_)
         return;
     if (!checkConfiguration(document_.config).passed()) {
-        services_.prompter.tell("Внимание",
-                                "Моделирование невозможно.\nВ конфигурации обнаружены ошибки.\n"
-                                "Исправьте ошибки и повторите.",
-                                MessageIcon::Warning);
+        services_.prompter.tell(std::string(WarningTitle), std::string(SimulationRefusedText), MessageIcon::Warning);
         return;
     }
     SimulatorServices services{services_.pictures, services_.prompter, *fileDialogs_, services_.programDir,
