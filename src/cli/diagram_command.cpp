@@ -54,8 +54,9 @@ int runDiagram(const QStringList& arguments, Output& output)
         return ExitFileError;
     }
     const QString out = parser.positionalArguments().at(1);
-    if (!diagramFormatOf(out)) {
-        output.prompter().show(*diagramExportMessage(DiagramExport::UnknownFormat, out));
+    if (const auto format = diagramFormatOf(out); !format || (*format == DiagramFormat::Svg && !svgExportAvailable())) {
+        output.prompter().show(
+            *diagramExportMessage(format ? DiagramExport::SvgUnavailable : DiagramExport::UnknownFormat, out));
         return ExitFileError;
     }
     const auto config = loadProject(parser.positionalArguments().at(0), output.prompter());

@@ -7,6 +7,12 @@
 #include <cstring>
 #include <memory>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
 #include "command_line.h"
 #include "output.h"
 #include "subcommand.h"
@@ -100,6 +106,13 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 int main(int argc, char* argv[])
 {
     using namespace zenod::cli;
+#ifdef _WIN32
+    // The output is UTF-8 with LF line ends, byte for byte as on Linux, and
+    // the console shows it as UTF-8.
+    SetConsoleOutputCP(CP_UTF8);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QLatin1String(ToolName));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZENOD_VERSION));

@@ -6,7 +6,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#ifdef ZENOD_HAVE_SVG
 #include <QSvgGenerator>
+#endif
 #include <png.h>
 #include <algorithm>
 #include <cmath>
@@ -80,6 +82,10 @@ QByteArray pngBytes(const QImage& picture)
 
 QByteArray svgBytes(const Configuration& config, const DiagramPart& part, const Pictures& pictures, int program)
 {
+#ifndef ZENOD_HAVE_SVG
+    (void)config, (void)part, (void)pictures, (void)program;
+    return {};
+#else
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator generator;
@@ -91,6 +97,7 @@ QByteArray svgBytes(const Configuration& config, const DiagramPart& part, const 
     drawDiagram(painter, config, part, pictures);
     painter.end();
     return bytes;
+#endif
 }
 
 QByteArray pdfBytes(const Configuration& config, const DiagramPart& part, const Pictures& pictures, int program)
@@ -116,6 +123,15 @@ QByteArray pdfBytes(const Configuration& config, const DiagramPart& part, const 
 }
 
 }  // namespace
+
+bool svgExportAvailable()
+{
+#ifdef ZENOD_HAVE_SVG
+    return true;
+#else
+    return false;
+#endif
+}
 
 std::optional<DiagramFormat> diagramFormatOf(const QString& path)
 {
@@ -176,6 +192,8 @@ DiagramExport exportDiagram(const Configuration& config, int program, const Pict
     const auto format = diagramFormatOf(path);
     if (!format)
         return DiagramExport::UnknownFormat;
+    if (*format == DiagramFormat::Svg && !svgExportAvailable())
+        return DiagramExport::SvgUnavailable;
     if (usedStepCount(config, program) == 0)
         return DiagramExport::EmptyProgram;
     const QByteArray bytes = diagramFile(config, program, pictures, *format);
@@ -190,6 +208,8 @@ std::optional<Message> diagramExportMessage(DiagramExport status, const QString&
     case DiagramExport::Written: return std::nullopt;
     case DiagramExport::UnknownFormat:
         return Message{std::string(WarningTitle), std::string(DiagramFormatText), MessageIcon::Warning};
+    case DiagramExport::SvgUnavailable:
+        return Message{std::string(WarningTitle), std::string(SvgUnavailableText), MessageIcon::Warning};
     case DiagramExport::EmptyProgram:
         return Message{std::string(WarningTitle), std::string(EmptyProgramDiagramText), MessageIcon::Warning};
     case DiagramExport::WriteFailed: break;

@@ -18,6 +18,9 @@ class Pictures;
 
 enum class DiagramFormat { Png, Svg, Pdf };
 
+// Whether this build writes SVG (the Windows build has no Qt Svg).
+bool svgExportAvailable();
+
 // By the path's extension, in any case; nothing for another one.
 std::optional<DiagramFormat> diagramFormatOf(const QString& path);
 
@@ -38,6 +41,7 @@ QByteArray diagramFile(const Configuration& config, int program, const Pictures&
 enum class DiagramExport {
     Written,
     UnknownFormat,  // the path's extension is none of .png, .svg, .pdf
+    SvgUnavailable, // .svg in a build without an SVG writer (Windows)
     EmptyProgram,   // the program has no step
     WriteFailed,
 };

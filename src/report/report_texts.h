@@ -50,9 +50,18 @@ inline constexpr std::string_view ReportEntryArrow = " → ";
 // The diagram export.
 inline constexpr std::string_view ExportDiagramTitle = "Экспорт диаграммы";
 inline constexpr std::string_view ExportDiagramFilterName = "Диаграммы ";
+#ifdef ZENOD_HAVE_SVG
 inline constexpr std::string_view ExportDiagramFilterPattern = "*.png *.svg *.pdf";
 inline constexpr std::string_view DiagramFormatText =
     "Диаграмму можно сохранить в файл PNG, SVG или PDF.\nУкажите имя файла с расширением .png, .svg или .pdf.";
+#else
+// The Windows build has no SVG writer (Qt Svg is not built for it).
+inline constexpr std::string_view ExportDiagramFilterPattern = "*.png *.pdf";
+inline constexpr std::string_view DiagramFormatText =
+    "Диаграмму можно сохранить в файл PNG или PDF.\nУкажите имя файла с расширением .png или .pdf.";
+#endif
+inline constexpr std::string_view SvgUnavailableText =
+    "Сохранение в SVG в этой версии конфигуратора недоступно.\nСохраните диаграмму в файл PNG или PDF.";
 inline constexpr std::string_view EmptyProgramDiagramText = "В программе нет тактов: диаграмму не из чего строить.";
 inline constexpr std::string_view ProgramNumberText = "Номер программы: от 1 до 16.";
 // The report.

@@ -1,14 +1,35 @@
 #pragma once
-// The link's serial port on Qt Serial Port. Waits run a local event loop, so
-// the user interface (the "Отмена" button, the animation) stays live while a
-// reply is awaited, and nothing spins.
+// The link's serial port: Qt Serial Port on Linux, the Win32 communications
+// API on Windows (Qt Serial Port is not built for Windows here). Waits run a
+// local event loop, so the user interface (the "Отмена" button, the
+// animation) stays live while a reply is awaited, and nothing spins.
 
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
-#include <QSerialPort>
 
 #include "link/transport.h"
+
+#ifdef _WIN32
+#include "serial/win32_serial_port.h"
+
+namespace zenod {
+
+class SerialTransport : public QObject, public Win32SerialPort {
+    Q_OBJECT
+public:
+    explicit SerialTransport(QObject* parent = nullptr);
+
+protected:
+    // Runs the event loop until the overlapped operation's event is set or
+    // the timeout passes.
+    WaitResult waitForCompletion(void* event, std::chrono::milliseconds timeout) override;
+};
+
+}  // namespace zenod
+
+#else
+#include <QSerialPort>
 
 namespace zenod {
 
@@ -48,3 +69,4 @@ private:
 };
 
 }  // namespace zenod
+#endif

@@ -1,8 +1,9 @@
 #pragma once
 // The program's settings store, shared by the configurator and zenod-cli:
 // QSettings of organisation "Zenod", application "zenod-configurator"
-// (on Linux ~/.config/Zenod/zenod-configurator.conf), or an INI file that
-// tests name.
+// (on Linux ~/.config/Zenod/zenod-configurator.conf; on Windows an INI file,
+// %APPDATA%\Zenod\zenod-configurator.ini, never the registry), or an INI
+// file that tests name.
 
 #include <QSettings>
 #include <QString>
@@ -17,7 +18,11 @@ inline constexpr const char* SettingsApplication = "zenod-configurator";
 inline std::unique_ptr<QSettings> openSettingsStore(const QString& iniFile)
 {
     if (iniFile.isEmpty())
+#ifdef _WIN32
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+#else
         return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+#endif
                                            QLatin1String(SettingsOrganisation), QLatin1String(SettingsApplication));
     return std::make_unique<QSettings>(iniFile, QSettings::IniFormat);
 }

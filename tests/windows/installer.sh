@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The setup program installs silently into a wine prefix, the installed
+# programs start (the configurator opens the example project), and the
+# uninstaller removes what was installed and nothing the user made:
+#   installer.sh WINE SETUP.exe BUNDLE_FOLDER
+WINE=$1 setup=$2 bundle=$3
+source "$(dirname "$0")/wine_env.sh"
+
+install_dir="$WINEPREFIX/drive_c/Program Files/Zenod Configurator"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Конфигуратор ДК Зенод.lnk"
+
+wine_run "$setup" /S || fail "the setup program ended with $?"
+"$wineserver" -w
+
+# Every file of the program folder, and the uninstaller.
+(cd "$bundle" && find . -type f | sed 's|^\./||' | sort) >"$scratch/expected-files"
+while read -r file; do
+  [ -f "$install_dir/$file" ] || fail "not installed: $file"
+done <"$scratch/expected-files"
+[ -f "$install_dir/uninstall.exe" ] || fail "no uninstaller"
+[ -f "$shortcut" ] || fail "no Start-menu entry"
+wine_run reg query 'HKCR\.ptm' /ve 2>/dev/null | grep -q Zenod.Project || fail ".ptm is not the configurator's file type"
+wine_run reg query 'HKCR\Zenod.Project\shell\open\command' /ve 2>/dev/null | grep -q 'zenod-configurator.exe' ||
+  fail "the file type does not open in the configurator"
+
+# The installed command-line tool works.
+out=$(cd "$install_dir/examples" && wine_run "$install_dir/zenod-cli.exe" check crossroads.ptm 2>&1) ||
+  fail "installed zenod-cli check ended with $?: $out"
+[ "$out" = "Ошибок не обнаружено" ] || fail "installed zenod-cli check said: $out"
+
+# The installed configurator starts and opens the project it is given: it
+# fills the plan file imit.snt in its program folder from the project.
+QT_QPA_PLATFORM=offscreen wine_run "$install_dir/zenod-configurator.exe" 'C:\Program Files\Zenod Configurator\examples\crossroads.ptm' \
+  >/dev/null 2>&1 &
+gui_pid=$!
+for _ in $(seq 1 200); do
+  [ -s "$install_dir/imit.snt" ] && break
+  sleep 0.1
+done
+[ -s "$install_dir/imit.snt" ] || fail "the installed configurator did not open the example"
+kill -0 "$gui_pid" 2>/dev/null || fail "the installed configurator ended by itself"
+"$wineserver" -k >/dev/null 2>&1 || true
+wait "$gui_pid" 2>/dev/null || true
+# Something of the user's in the program folder.
+echo "мой файл" >"$install_dir/мой проект.ptm"
+
+wine_run "$install_dir/uninstall.exe" /S || fail "the uninstaller ended with $?"
+"$wineserver" -w   # the uninstaller goes on from a copy of itself
+while read -r file; do
+  [ ! -e "$install_dir/$file" ] || fail "left after uninstalling: $file"
+done <"$scratch/expected-files"
+[ ! -e "$install_dir/uninstall.exe" ] || fail "the uninstaller is still there"
+[ -f "$install_dir/мой проект.ptm" ] || fail "the uninstaller removed the user's file"
+[ -f "$install_dir/imit.snt" ] || fail "the uninstaller removed the plan file the configurator made"
+[ ! -e "$shortcut" ] || fail "the Start-menu entry is still there"
+! wine_run reg query 'HKCR\Zenod.Project' >/dev/null 2>&1 || fail "the file type is still registered"
+finish

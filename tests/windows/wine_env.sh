@@ -1,0 +1,36 @@
+# Sourced by the scripts that test the Windows programs under wine: a wine
+# prefix made for the run (removed on exit, with anything registered through
+# on_exit), headless unless a script sets DISPLAY itself afterwards.
+#   WINE must name wine64; `wine_run PROGRAM ARGS...` runs a Windows program.
+set -euo pipefail
+[ -x "${WINE:-}" ] || { echo "${0##*/}: no wine at '${WINE:-}' (install wine64)" >&2; exit 2; }
+wineserver=$(dirname "$WINE")/wineserver
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zenod-wine-test-XXXXXX")
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WAYLAND_DISPLAY
+exit_hooks=()
+on_exit() { exit_hooks+=("$*"); }
+wine_cleanup() {
+  local hook
+  for hook in "${exit_hooks[@]}"; do eval "$hook" || true; done
+  "$wineserver" -k >/dev/null 2>&1 || true
+  "$wineserver" -w >/dev/null 2>&1 || true
+  rm -rf "$scratch"
+}
+trap wine_cleanup EXIT
+(unset DISPLAY; "$WINE" wineboot --init >/dev/null 2>&1)
+
+wine_run() { "$WINE" "$@"; }
+
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+expect_same_file() {  # expect_same_file WHAT A B
+  cmp -s "$2" "$3" || fail "$1: $2 and $3 differ"
+}
+finish() {
+  if ((failures)); then
+    echo "${0##*/}: $failures failure(s)" >&2
+    exit 1
+  fi
+  echo "${0##*/}: all passed"
+}
