@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The configurator under wine shows its main window on an X server as the
+# Linux build does: the same size, and the same colours at a few points of
+# the grids, the tabs and the error area. Opening the project given on the
+# command line works (its name is in the window title).
+#   gui.sh WINE WINDOWS_CONFIGURATOR LINUX_CONFIGURATOR EXAMPLE.ptm
+WINE=$1 windows_exe=$2 linux_exe=$3 example=$4
+source "$(dirname "$0")/wine_env.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null ||
+  { echo "gui.sh: Xvfb and xdotool are needed (scripts/bootstrap.sh)" >&2; exit 2; }
+
+mkdir -p "$scratch/fb" "$scratch/work"
+cp "$example" "$scratch/work/crossroads.ptm"
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -fbdir "$scratch/fb" -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+on_exit "kill $xvfb_pid"
+export DISPLAY=$display
+for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+screen="$scratch/fb/Xvfb_screen0"
+out=${ZENOD_GUI_PICTURES:-$scratch}
+
+# show NAME COMMAND...: starts the program, waits for its main window and
+# saves its picture as $out/NAME.{png,ppm}; prints "W H" of the window.
+show() {
+  local name=$1; shift
+  "$@" >"$scratch/$name.log" 2>&1 &
+  local pid=$! window=
+  for _ in $(seq 1 300); do
+    window=$(xdotool search --onlyvisible --name 'crossroads' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    fail "$name: no main window with the project's name in its title: $(tail -3 "$scratch/$name.log")"
+    kill "$pid" 2>/dev/null || true
+    return 1
+  fi
+  sleep 2   # two redraw periods and the first paint
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  python3 "$here/window_picture.py" save "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$out/$name"
+  echo "$WIDTH $HEIGHT" >"$scratch/$name.size"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+(cd "$scratch/work" && ZENOD_PROGRAM_DIR="$scratch/pd-linux" XDG_CONFIG_HOME="$scratch/config" \
+  QT_QPA_PLATFORM=xcb show linux "$linux_exe" crossroads.ptm) || true
+(cd "$scratch/work" && ZENOD_PROGRAM_DIR='Z:'"${scratch//\//\\}"'\pd-windows' show windows "$WINE" "$windows_exe" crossroads.ptm) || true
+"$wineserver" -k >/dev/null 2>&1 || true
+
+if [ -f "$scratch/linux.size" ] && [ -f "$scratch/windows.size" ]; then
+  [ "$(cat "$scratch/linux.size")" = "$(cat "$scratch/windows.size")" ] ||
+    fail "window size: $(cat "$scratch/windows.size") under wine, $(cat "$scratch/linux.size") on Linux"
+  # Points away from text (the fonts differ: wine has no Windows fonts).
+  python3 "$here/window_picture.py" probe "$out/linux.ppm" "$out/windows.ppm" $ZENOD_GUI_PROBES ||
+    fail "colours differ (pictures: $out/linux.png, $out/windows.png)"
+fi
+finish

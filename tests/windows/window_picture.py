@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Pictures of windows on Xvfb, read from its frame buffer file (-fbdir).
+
+  window_picture.py save SCREEN X Y W H OUT   the window's rectangle as OUT.png
+                                              (to look at) and OUT.ppm (to probe)
+  window_picture.py probe A.ppm B.ppm X,Y ... each point's colour in both; exits 1
+                                              when any differs
+"""
+import struct
+import sys
+import zlib
+
+
+def read_xwd(path):
+    data = open(path, "rb").read()
+    fields = struct.unpack(">25I", data[:100])
+    header_size, bits_per_pixel, bytes_per_line = fields[0], fields[11], fields[12]
+    width, height, ncolors, byte_order = fields[4], fields[5], fields[19], fields[7]
+    if bits_per_pixel != 32:
+        sys.exit(f"window_picture.py: {bits_per_pixel} bits a pixel, expected 32")
+    start = header_size + 12 * ncolors
+    return data[start:], width, height, bytes_per_line, byte_order
+
+
+def crop(path, x, y, w, h):
+    pixels, width, height, stride, byte_order = read_xwd(path)
+    rows = []
+    for row in range(y, min(y + h, height)):
+        line = bytearray()
+        for col in range(x, min(x + w, width)):
+            b = pixels[row * stride + col * 4: row * stride + col * 4 + 4]
+            # LSBFirst (0): B G R X in memory.
+            line += bytes((b[2], b[1], b[0])) if byte_order == 0 else bytes((b[1], b[2], b[3]))
+        rows.append(bytes(line))
+    return rows
+
+
+def write_png(path, rows):
+    h, w = len(rows), len(rows[0]) // 3
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    raw = b"".join(b"\x00" + r for r in rows)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+def write_ppm(path, rows):
+    with open(path, "wb") as f:
+        f.write(b"P6 %d %d 255\n" % (len(rows[0]) // 3, len(rows)) + b"".join(rows))
+
+
+def read_ppm(path):
+    data = open(path, "rb").read()
+    header, _, body = data.partition(b"\n")
+    _, w, h, _ = header.split()
+    return body, int(w), int(h)
+
+
+def main():
+    if sys.argv[1] == "save":
+        screen, x, y, w, h, out = sys.argv[2], *map(int, sys.argv[3:7]), sys.argv[7]
+        rows = crop(screen, x, y, w, h)
+        write_png(out + ".png", rows)
+        write_ppm(out + ".ppm", rows)
+        return 0
+    a, aw, _ = read_ppm(sys.argv[2])
+    b, bw, _ = read_ppm(sys.argv[3])
+    differ = 0
+    for point in sys.argv[4:]:
+        x, y = map(int, point.split(","))
+        ca = tuple(a[(y * aw + x) * 3:(y * aw + x) * 3 + 3])
+        cb = tuple(b[(y * bw + x) * 3:(y * bw + x) * 3 + 3])
+        same = "same" if ca == cb else "DIFFERENT"
+        differ += ca != cb
+        print(f"{x},{y}: {ca} {cb} {same}")
+    return 1 if differ else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
