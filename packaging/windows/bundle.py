@@ -28,6 +28,7 @@ import subprocess
 import sys
 
 OBJDUMP = "x86_64-w64-mingw32-objdump"
+STRIP = "x86_64-w64-mingw32-strip"
 WINE_DLLS = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows"
 
 
@@ -93,6 +94,11 @@ def make(args):
             pending.append(dest)
     if missing:
         sys.exit("bundle.py: DLLs found nowhere:\n  " + "\n  ".join(missing))
+    # The debugging information stays in the build; the folder ships without it.
+    for folder, _, files in os.walk(args.out):
+        for name in files:
+            if name.lower().endswith((".exe", ".dll")):
+                subprocess.run([STRIP, "--strip-debug", os.path.join(folder, name)], check=True)
 
 
 def check(args):

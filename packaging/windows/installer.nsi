@@ -7,7 +7,7 @@
 ; user made there (image files, plans, backups) stays, and so does the folder.
 ; Silent with /S.
 
-Unicode true
+Target amd64-unicode   ; a 64-bit setup for the 64-bit programs (Unicode)
 !include "MUI2.nsh"
 
 !define APPNAME "Конфигуратор ДК Зенод"

@@ -32,7 +32,10 @@ start_emulator() {
   done
 }
 stop_emulator() {
-  [ -z "$emulator_pid" ] || { kill "$emulator_pid" 2>/dev/null; wait "$emulator_pid" 2>/dev/null || true; }
+  if [ -n "$emulator_pid" ]; then
+    kill "$emulator_pid" 2>/dev/null || true   # a hung-up line has ended it already
+    wait "$emulator_pid" 2>/dev/null || true
+  fi
   emulator_pid=
 }
 on_exit stop_emulator

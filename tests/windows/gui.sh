@@ -45,9 +45,10 @@ show() {
   wait "$pid" 2>/dev/null || true
 }
 
-(cd "$scratch/work" && ZENOD_PROGRAM_DIR="$scratch/pd-linux" XDG_CONFIG_HOME="$scratch/config" \
-  QT_QPA_PLATFORM=xcb show linux "$linux_exe" crossroads.ptm) || true
-(cd "$scratch/work" && ZENOD_PROGRAM_DIR='Z:'"${scratch//\//\\}"'\pd-windows' show windows "$WINE" "$windows_exe" crossroads.ptm) || true
+cd "$scratch/work"
+ZENOD_PROGRAM_DIR="$scratch/pd-linux" XDG_CONFIG_HOME="$scratch/config" QT_QPA_PLATFORM=xcb \
+  show linux "$linux_exe" crossroads.ptm || true
+ZENOD_PROGRAM_DIR="$scratch/pd-windows" show windows "$WINE" "$windows_exe" crossroads.ptm || true
 "$wineserver" -k >/dev/null 2>&1 || true
 
 if [ -f "$scratch/linux.size" ] && [ -f "$scratch/windows.size" ]; then

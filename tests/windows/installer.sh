@@ -10,7 +10,6 @@ install_dir="$WINEPREFIX/drive_c/Program Files/Zenod Configurator"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Конфигуратор ДК Зенод.lnk"
 
 wine_run "$setup" /S || fail "the setup program ended with $?"
-"$wineserver" -w
 
 # Every file of the program folder, and the uninstaller.
 (cd "$bundle" && find . -type f | sed 's|^\./||' | sort) >"$scratch/expected-files"
@@ -45,7 +44,13 @@ wait "$gui_pid" 2>/dev/null || true
 echo "мой файл" >"$install_dir/мой проект.ptm"
 
 wine_run "$install_dir/uninstall.exe" /S || fail "the uninstaller ended with $?"
-"$wineserver" -w   # the uninstaller goes on from a copy of itself
+# The uninstaller goes on from a copy of itself; it is done when its last
+# step, the removal of its entry in "Programs and Features", is.
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZenodConfigurator'
+for _ in $(seq 1 60); do
+  wine_run reg query "$uninstall_key" >/dev/null 2>&1 || break
+  sleep 0.5
+done
 while read -r file; do
   [ ! -e "$install_dir/$file" ] || fail "left after uninstalling: $file"
 done <"$scratch/expected-files"

@@ -18,6 +18,11 @@ wine_cleanup() {
   rm -rf "$scratch"
 }
 trap wine_cleanup EXIT
+# The wine server runs for the whole script with its own messages in a file
+# (it lists its objects on standard error when a serial line drops, which
+# would mix into the programs' standard error).
+mkdir -p "$WINEPREFIX"
+"$wineserver" -p 2>"$scratch/wineserver.log"
 (unset DISPLAY; "$WINE" wineboot --init >/dev/null 2>&1)
 
 wine_run() { "$WINE" "$@"; }
@@ -25,7 +30,9 @@ wine_run() { "$WINE" "$@"; }
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 expect_same_file() {  # expect_same_file WHAT A B
-  cmp -s "$2" "$3" || fail "$1: $2 and $3 differ"
+  cmp -s "$2" "$3" && return
+  fail "$1: $2 and $3 differ"
+  diff -a "$2" "$3" 2>&1 | head -10 >&2 || true
 }
 finish() {
   if ((failures)); then
