@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The configurator under wine shows its main window on an X server as the
-# Linux build does: the same size, and the same colours at a few points of
-# the grids, the tabs and the error area. Opening the project given on the
+# Linux build does: the same width, the same height but for the menu bar
+# (the style's), and the same colours at points of the direction table and
+# the error area. Opening the project given on the
 # command line works (its name is in the window title).
 #   gui.sh WINE WINDOWS_CONFIGURATOR LINUX_CONFIGURATOR EXAMPLE.ptm
 WINE=$1 windows_exe=$2 linux_exe=$3 example=$4
@@ -9,6 +10,10 @@ source "$(dirname "$0")/wine_env.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null ||
   { echo "gui.sh: Xvfb and xdotool are needed (scripts/bootstrap.sh)" >&2; exit 2; }
+
+# Wine has no Windows fonts: Arial, the configurator's font, becomes the
+# metric-compatible Liberation Sans, as fontconfig makes it on Linux.
+wine_run reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
 
 mkdir -p "$scratch/fb" "$scratch/work"
 cp "$example" "$scratch/work/crossroads.ptm"
@@ -51,11 +56,17 @@ ZENOD_PROGRAM_DIR="$scratch/pd-linux" XDG_CONFIG_HOME="$scratch/config" QT_QPA_P
 ZENOD_PROGRAM_DIR="$scratch/pd-windows" show windows "$WINE" "$windows_exe" crossroads.ptm || true
 "$wineserver" -k >/dev/null 2>&1 || true
 
+# The probes: the direction table's header, its lamp pictures, cells of each
+# colour, and the error area, from the table's top left corner (the first
+# row of its header's colour in column 20).
+probes=(20,10 91,15 124,15 157,15 190,200 160,235 90,335 200,345 30,300 400,480 600,200)
 if [ -f "$scratch/linux.size" ] && [ -f "$scratch/windows.size" ]; then
-  [ "$(cat "$scratch/linux.size")" = "$(cat "$scratch/windows.size")" ] ||
-    fail "window size: $(cat "$scratch/windows.size") under wine, $(cat "$scratch/linux.size") on Linux"
-  # Points away from text (the fonts differ: wine has no Windows fonts).
-  python3 "$here/window_picture.py" probe "$out/linux.ppm" "$out/windows.ppm" $ZENOD_GUI_PROBES ||
+  read -r linux_w linux_h <"$scratch/linux.size"
+  read -r windows_w windows_h <"$scratch/windows.size"
+  # The client area is fixed; only the menu bar's height is the style's.
+  [ "$linux_w" = "$windows_w" ] && (( windows_h - linux_h <= 3 && linux_h - windows_h <= 3 )) ||
+    fail "window size: ${windows_w}x$windows_h under wine, ${linux_w}x$linux_h on Linux"
+  python3 "$here/window_picture.py" probe "$out/linux.ppm" "$out/windows.ppm" 20 63,236,205 "${probes[@]}" ||
     fail "colours differ (pictures: $out/linux.png, $out/windows.png)"
 fi
 finish

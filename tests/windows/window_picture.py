@@ -3,8 +3,11 @@
 
   window_picture.py save SCREEN X Y W H OUT   the window's rectangle as OUT.png
                                               (to look at) and OUT.ppm (to probe)
-  window_picture.py probe A.ppm B.ppm X,Y ... each point's colour in both; exits 1
-                                              when any differs
+  window_picture.py probe A.ppm B.ppm X R,G,B DX,DY ...
+      finds in both pictures the first row whose pixel in column X has the
+      colour R,G,B (the anchor: the heights of the menu bar and the tab bar
+      are the style's), then compares the colour at each point DX,DY from
+      (0, that row); exits 1 when any differs
 """
 import struct
 import sys
@@ -66,16 +69,28 @@ def main():
         write_png(out + ".png", rows)
         write_ppm(out + ".ppm", rows)
         return 0
-    a, aw, _ = read_ppm(sys.argv[2])
-    b, bw, _ = read_ppm(sys.argv[3])
+    a, aw, ah = read_ppm(sys.argv[2])
+    b, bw, bh = read_ppm(sys.argv[3])
+    column = int(sys.argv[4])
+    anchor = tuple(map(int, sys.argv[5].split(",")))
+
+    def pixel(data, w, x, y):
+        return tuple(data[(y * w + x) * 3:(y * w + x) * 3 + 3])
+
+    def anchor_row(data, w, h):
+        return next((y for y in range(h) if pixel(data, w, column, y) == anchor), None)
+
+    ya, yb = anchor_row(a, aw, ah), anchor_row(b, bw, bh)
+    if ya is None or yb is None:
+        print(f"anchor colour {anchor} not found in column {column}: rows {ya}, {yb}")
+        return 1
     differ = 0
-    for point in sys.argv[4:]:
-        x, y = map(int, point.split(","))
-        ca = tuple(a[(y * aw + x) * 3:(y * aw + x) * 3 + 3])
-        cb = tuple(b[(y * bw + x) * 3:(y * bw + x) * 3 + 3])
+    for point in sys.argv[6:]:
+        dx, dy = map(int, point.split(","))
+        ca, cb = pixel(a, aw, dx, ya + dy), pixel(b, bw, dx, yb + dy)
         same = "same" if ca == cb else "DIFFERENT"
         differ += ca != cb
-        print(f"{x},{y}: {ca} {cb} {same}")
+        print(f"{dx},{dy}: {ca} {cb} {same}")
     return 1 if differ else 0
 
 
