@@ -21,8 +21,8 @@ public:
     explicit SerialTransport(QObject* parent = nullptr);
 
 protected:
-    // Runs the event loop until the overlapped operation's event is set or
-    // the timeout passes.
+    // Keeps the event loop running until the overlapped operation's event is
+    // set or the timeout passes.
     WaitResult waitForCompletion(void* event, std::chrono::milliseconds timeout) override;
 };
 
