@@ -142,11 +142,12 @@ void Win32SerialPort::discardInput()
 bool Win32SerialPort::setReadTimeout(milliseconds total)
 {
     COMMTIMEOUTS timeouts{};
-    // A read ends 1 ms after the last byte of a burst, or empty after the
-    // total. (The "return on the first byte" setting, interval and
-    // multiplier at MAXDWORD, waits out the whole total under wine.) A reply
-    // split over two reads is joined by the link.
-    timeouts.ReadIntervalTimeout = static_cast<DWORD>(ReadIntervalTimeout.count());
+    // A read ends when the bytes it asks for have come, or after the total:
+    // receive() asks for the bytes already waiting, or else for one byte, so
+    // it returns as soon as anything arrives. (An interval timeout would add
+    // its pause to every reply, and the "return on the first byte" setting,
+    // interval and multiplier at MAXDWORD, waits out the total under wine.)
+    timeouts.ReadIntervalTimeout = 0;
     timeouts.ReadTotalTimeoutMultiplier = 0;
     timeouts.ReadTotalTimeoutConstant = clampedMilliseconds(total);
     timeouts.WriteTotalTimeoutMultiplier = static_cast<DWORD>(WriteTimeoutPerByte.count());
@@ -160,10 +161,6 @@ bool Win32SerialPort::send(std::span<const std::uint8_t> bytes)
         return false;
     if (bytes.empty())
         return true;
-    if (!setReadTimeout(milliseconds{1})) {
-        fail();
-        return false;
-    }
     OVERLAPPED overlapped{};
     overlapped.hEvent = writeEvent_;
     ResetEvent(writeEvent_);
@@ -201,8 +198,17 @@ ReceiveResult Win32SerialPort::receive(std::vector<std::uint8_t>& into, LinkTime
 {
     if (!isOpen())
         return ReceiveResult::Closed;
+    COMSTAT status{};
+    DWORD lineErrors = 0;
+    if (!ClearCommError(handle_, &lineErrors, &status)) {
+        fail();
+        return ReceiveResult::Closed;
+    }
+    const DWORD waiting = std::min<DWORD>(status.cbInQue, Win32LinkQueueSize);
     const auto left = std::chrono::ceil<milliseconds>(deadline - now());
-    // Even at the deadline the bytes already waiting are taken.
+    // Past the deadline only the bytes already waiting are taken.
+    if (waiting == 0 && left <= milliseconds{0})
+        return ReceiveResult::Timeout;
     if (!setReadTimeout(std::max(left, milliseconds{1}))) {
         fail();
         return ReceiveResult::Closed;
@@ -212,7 +218,7 @@ ReceiveResult Win32SerialPort::receive(std::vector<std::uint8_t>& into, LinkTime
     overlapped.hEvent = readEvent_;
     ResetEvent(readEvent_);
     DWORD got = 0;
-    if (!ReadFile(handle_, buffer, sizeof buffer, &got, &overlapped)) {
+    if (!ReadFile(handle_, buffer, waiting > 0 ? waiting : 1, &got, &overlapped)) {
         if (GetLastError() != ERROR_IO_PENDING) {
             fail();
             return ReceiveResult::Closed;

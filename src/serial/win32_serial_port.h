@@ -4,9 +4,10 @@
 // configurator's SerialTransport waits through its event loop instead
 // (waitForCompletion), so the window stays live during a reply's wait.
 //
-// Reads are overlapped: a read is armed with the time left to the deadline as
-// its total timeout and completes as soon as any byte has arrived, so nothing
-// spins and no thread is ever ended by force.
+// Reads are overlapped: a read asks for the bytes already waiting, or else
+// for one byte with the time left to the deadline as its timeout, so it ends
+// as soon as anything arrives; nothing spins and no thread is ever ended by
+// force.
 
 #include <chrono>
 #include <cstdint>
@@ -22,8 +23,6 @@ inline constexpr unsigned long Win32LinkQueueSize = 255;
 // A write may take at most 10 ms plus 100 ms a byte.
 inline constexpr std::chrono::milliseconds WriteTimeoutBase{10};
 inline constexpr std::chrono::milliseconds WriteTimeoutPerByte{100};
-// The pause after a burst of bytes that ends a read.
-inline constexpr std::chrono::milliseconds ReadIntervalTimeout{1};
 // How long past a read's own timeout its completion is awaited before the
 // port counts as gone (a driver that never completes the read).
 inline constexpr std::chrono::milliseconds ReadCompletionGrace{2000};
