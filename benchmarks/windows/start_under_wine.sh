@@ -16,18 +16,25 @@ export DISPLAY=$display
 until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done
 cp "$root/examples/crossroads.ptm" "$scratch/"
 cd "$scratch"
-# The wine server stays up between the runs, as Windows does; the first run
-# sets up wine's display driver and is not counted.
-"$wineserver" -p
+# The wine server stays up between the runs (wine_env.sh starts it
+# persistent), as Windows does; the first run sets up wine's display driver
+# and is not counted.
 times=()
 for run in 0 1 2 3 4 5; do
   start=$(date +%s%N)
-  wine_run "$exe" crossroads.ptm >/dev/null 2>&1 &
+  "$WINE" "$exe" crossroads.ptm >>"$scratch/configurator.log" 2>&1 &
   pid=$!
-  until xdotool search --onlyvisible --name crossroads >/dev/null 2>&1; do sleep 0.02; done
+  for _ in $(seq 1 3000); do
+    xdotool search --onlyvisible --name crossroads >/dev/null 2>&1 && break
+    sleep 0.02
+  done
   end=$(date +%s%N)
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  # The next start must find no running copy (it would end at once).
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  while xdotool search --onlyvisible --name crossroads >/dev/null 2>&1; do sleep 0.05; done
   ((run == 0)) || times+=($(( (end - start) / 1000000 )))
 done
 sorted=($(printf '%s\n' "${times[@]}" | sort -n))
+cat "$scratch/configurator.log" >&2
 echo "start to window shown (ms): ${times[*]}; median ${sorted[2]}"
