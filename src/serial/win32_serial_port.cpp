@@ -82,8 +82,8 @@ bool Win32SerialPort::open(const std::string& device)
     }
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
-    bool ready = SetupComm(handle, Win32LinkQueueSize, Win32LinkQueueSize) || true;  // a hint only
-    ready = GetCommState(handle, &dcb);
+    SetupComm(handle, Win32LinkQueueSize, Win32LinkQueueSize);  // a request the driver may round
+    bool ready = GetCommState(handle, &dcb);
     if (ready) {
         dcb.BaudRate = Win32LinkBaudRate;
         dcb.ByteSize = 8;
