@@ -128,11 +128,6 @@ bool Win32SerialPort::isOpen() const
     return handle_ != INVALID_HANDLE_VALUE;
 }
 
-void Win32SerialPort::fail()
-{
-    close();
-}
-
 void Win32SerialPort::discardInput()
 {
     if (isOpen())
@@ -168,7 +163,7 @@ bool Win32SerialPort::send(std::span<const std::uint8_t> bytes)
     const DWORD size = static_cast<DWORD>(bytes.size());
     if (!WriteFile(handle_, bytes.data(), size, &written, &overlapped)) {
         if (GetLastError() != ERROR_IO_PENDING) {
-            fail();
+            close();
             return false;
         }
         // The write timeout ends the write itself; the wait only guards
@@ -177,11 +172,11 @@ bool Win32SerialPort::send(std::span<const std::uint8_t> bytes)
         if (WaitForSingleObject(writeEvent_, clampedMilliseconds(limit)) != WAIT_OBJECT_0) {
             CancelIo(handle_);
             GetOverlappedResult(handle_, &overlapped, &written, TRUE);
-            fail();
+            close();
             return false;
         }
         if (!GetOverlappedResult(handle_, &overlapped, &written, FALSE)) {
-            fail();
+            close();
             return false;
         }
     }
@@ -201,7 +196,7 @@ ReceiveResult Win32SerialPort::receive(std::vector<std::uint8_t>& into, LinkTime
     COMSTAT status{};
     DWORD lineErrors = 0;
     if (!ClearCommError(handle_, &lineErrors, &status)) {
-        fail();
+        close();
         return ReceiveResult::Closed;
     }
     const DWORD waiting = std::min<DWORD>(status.cbInQue, Win32LinkQueueSize);
@@ -210,7 +205,7 @@ ReceiveResult Win32SerialPort::receive(std::vector<std::uint8_t>& into, LinkTime
     if (waiting == 0 && left <= milliseconds{0})
         return ReceiveResult::Timeout;
     if (!setReadTimeout(std::max(left, milliseconds{1}))) {
-        fail();
+        close();
         return ReceiveResult::Closed;
     }
     std::uint8_t buffer[Win32LinkQueueSize];
@@ -220,14 +215,14 @@ ReceiveResult Win32SerialPort::receive(std::vector<std::uint8_t>& into, LinkTime
     DWORD got = 0;
     if (!ReadFile(handle_, buffer, waiting > 0 ? waiting : 1, &got, &overlapped)) {
         if (GetLastError() != ERROR_IO_PENDING) {
-            fail();
+            close();
             return ReceiveResult::Closed;
         }
         const milliseconds limit = std::max(left, milliseconds{1}) + ReadCompletionGrace;
         if (waitForCompletion(readEvent_, limit) != WaitResult::Signalled) {
             CancelIo(handle_);
             GetOverlappedResult(handle_, &overlapped, &got, TRUE);
-            fail();
+            close();
             return ReceiveResult::Closed;
         }
         if (!isOpen())  // closed while the wait ran the event loop
@@ -236,7 +231,7 @@ ReceiveResult Win32SerialPort::receive(std::vector<std::uint8_t>& into, LinkTime
             // Windows ends a timed-out read with success and no bytes, wine
             // with ERROR_TIMEOUT.
             if (GetLastError() != ERROR_TIMEOUT) {
-                fail();
+                close();
                 return ReceiveResult::Closed;
             }
             got = 0;
@@ -249,7 +244,7 @@ ReceiveResult Win32SerialPort::receive(std::vector<std::uint8_t>& into, LinkTime
     // An empty read long before its timeout: the device has gone (a pulled
     // cable ends reads at once); waiting on would only spin.
     if (now() + EarlyEmptyReadMargin < deadline) {
-        fail();
+        close();
         return ReceiveResult::Closed;
     }
     return ReceiveResult::Timeout;

@@ -58,7 +58,6 @@ protected:
 
 private:
     bool setReadTimeout(std::chrono::milliseconds total);
-    void fail();
 
     void* handle_;       // HANDLE; INVALID_HANDLE_VALUE when closed
     void* readEvent_;    // manual-reset events of the overlapped I/O
