@@ -8,6 +8,7 @@
 #include "codec/decoder.h"
 #include "codec/encoder.h"
 #include "compare_texts.h"
+#include "model/configuration_tables.h"
 
 namespace zenod {
 
@@ -125,16 +126,32 @@ std::vector<std::string> differences(const Configuration& before, const Configur
     std::vector<std::string> lines;
     if (before == after)
         return lines;
-    compareDirections(before, after, lines);
-    comparePrograms(before, after, lines);
-    compareCalendar(before, after, lines);
-    if (before.channelCount != after.channelCount)
-        lines.push_back(std::string(CompareChannelCount) +
-                        change(std::to_string(before.channelCount), std::to_string(after.channelCount)));
-    if (before.tvp1Delay != after.tvp1Delay)
-        lines.push_back(std::string(CompareTvp1Delay) + change(before.tvp1Delay, after.tvp1Delay));
-    if (before.tvp2Delay != after.tvp2Delay)
-        lines.push_back(std::string(CompareTvp2Delay) + change(before.tvp2Delay, after.tvp2Delay));
+    // Every field of the Configuration, in the engineer's order; a field a
+    // new table brings must be given its words here.
+    for (const TableDescription& table : ConfigurationTables) {
+        switch (table.id) {
+        case TableId::DirectionKind: compareDirections(before, after, lines); break;
+        case TableId::DirectionChannels:
+        case TableId::DirectionControl: break;  // with the kind, direction by direction
+        case TableId::DirectionMarks: break;    // the free channels follow from the channels
+        case TableId::StepTable: comparePrograms(before, after, lines); break;
+        case TableId::StepSignals: break;  // with the step table, step by step
+        case TableId::Calendar: compareCalendar(before, after, lines); break;
+        case TableId::ChannelCount:
+            if (before.channelCount != after.channelCount)
+                lines.push_back(std::string(CompareChannelCount) +
+                                change(std::to_string(before.channelCount), std::to_string(after.channelCount)));
+            break;
+        case TableId::Tvp1Delay:
+            if (before.tvp1Delay != after.tvp1Delay)
+                lines.push_back(std::string(CompareTvp1Delay) + change(before.tvp1Delay, after.tvp1Delay));
+            break;
+        case TableId::Tvp2Delay:
+            if (before.tvp2Delay != after.tvp2Delay)
+                lines.push_back(std::string(CompareTvp2Delay) + change(before.tvp2Delay, after.tvp2Delay));
+            break;
+        }
+    }
     return lines;
 }
 

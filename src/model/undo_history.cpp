@@ -4,69 +4,82 @@
 #include <array>
 #include <cstring>
 #include <span>
+#include <utility>
+
+#include "configuration_tables.h"
 
 namespace zenod {
 
 namespace {
 
-// The fixed tables of a Configuration as byte ranges, in a fixed order.
-constexpr std::size_t SegmentCount = 8;
-using Segments = std::array<std::span<std::uint8_t>, SegmentCount>;
+using Segments = std::array<TableBytes<std::uint8_t>, FixedTableCount>;
+using ConstSegments = std::array<TableBytes<const std::uint8_t>, FixedTableCount>;
 
-template <class T>
-std::span<std::uint8_t> bytesOf(T& table)
-{
-    return {reinterpret_cast<std::uint8_t*>(&table), sizeof(T)};
-}
+// The rows one move touches in a table: the blocks it applies to (one
+// program's steps, or every block for a direction) and where its rows lie.
+struct RowSpan {
+    std::uint8_t* table;
+    RowAxis axis;
+    std::size_t firstBlock, endBlock;
 
-Segments segmentsOf(Configuration& c)
-{
-    return {bytesOf(c.stepTable), bytesOf(c.stepSignals), bytesOf(c.directionKind), bytesOf(c.directionChannels),
-            bytesOf(c.directionControl), bytesOf(c.directionMarks), bytesOf(c.calendar), bytesOf(c.channelCount)};
-}
-
-Segments segmentsOf(const Configuration& c) { return segmentsOf(const_cast<Configuration&>(c)); }
-
-// Writes and reads the rows a move drops, as one byte string.
-class RowBytes {
-public:
-    explicit RowBytes(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-    template <class T>
-    void put(const T& value)
+    std::uint8_t* row(std::size_t block, std::size_t index) const
     {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
-        bytes_.insert(bytes_.end(), p, p + sizeof(T));
+        return table + (block * axis.count + index) * axis.rowBytes;
     }
-    template <class T>
-    void take(T& value)
-    {
-        std::memcpy(&value, bytes_.data() + at_, sizeof(T));
-        at_ += sizeof(T);
-    }
-
-private:
-    std::vector<std::uint8_t>& bytes_;
-    std::size_t at_ = 0;
 };
 
-void clearStep(Configuration& c, int p, int s)
+// The tables a move touches, in the order of ConfigurationTables.
+template <class Visit>
+void forEachMovedTable(Configuration& c, const RowShift& shift, Visit&& visit)
 {
-    c.stepTable[p][s] = {};
-    c.stepSignals[p][s].fill(SignalUnset);
+    for (const auto& [table, bytes] : tableBytes(c)) {
+        if (shift.kind == RowShift::RemoveDirection) {
+            if (table->directions.present())
+                visit(RowSpan{bytes.data(), table->directions, 0, table->directions.outer});
+        } else if (table->steps.present()) {
+            const auto program = static_cast<std::size_t>(shift.program);
+            visit(RowSpan{bytes.data(), table->steps, program, program + 1});
+        }
+    }
 }
 
-void moveStep(Configuration& c, int p, int from, int to)
+// The index of the row a move drops (and a take-back puts back).
+std::size_t droppedIndex(const RowShift& shift)
 {
-    c.stepTable[p][to] = c.stepTable[p][from];
-    c.stepSignals[p][to] = c.stepSignals[p][from];
+    return shift.kind == RowShift::InsertStep ? StepCount - 1 : static_cast<std::size_t>(shift.index);
 }
 
-// A direction's own rows; its signals move with the step rows they are in.
-void moveDirectionData(Configuration& c, int from, int to)
+// Rows index+1.. move up one; the last row becomes zero.
+void closeRow(const RowSpan& span, std::size_t index)
 {
-    c.directionKind[to] = c.directionKind[from];
-    c.directionChannels[to] = c.directionChannels[from];
-    c.directionControl[to] = c.directionControl[from];
+    const std::size_t count = span.axis.count, size = span.axis.rowBytes;
+    for (std::size_t b = span.firstBlock; b < span.endBlock; ++b) {
+        std::memmove(span.row(b, index), span.row(b, index + 1), (count - 1 - index) * size);
+        std::memset(span.row(b, count - 1), 0, size);
+    }
+}
+
+// Rows index..count-2 move down one; row index takes `fill` (zero when null),
+// taken row by row.
+void openRow(const RowSpan& span, std::size_t index, const std::uint8_t*& fill)
+{
+    const std::size_t count = span.axis.count, size = span.axis.rowBytes;
+    for (std::size_t b = span.firstBlock; b < span.endBlock; ++b) {
+        std::memmove(span.row(b, index + 1), span.row(b, index), (count - 1 - index) * size);
+        if (fill) {
+            std::memcpy(span.row(b, index), fill, size);
+            fill += size;
+        } else {
+            std::memset(span.row(b, index), 0, size);
+        }
+    }
+}
+
+// Row `index` of every table the move touches goes to the end of `bytes`.
+void putRow(const RowSpan& span, std::size_t index, std::vector<std::uint8_t>& bytes)
+{
+    for (std::size_t b = span.firstBlock; b < span.endBlock; ++b)
+        bytes.insert(bytes.end(), span.row(b, index), span.row(b, index) + span.axis.rowBytes);
 }
 
 bool validShift(const RowShift& shift)
@@ -77,65 +90,39 @@ bool validShift(const RowShift& shift)
 }
 
 // The row the move drops, before it is made.
-std::vector<std::uint8_t> droppedRow(const Configuration& c, const RowShift& shift)
+std::vector<std::uint8_t> droppedRow(Configuration& c, const RowShift& shift)
 {
     std::vector<std::uint8_t> bytes;
-    RowBytes out(bytes);
-    switch (shift.kind) {
-    case RowShift::InsertStep:
-    case RowShift::RemoveStep: {
-        const int s = shift.kind == RowShift::InsertStep ? StepCount - 1 : shift.index;
-        out.put(c.stepTable[shift.program][s]);
-        out.put(c.stepSignals[shift.program][s]);
-        break;
-    }
-    case RowShift::RemoveDirection: {
-        const int d = shift.index;
-        out.put(c.directionKind[d]);
-        out.put(c.directionChannels[d]);
-        out.put(c.directionControl[d]);
-        for (const auto& program : c.stepSignals)
-            for (const auto& step : program)
-                out.put(step[d]);
-        break;
-    }
-    }
+    forEachMovedTable(c, shift, [&](const RowSpan& span) { putRow(span, droppedIndex(shift), bytes); });
     return bytes;
 }
 
 // Takes a move back, putting the dropped row where it was.
-void undoRowShift(Configuration& c, const RowShift& shift, std::vector<std::uint8_t>& dropped)
+void undoRowShift(Configuration& c, const RowShift& shift, const std::vector<std::uint8_t>& dropped)
 {
-    RowBytes in(dropped);
-    switch (shift.kind) {
-    case RowShift::InsertStep:
-        for (int s = shift.index; s < StepCount - 1; ++s)
-            moveStep(c, shift.program, s + 1, s);
-        in.take(c.stepTable[shift.program][StepCount - 1]);
-        in.take(c.stepSignals[shift.program][StepCount - 1]);
-        break;
-    case RowShift::RemoveStep:
-        for (int s = StepCount - 1; s > shift.index; --s)
-            moveStep(c, shift.program, s - 1, s);
-        in.take(c.stepTable[shift.program][shift.index]);
-        in.take(c.stepSignals[shift.program][shift.index]);
-        break;
-    case RowShift::RemoveDirection: {
-        const int d = shift.index;
-        const int moved = DirectionCount - 1 - d;
-        for (int i = DirectionCount - 1; i > d; --i)
-            moveDirectionData(c, i - 1, i);
-        in.take(c.directionKind[d]);
-        in.take(c.directionChannels[d]);
-        in.take(c.directionControl[d]);
-        for (auto& program : c.stepSignals)
-            for (auto& step : program) {
-                std::memmove(step.data() + d + 1, step.data() + d, static_cast<std::size_t>(moved));
-                in.take(step[d]);
+    const std::uint8_t* fill = dropped.data();
+    const auto index = static_cast<std::size_t>(shift.index);
+    forEachMovedTable(c, shift, [&](const RowSpan& span) {
+        if (shift.kind == RowShift::InsertStep) {
+            closeRow(span, index);
+            // closeRow left the last row zero: the dropped one goes there.
+            const std::size_t last = span.axis.count - 1;
+            for (std::size_t b = span.firstBlock; b < span.endBlock; ++b) {
+                std::memcpy(span.row(b, last), fill, span.axis.rowBytes);
+                fill += span.axis.rowBytes;
             }
-        break;
-    }
-    }
+        } else {
+            openRow(span, index, fill);
+        }
+    });
+}
+
+std::size_t textBytes(const TableTexts& texts)
+{
+    std::size_t total = 0;
+    for (const std::string& text : texts)
+        total += text.capacity();
+    return total;
 }
 
 struct Run {
@@ -154,33 +141,15 @@ void applyRowShift(Configuration& c, const RowShift& shift)
 {
     if (!validShift(shift))
         return;
-    switch (shift.kind) {
-    case RowShift::InsertStep:
-        for (int s = StepCount - 1; s > shift.index; --s)
-            moveStep(c, shift.program, s - 1, s);
-        clearStep(c, shift.program, shift.index);
-        break;
-    case RowShift::RemoveStep:
-        for (int s = shift.index; s < StepCount - 1; ++s)
-            moveStep(c, shift.program, s + 1, s);
-        clearStep(c, shift.program, StepCount - 1);
-        break;
-    case RowShift::RemoveDirection: {
-        const int d = shift.index;
-        const int moved = DirectionCount - 1 - d;
-        for (int i = d; i < DirectionCount - 1; ++i)
-            moveDirectionData(c, i + 1, i);
-        c.directionKind[DirectionCount - 1] = KindNone;
-        c.directionChannels[DirectionCount - 1] = {};
-        c.directionControl[DirectionCount - 1] = {};
-        for (auto& program : c.stepSignals)
-            for (auto& step : program) {
-                std::memmove(step.data() + d, step.data() + d + 1, static_cast<std::size_t>(moved));
-                step[DirectionCount - 1] = SignalUnset;
-            }
-        break;
-    }
-    }
+    const auto index = static_cast<std::size_t>(shift.index);
+    forEachMovedTable(c, shift, [&](const RowSpan& span) {
+        if (shift.kind == RowShift::InsertStep) {
+            const std::uint8_t* zero = nullptr;
+            openRow(span, index, zero);
+        } else {
+            closeRow(span, index);
+        }
+    });
 }
 
 struct UndoHistory::Entry {
@@ -194,8 +163,8 @@ struct UndoHistory::Entry {
     std::vector<Move> moves;
     std::vector<Run> runs;
     std::vector<std::uint8_t> beforeBytes, afterBytes;
-    bool delaysChanged = false;
-    std::string tvp1Before, tvp2Before, tvp1After, tvp2After;
+    bool textsChanged = false;  // the delays: kept whole, they are short
+    TableTexts textsBefore, textsAfter;
 
     bool onlyDelays() const { return moves.empty() && runs.empty(); }
 
@@ -203,8 +172,7 @@ struct UndoHistory::Entry {
     {
         std::size_t total = sizeof(Entry) + name.capacity() + mergeKey.capacity() + moves.capacity() * sizeof(Move) +
                             runs.capacity() * sizeof(Run) + beforeBytes.capacity() + afterBytes.capacity() +
-                            tvp1Before.capacity() + tvp2Before.capacity() + tvp1After.capacity() +
-                            tvp2After.capacity();
+                            textBytes(textsBefore) + textBytes(textsAfter);
         for (const Move& move : moves)
             total += move.dropped.capacity();
         return total;
@@ -212,10 +180,10 @@ struct UndoHistory::Entry {
 
     void writeRuns(Configuration& c, const std::vector<std::uint8_t>& bytes) const
     {
-        const Segments segments = segmentsOf(c);
+        const Segments segments = tableBytes(c);
         std::size_t at = 0;
         for (const Run& run : runs) {
-            std::memcpy(segments[run.segment].data() + run.offset, bytes.data() + at, run.length);
+            std::memcpy(segments[run.segment].bytes.data() + run.offset, bytes.data() + at, run.length);
             at += run.length;
         }
     }
@@ -256,12 +224,12 @@ bool UndoHistory::commit(const Document& document, std::string name, const std::
         entry->moves.push_back({shift, droppedRow(shadow, shift)});
         applyRowShift(shadow, shift);
     }
-    const Segments from = segmentsOf(shadow);
-    const Segments to = segmentsOf(document.config);
-    for (std::size_t k = 0; k < SegmentCount; ++k) {
-        const std::uint8_t* a = from[k].data();
-        const std::uint8_t* b = to[k].data();
-        const std::size_t n = from[k].size();
+    const ConstSegments from = tableBytes(std::as_const(shadow));
+    const ConstSegments to = tableBytes(document.config);
+    for (std::size_t k = 0; k < FixedTableCount; ++k) {
+        const std::uint8_t* a = from[k].bytes.data();
+        const std::uint8_t* b = to[k].bytes.data();
+        const std::size_t n = from[k].bytes.size();
         std::size_t i = 0;
         while (i < n) {
             if (i + Block <= n && std::memcmp(a + i, b + i, Block) == 0) {
@@ -286,14 +254,14 @@ bool UndoHistory::commit(const Document& document, std::string name, const std::
         }
     }
     const Configuration& before = *before_;
-    if (before.tvp1Delay != document.config.tvp1Delay || before.tvp2Delay != document.config.tvp2Delay) {
-        entry->delaysChanged = true;
-        entry->tvp1Before = before.tvp1Delay;
-        entry->tvp2Before = before.tvp2Delay;
-        entry->tvp1After = document.config.tvp1Delay;
-        entry->tvp2After = document.config.tvp2Delay;
+    entry->textsBefore = tableTexts(before);
+    entry->textsAfter = tableTexts(document.config);
+    entry->textsChanged = entry->textsBefore != entry->textsAfter;
+    if (!entry->textsChanged) {
+        entry->textsBefore = {};
+        entry->textsAfter = {};
     }
-    if (entry->moves.empty() && entry->runs.empty() && !entry->delaysChanged)
+    if (entry->moves.empty() && entry->runs.empty() && !entry->textsChanged)
         return false;
     entry->runs.shrink_to_fit();
     entry->beforeBytes.shrink_to_fit();
@@ -303,8 +271,7 @@ bool UndoHistory::commit(const Document& document, std::string name, const std::
     if (mergeable_ && !mergeKey.empty() && !done_.empty() && done_.back()->mergeKey == mergeKey &&
         done_.back()->onlyDelays() && entry->onlyDelays()) {
         Entry& top = *done_.back();
-        top.tvp1After = entry->tvp1After;
-        top.tvp2After = entry->tvp2After;
+        top.textsAfter = entry->textsAfter;
         top.contextAfter = entry->contextAfter;
         return true;
     }
@@ -329,10 +296,8 @@ bool UndoHistory::undo(Document& document)
     entry->writeRuns(c, entry->beforeBytes);
     for (auto it = entry->moves.rbegin(); it != entry->moves.rend(); ++it)
         undoRowShift(c, it->shift, it->dropped);
-    if (entry->delaysChanged) {
-        c.tvp1Delay = entry->tvp1Before;
-        c.tvp2Delay = entry->tvp2Before;
-    }
+    if (entry->textsChanged)
+        setTableTexts(c, entry->textsBefore);
     document.context = entry->contextBefore;
     document.modified = true;
     undone_.push_back(std::move(entry));
@@ -351,10 +316,8 @@ bool UndoHistory::redo(Document& document)
     for (const Entry::Move& move : entry->moves)
         applyRowShift(c, move.shift);
     entry->writeRuns(c, entry->afterBytes);
-    if (entry->delaysChanged) {
-        c.tvp1Delay = entry->tvp1After;
-        c.tvp2Delay = entry->tvp2After;
-    }
+    if (entry->textsChanged)
+        setTableTexts(c, entry->textsAfter);
     document.context = entry->contextAfter;
     document.modified = true;
     done_.push_back(std::move(entry));

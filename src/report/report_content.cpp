@@ -11,6 +11,7 @@
 #include "codec/encoder.h"
 #include "compare/compare_texts.h"
 #include "model/calendar_text.h"
+#include "model/configuration_tables.h"
 #include "report_texts.h"
 
 namespace zenod {
@@ -51,17 +52,13 @@ std::string projectNameOf(const std::string& file)
     return std::string(stem.begin(), stem.end());
 }
 
-std::vector<std::string> factsOf(const Configuration& config, const ReportSource& source, const std::string& name)
+std::vector<std::string> factsOf(const ReportSource& source, const std::string& name)
 {
     return {str(ReportProjectLabel) + name,
             str(ReportFileLabel) + (source.projectFile.empty() ? str(ReportNotSaved) : source.projectFile),
-            str(ReportDateLabel) + source.date,
-            str(ReportChannelCountLabel) + std::to_string(config.channelCount),
-            str(ReportTvp1DelayLabel) + delayText(config.tvp1Delay),
-            str(ReportTvp2DelayLabel) + delayText(config.tvp2Delay)};
+            str(ReportDateLabel) + source.date};
 }
 
-// "5" or, for a tram direction, "5.1" as the grids number it.
 std::string directionNumber(const Configuration& config, int d)
 {
     std::string number = std::to_string(d + 1);
@@ -192,17 +189,37 @@ ReportContent buildReportContent(const Configuration& shown, const ReportSource&
     Configuration config = shown;
     ReportContent report;
     report.projectName = projectNameOf(source.projectFile);
-    report.facts = factsOf(config, source, report.projectName);
-    report.directionRows = usedDirectionCount(config);
-    report.directions = directionTable(config, report.directionRows);
-    for (int p = 0; p < ProgramCount; ++p) {
-        const int steps = usedStepCount(config, p);
-        if (steps == 0)
-            continue;
-        recomputeStepTimes(config, p);
-        report.programs.push_back({p, str(ReportProgramHeading) + programName(p), steps, stepTable(config, p, steps)});
+    report.facts = factsOf(source, report.projectName);
+    // Every field of the Configuration has its place in the report, or says
+    // why it has none.
+    for (const TableDescription& table : ConfigurationTables) {
+        switch (table.id) {
+        case TableId::DirectionKind:
+            report.directionRows = usedDirectionCount(config);
+            report.directions = directionTable(config, report.directionRows);
+            break;
+        case TableId::DirectionChannels:
+        case TableId::DirectionControl: break;  // columns of the direction table
+        case TableId::DirectionMarks: break;    // follows from the channels
+        case TableId::StepTable:
+            for (int p = 0; p < ProgramCount; ++p) {
+                const int steps = usedStepCount(config, p);
+                if (steps == 0)
+                    continue;
+                recomputeStepTimes(config, p);
+                report.programs.push_back(
+                    {p, str(ReportProgramHeading) + programName(p), steps, stepTable(config, p, steps)});
+            }
+            break;
+        case TableId::StepSignals: break;  // drawn in each program's diagram
+        case TableId::Calendar: report.calendar = calendarTable(config); break;
+        case TableId::ChannelCount:
+            report.facts.push_back(str(ReportChannelCountLabel) + std::to_string(config.channelCount));
+            break;
+        case TableId::Tvp1Delay: report.facts.push_back(str(ReportTvp1DelayLabel) + delayText(config.tvp1Delay)); break;
+        case TableId::Tvp2Delay: report.facts.push_back(str(ReportTvp2DelayLabel) + delayText(config.tvp2Delay)); break;
+        }
     }
-    report.calendar = calendarTable(config);
     const Verdict verdict = checkConfiguration(shown);
     report.verdict = lines(verdict.text);
     report.sizeReport = sizeReport(shown, verdict);
