@@ -45,7 +45,7 @@ int runDiff(const QStringList& arguments, Output& output)
         Document document;
         TraceFile traceFile;
         ControllerTransfer link(document, output, parser.value(port));
-        if (!link.ready(output.prompter()) || !traceFile.attach(link.link(), parser.value(trace), output.prompter()) ||
+        if (!traceFile.attach(link.link(), parser.value(trace), output.prompter()) ||
             link.commands().readIntoMemory(second) != TransferResult::Done)
             return ExitError;
     } else {

@@ -33,7 +33,7 @@ int runRead(const QStringList& arguments, Output& output)
     Document document;  // nothing unsaved: no question
     TraceFile traceFile;
     ControllerTransfer controller(document, output, parser.value(port));
-    if (!controller.ready(output.prompter()) || !traceFile.attach(controller.link(), parser.value(trace), output.prompter()))
+    if (!traceFile.attach(controller.link(), parser.value(trace), output.prompter()))
         return ExitFailed;
     if (controller.commands().readConfiguration() != TransferResult::Done)
         return ExitFailed;

@@ -43,7 +43,7 @@ int runWrite(const QStringList& arguments, Output& output)
     document.config = *config;
     TraceFile traceFile;
     ControllerTransfer controller(document, output, parser.value(port));
-    if (!controller.ready(output.prompter()) || !traceFile.attach(controller.link(), parser.value(trace), output.prompter()))
+    if (!traceFile.attach(controller.link(), parser.value(trace), output.prompter()))
         return ExitFailed;
     TransferOptions options;
     options.verifyAfterWrite = !parser.isSet(noVerify);

@@ -1,5 +1,7 @@
 #include "encoder.h"
 
+#include <utility>
+
 #include "checker/delay_value.h"
 #include "codec/codec_texts.h"
 #include "layout.h"
@@ -230,15 +232,22 @@ Message sizeLimitMessage()
     return {std::string(WarningTitle), std::string(SizeLimitText), MessageIcon::Warning, MessageButtons::Ok};
 }
 
-CompileResult compileImages(const Configuration& config, const std::filesystem::path& folder)
+CompileResult compileImages(const Configuration& config)
 {
-    const EncodedImages images = encodeImages(config);
+    EncodedImages images = encodeImages(config);
     CompileResult result;
-    result.unwrittenFiles = writeImageFiles(images.files, folder);
     result.internalSize = images.internalSize;
     result.externalSize = images.externalSize;
     result.reportLines = compileReportLines(images.externalSize, images.internalSize);
     result.status = images.fitsController() ? CompileStatus::Ok : CompileStatus::SizeLimitExceeded;
+    result.images = std::move(images.files);
+    return result;
+}
+
+CompileResult compileImages(const Configuration& config, const std::filesystem::path& folder)
+{
+    CompileResult result = compileImages(config);
+    result.unwrittenFiles = writeImageFiles(result.images, folder);
     return result;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Compiles a Configuration into the Controller's ten memory images.
 // encodeImages is the pure part (Configuration -> file name -> bytes);
-// compileImages writes the files into a folder and sizes them up.
+// compileImages sizes them up and, given a folder, keeps them there as the
+// record of the compile. What goes to the Controller is the set in memory.
 
 #include <cstddef>
 #include <filesystem>
@@ -38,16 +39,19 @@ enum class CompileStatus : int {
 
 struct CompileResult {
     CompileStatus status = CompileStatus::Ok;
+    ImageSet images;  // all ten images: what a write sends
     std::size_t internalSize = 0;
     std::size_t externalSize = 0;
     std::vector<std::string> reportLines;     // the five lines for the ErrorList (UTF-8)
     std::vector<std::string> unwrittenFiles;  // files that could not be written; then none was
 };
 
-// Writes the ten images into `folder` as one set (writeImageFiles: when a
-// file cannot be written it is listed and no file of the folder changes)
-// and returns the size report and whether the external part fits into the
-// Controller.
+// Builds the ten images and returns them with the size report and whether
+// the external part fits into the Controller.
+CompileResult compileImages(const Configuration& config);
+// The same, and writes the images into `folder` as one set (writeImageFiles:
+// when a file cannot be written it is listed and no file of the folder
+// changes).
 CompileResult compileImages(const Configuration& config, const std::filesystem::path& folder);
 
 // The five report lines for the given sizes.

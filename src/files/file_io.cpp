@@ -333,9 +333,6 @@ void removeStaleTemporaries(const fs::path& folder)
 }
 
 #ifdef _WIN32
-InUseLock::InUseLock(const fs::path&) : fd_(0) {}
-InUseLock::~InUseLock() {}
-
 // A file open in another process cannot be deleted; whether a folder is in
 // use cannot be told, so folders stay.
 bool removeIfStale(const fs::path& path)
@@ -344,21 +341,6 @@ bool removeIfStale(const fs::path& path)
     return fs::is_regular_file(fs::symlink_status(path, error)) && fs::remove(path, error);
 }
 #else
-InUseLock::InUseLock(const fs::path& path)
-{
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd_ >= 0 && !lockAsInUse(fd_, path)) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-}
-
-InUseLock::~InUseLock()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
 bool removeIfStale(const fs::path& path)
 {
     struct stat named {};

@@ -91,25 +91,8 @@ private:
 // while it wrote. Files of other users are left alone.
 void removeStaleTemporaries(const std::filesystem::path& folder);
 
-// Marks a temporary file or folder of this process as in use while the
-// object lives, so that removeIfStale leaves it alone.
-class InUseLock {
-public:
-    explicit InUseLock(const std::filesystem::path& path);
-    ~InUseLock();
-    InUseLock(const InUseLock&) = delete;
-    InUseLock& operator=(const InUseLock&) = delete;
-
-    // False when the path could not be locked, or was removed (as stale by
-    // another process) before the lock was taken: make a new one.
-    bool held() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
-
 // Removes a temporary file, or a folder with everything in it, unless a
-// running process holds it (through InUseLock or a write in progress). Only
+// running process holds it (a write in progress). Only
 // this user's own files and folders are removed; a symbolic link never is.
 // True when it was removed.
 bool removeIfStale(const std::filesystem::path& path);

@@ -88,18 +88,18 @@ TransferResult ConfigurationTransfer::writeConfiguration()
         return TransferResult::AlreadyRunning;
     ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
     lastBackup_.clear();
-    if (const TransferResult result = checkAndCompile(); result != TransferResult::Done)
+    ImageSet images;
+    if (const TransferResult result = checkAndCompile(images); result != TransferResult::Done)
         return result;
     if (link_.openLink() != LinkOpenResult::Ready)
         return TransferResult::LinkFailed;
     if (options_.backupBeforeWrite)
         if (const TransferResult result = backupController(); result != TransferResult::Done)
             return result;
-    ImageSet sent;
-    if (const TransferResult result = sendImageFiles(sent); result != TransferResult::Done)
+    if (const TransferResult result = sendImages(images); result != TransferResult::Done)
         return result;
     if (options_.verifyAfterWrite)
-        if (const TransferResult result = verifyRegions(sent); result != TransferResult::Done)
+        if (const TransferResult result = verifyRegions(images); result != TransferResult::Done)
             return result;
     if (!lastBackup_.empty())
         prompter_.show(writtenWithBackupMessage(lastBackup_));
@@ -153,7 +153,7 @@ TransferResult ConfigurationTransfer::verifyRegions(const ImageSet& sent)
     return TransferResult::Done;
 }
 
-TransferResult ConfigurationTransfer::checkAndCompile()
+TransferResult ConfigurationTransfer::checkAndCompile(ImageSet& images)
 {
     const Verdict verdict = checkConfiguration(document_.config);
     showErrorLines({verdict.text}, false);
@@ -161,39 +161,39 @@ TransferResult ConfigurationTransfer::checkAndCompile()
         prompter_.tell(std::string(WarningTitle), std::string(WriteRefusedText), MessageIcon::Warning);
         return TransferResult::CheckFailed;
     }
-    const CompileResult compiled = compileImages(document_.config, programDir_);
+    // The image files in ProgramDir are the record of what was sent; without
+    // a ProgramDir (zenod-cli) no record is kept.
+    CompileResult compiled =
+        programDir_.empty() ? compileImages(document_.config) : compileImages(document_.config, programDir_);
     showErrorLines(compiled.reportLines, true);
     if (compiled.status != CompileStatus::Ok) {
         prompter_.show(sizeLimitMessage());
         return TransferResult::TooLarge;
     }
-    // A file left over from an earlier compile must not go out in place of
-    // one that could not be written now.
+    // Nothing is sent that the record would not show.
     if (!compiled.unwrittenFiles.empty()) {
         prompter_.show(cannotSendFileMessage(compiled.unwrittenFiles.front()));
         return TransferResult::FileError;
     }
+    images = std::move(compiled.images);
     return TransferResult::Done;
 }
 
-TransferResult ConfigurationTransfer::sendImageFiles(ImageSet& sent)
+// The compiled images, in the order of their write codes.
+TransferResult ConfigurationTransfer::sendImages(const ImageSet& images)
 {
     std::size_t total = 0;
-    for (const ImageRegion& region : ImageRegions) {
-        std::error_code error;
-        const auto size = std::filesystem::file_size(programDir_ / region.fileName, error);
-        total += error ? 0 : std::min<std::size_t>(size, readLimit(region));
-    }
+    for (const auto& [name, bytes] : images)
+        total += bytes.size();
     startStage(TransferStage::Write, total);
     for (const ImageRegion& region : ImageRegions) {
-        FileContents image = readWholeFile(programDir_ / region.fileName, readLimit(region));
-        if (image.status != FileReadStatus::Ok) {
+        const auto image = images.find(region.fileName);
+        if (image == images.end()) {
             prompter_.show(cannotSendFileMessage(region.fileName));
             return TransferResult::FileError;
         }
-        if (sendImage(region.writeCode, image.bytes) != LinkStatus::Ok)
+        if (sendImage(region.writeCode, image->second) != LinkStatus::Ok)
             return TransferResult::LinkFailed;
-        sent[std::string(region.fileName)] = std::move(image.bytes);
     }
     return TransferResult::Done;
 }
@@ -267,6 +267,8 @@ TransferResult ConfigurationTransfer::askToSave()
 // Controller.
 TransferResult ConfigurationTransfer::prepareImageFiles()
 {
+    if (programDir_.empty())
+        return TransferResult::Done;
     const std::vector<std::string> unwritable = unwritableImageFiles(programDir_, ReadOrderNames);
     if (!unwritable.empty()) {
         prompter_.show(cannotStoreFileMessage(programDir_ / unwritable.front()));
@@ -329,7 +331,8 @@ LinkStatus ConfigurationTransfer::receiveSingle(const ImageRegion& region, Image
 
 TransferResult ConfigurationTransfer::storeAndDecode(const ImageSet& received)
 {
-    const std::vector<std::string> unwritten = writeImageFiles(received, programDir_, ReadOrderNames);
+    const std::vector<std::string> unwritten =
+        programDir_.empty() ? std::vector<std::string>{} : writeImageFiles(received, programDir_, ReadOrderNames);
     if (!unwritten.empty()) {
         prompter_.show(cannotStoreFileMessage(programDir_ / unwritten.front()));
         return TransferResult::FileError;

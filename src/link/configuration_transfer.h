@@ -2,15 +2,16 @@
 // "Записать в ДК" and "Читать из ДК": the whole Configuration to the
 // Controller through the ten image files, and back.
 //
-// Write: check, compile into ProgramDir, open the link, then (when the
-// options ask for it) read the Controller's present configuration into a
-// backup project file, then every image file in ascending WriteRegion code
-// order as frames of at most 41 bytes at 1-based offsets 1, 42, 83, ...,
-// then (when asked) every written region read back and compared with the
-// file sent.
+// Write: check, compile in memory (the image files in ProgramDir written as
+// the record of it), open the link, then (when the options ask for it) read
+// the Controller's present configuration into a backup project file, then
+// every compiled image in ascending WriteRegion code order as frames of at
+// most 41 bytes at 1-based offsets 1, 42, 83, ..., then (when asked) every
+// written region read back and compared with the image sent.
 // Read: the save question when there are unsaved changes, open the link,
 // every region in ascending ReadRegion code order (40 bytes a reply), then
 // the image files in ProgramDir and the Configuration are replaced.
+// Without a ProgramDir (an empty path: zenod-cli) no image file is written.
 //
 // A read keeps what arrives in memory until every region is in: a read that
 // stops part-way leaves the image files, the Configuration and the Modified
@@ -141,8 +142,8 @@ public:
     LinkStatus sendImage(std::uint8_t writeCode, std::span<const std::uint8_t> image);
 
 private:
-    TransferResult checkAndCompile();
-    TransferResult sendImageFiles(ImageSet& sent);
+    TransferResult checkAndCompile(ImageSet& images);
+    TransferResult sendImages(const ImageSet& images);
     TransferResult backupController();
     TransferResult verifyRegions(const ImageSet& sent);
     LinkStatus receiveRegion(const ImageRegion& region, std::size_t size, ImageBytes& into);

@@ -451,9 +451,9 @@ TEST(Cli, ReadRefusesAProjectFileItCouldNotSave)
     EXPECT_FALSE(std::filesystem::exists(open / "new.ptm"));
 }
 
-// What killed runs of read and write left: their image folders in the
-// temporary folder and a temporary file beside the project file. The next
-// run removes them, except those a running process still holds.
+// What a killed run of read left beside the project file, a temporary
+// file, goes; one a running process holds stays. A run keeps no image
+// folder of its own in the temporary folder.
 TEST(Cli, ReadRemovesWhatKilledRunsLeft)
 {
     TempFolder folder("cli-stale");
@@ -461,20 +461,8 @@ TEST(Cli, ReadRemovesWhatKilledRunsLeft)
     const auto target = folder.path() / "project";
     std::filesystem::create_directories(temp);
     std::filesystem::create_directories(target);
-    const std::vector<std::string> stale = {"zenod-cli-images-AbC123", "zenod-cli-images-xyz789"};
-    const std::vector<std::string> kept = {
-        "zenod-cli-images-Live00",              // a run still going
-        "zenod-cli-images-toolong", "zenod-cli-AbC123", "other",  // not run folders
-    };
-    for (const auto& name : stale) {
-        std::filesystem::create_directories(temp / name / "inner");
-        std::ofstream(temp / name / "decod_Ee_bud.snt") << "left";
-    }
-    for (const auto& name : kept)
-        std::filesystem::create_directory(temp / name);
     std::ofstream(target / ".zenod-0000000a.tmp") << "left by a killed read";
     std::ofstream(target / ".zenod-0000000b.tmp") << "being written";
-    const HeldLock liveFolder(temp / "zenod-cli-images-Live00");
     const HeldLock liveFile(target / ".zenod-0000000b.tmp");
 
     const CliRun r = run({"read", q(target / "read.ptm"), "--port", q(folder.path() / "no-such-port")},
@@ -485,9 +473,7 @@ TEST(Cli, ReadRemovesWhatKilledRunsLeft)
                          });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Выполнить команду не удалось!!!"), std::string::npos) << "got as far as the link: " << r.err;
-    std::vector<std::string> left = kept;
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(entries(temp), left) << "stale folders gone, the run's own removed on its way out";
+    EXPECT_TRUE(entries(temp).empty());
     EXPECT_EQ(entries(target), std::vector<std::string>{".zenod-0000000b.tmp"});
 }
 

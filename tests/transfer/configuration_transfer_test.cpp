@@ -2,6 +2,7 @@
 // wired in-process: the frames, the files, the messages and every way out.
 
 #include <climits>
+#include <fstream>
 #include <set>
 #include <ostream>
 
@@ -136,6 +137,46 @@ TEST_F(Write, AnImageFileThatCannotBeWrittenNamesTheFileAndSendsNothing)
     EXPECT_EQ(prompter.shown[0].text, "Выполнить команду не удалось!!!\nНевозможно открыть файл 'decod_Ertvp.snt'");
     EXPECT_EQ(transport.opens, 0);
     expectEndedCleanly();
+}
+
+// The images go out from memory as compiled: a file another program puts
+// into ProgramDir between the compile and the frames is not what is sent.
+TEST_F(Write, SendsTheCompiledImagesWhateverTheFolderHoldsMeanwhile)
+{
+    useCrossroads();
+    const EncodedImages images = encodeImages(document.config);
+    const ImageBytes stale(255, 0xEE);
+    TransferHooks h = hooks();
+    h.showErrorLines = [&](const std::vector<std::string>&, bool append) {
+        if (append)  // the compile report: the record has just been written
+            std::ofstream(programDir.path() / "decod_Erkanal.snt", std::ios::binary)
+                .write(reinterpret_cast<const char*>(stale.data()), static_cast<std::streamsize>(stale.size()));
+    };
+    ConfigurationTransfer write{document, prompter, programDir.path(), link, h, plainWriteOptions()};
+
+    EXPECT_EQ(write.writeConfiguration(), TransferResult::Done);
+    EXPECT_EQ(file(imagesIn(programDir.path()), "decod_Erkanal.snt"), stale);
+    for (const ImageRegion& region : ImageRegions)
+        EXPECT_EQ(controller.regionImage(region.writeCode), file(images.files, region.fileName)) << region.fileName;
+}
+
+// Without a ProgramDir (zenod-cli) a write keeps no record and a read
+// stores no image file, and both still do their whole work.
+TEST_F(Write, WithoutAProgramDirNothingIsWrittenToDisk)
+{
+    useCrossroads();
+    const EncodedImages images = encodeImages(document.config);
+    ConfigurationTransfer noFolder{document, prompter, {}, link, hooks(), plainWriteOptions()};
+    EXPECT_EQ(noFolder.writeConfiguration(), TransferResult::Done);
+    for (const ImageRegion& region : ImageRegions)
+        EXPECT_EQ(controller.regionImage(region.writeCode), file(images.files, region.fileName)) << region.fileName;
+
+    const Configuration written = document.config;
+    document.config = Configuration::startValues();
+    EXPECT_EQ(noFolder.readConfiguration(), TransferResult::Done);
+    EXPECT_EQ(document.config, decodeImageSet(images.files));
+    EXPECT_TRUE(std::filesystem::is_empty(programDir.path()));
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(Write, AnIncompatibleControllerGetsNothingButIdentify)
