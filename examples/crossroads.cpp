@@ -75,7 +75,7 @@ void addDirection(Editor& editor, int d, int kind)
 // the channel must be one the dialog offers.
 void setLamp(Editor& editor, int d, int cell, int channel, MonitorMode mode)
 {
-    const std::vector<int> offered = cellChannelChoices(editor.document().config, d, cell);
+    const std::vector<int> offered = cellChannelChoices(editor.document().project.config, d, cell);
     if (std::find(offered.begin(), offered.end(), channel) == offered.end())
         throw std::logic_error("example: channel not offered");
     editor.acceptCellSettings(d, cell, {channel, mode});
@@ -177,7 +177,7 @@ Configuration buildCrossroads()
 
     // What the window's redraw keeps current before a save: the running times
     // and phase numbers, and the call panel locked outside its own steps.
-    Configuration config = document.config;
+    Configuration config = document.project.config;
     for (int program = 0; program < ProgramCount; ++program)
         recomputeStepTimes(config, program);
     normaliseCallRows(config);

@@ -11,8 +11,7 @@ int main(int argc, char** argv)
 {
     const char* output = argc > 1 ? argv[1] : "crossroads.ptm";
     const zenod::Configuration crossroads = zenod::examples::buildCrossroads();
-    if (zenod::writeProjectFile(zenod::pathFromUtf8(output), crossroads,
-                                 zenod::examples::crossroadsPlanFileBytes(crossroads.directionKind)) != zenod::ProjectWriteStatus::Ok) {
+    if (zenod::writeProject(zenod::pathFromUtf8(output), zenod::Project{crossroads, zenod::examples::crossroadsPlanFileBytes(crossroads.directionKind)}) != zenod::ProjectWriteStatus::Ok) {
         std::fprintf(stderr, "make_crossroads: cannot write %s\n", output);
         return 1;
     }

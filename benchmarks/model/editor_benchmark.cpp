@@ -42,7 +42,7 @@ struct Bench {
     Editor editor{doc, prompter};
     Bench()
     {
-        doc.config = largest();
+        doc.project.config = largest();
         doc.context = {5, 100, 10};
     }
 };
@@ -68,7 +68,7 @@ EDIT_BENCH(SetCellSignal, { b.editor.setCellSignal(SignalYellow); })
 EDIT_BENCH(StepProperties, { b.editor.acceptStepProperties({StepIntermediate, 3, 3}); })
 EDIT_BENCH(DeleteStep, { b.editor.deleteStep(); })
 EDIT_BENCH(InsertStepBefore, {
-    b.doc.config.stepTable[5][StepCount - 1][FieldKind] = StepEmpty;
+    b.doc.project.config.stepTable[5][StepCount - 1][FieldKind] = StepEmpty;
     b.editor.insertStepBefore();
 })
 EDIT_BENCH(ClearProgram, {
@@ -79,7 +79,7 @@ EDIT_BENCH(CopyProgram, { b.editor.copyProgram(3); })
 EDIT_BENCH(DeleteTramGroup, { b.editor.deleteDirection(); })
 EDIT_BENCH(AddTramGroup, {
     b.doc.context.currentDirection = 60;
-    b.doc.config.directionKind[60] = b.doc.config.directionKind[61] = b.doc.config.directionKind[62] = KindNone;
+    b.doc.project.config.directionKind[60] = b.doc.project.config.directionKind[61] = b.doc.project.config.directionKind[62] = KindNone;
     b.editor.addDirection(KindTramLeft);
 })
 EDIT_BENCH(ResetChannels, { b.editor.resetChannelNumbers(); })
@@ -100,7 +100,7 @@ void historyMemory(benchmark::State& state, const std::function<void(Bench&)>& c
         Bench b;
         const Configuration full = largest();
         for (int i = 0; i < 100; ++i) {
-            b.doc.config = full;  // every step has the most to keep
+            b.doc.project.config = full;  // every step has the most to keep
             b.doc.context = {5, 0, 0};
             command(b);
         }

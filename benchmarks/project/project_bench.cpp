@@ -69,7 +69,7 @@ void saveFullProject(benchmark::State& state)
     const Configuration config = fullConfiguration();
     const Bytes planBytes = plan();
     for (auto _ : state) {
-        if (writeProjectFile(folder.file(), config, planBytes) != ProjectWriteStatus::Ok)
+        if (writeProject(folder.file(), Project{config, planBytes}) != ProjectWriteStatus::Ok)
             state.SkipWithError("write failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(folder.file())));
@@ -78,12 +78,12 @@ void saveFullProject(benchmark::State& state)
 void openFullProject(benchmark::State& state)
 {
     ScratchFolder folder;
-    writeProjectFile(folder.file(), fullConfiguration(), plan());
+    writeProject(folder.file(), Project{fullConfiguration(), plan()});
     for (auto _ : state) {
-        const ProjectReadResult read = readProjectFile(folder.file());
+        const ProjectReadResult read = readProject(folder.file());
         if (read.status != ProjectReadStatus::Ok || read.truncated)
             state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(read.config.stepSignals[15][320][62]);
+        benchmark::DoNotOptimize(read.project.config.stepSignals[15][320][62]);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(folder.file())));
 }

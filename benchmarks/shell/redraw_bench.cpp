@@ -29,7 +29,7 @@ public:
 Document fullDocument()
 {
     Document doc;
-    Configuration& c = doc.config;
+    Configuration& c = doc.project.config;
     for (int d = 0; d < DirectionCount; ++d) {
         c.directionKind[d] = d % 3 == 0 ? KindTransport : KindPedestrian;
         c.directionChannels[d] = {static_cast<std::uint8_t>(d % 64 + 1), 2, 3, 0, 0, 0, 0};

@@ -69,13 +69,13 @@ int main(int argc, char** argv)
     for (int k = 0; countHeads() < 20; ++k)
         plan.mountHead(config.directionKind, mountable[k % 6], 20 + 55 * (k % 8), 380 + 60 * (k / 8));
     const int heads = countHeads();
-    recreatePlanFile(pathOf(programDir.path()), planFileBytes(plan));
+    Bytes projectPlan = planFileBytes(plan);
 
     testing::ScriptedPrompter prompter;
     NoFileDialogs dialogs;
     SimulatorMemory memory;
     SimulatorWindow window(config, memory,
-                           {pictures, prompter, dialogs, pathOf(programDir.path()), QString(), [] {}});
+                           {pictures, prompter, dialogs, pathOf(programDir.path()), projectPlan, QString(), [] {}});
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
     window.controls().startButton->click();

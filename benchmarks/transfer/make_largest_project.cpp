@@ -15,5 +15,5 @@ int main(int argc, char** argv)
     zenod::Configuration c = zenod::testing::transports(zenod::DirectionCount);
     zenod::testing::fillSteps(c, 1491);
     c.calendar[0][0] = {0, 6, 4};
-    return zenod::writeProjectFile(argv[1], c, {}) == zenod::ProjectWriteStatus::Ok ? 0 : 1;
+    return zenod::writeProject(argv[1], zenod::Project{c, {}}) == zenod::ProjectWriteStatus::Ok ? 0 : 1;
 }

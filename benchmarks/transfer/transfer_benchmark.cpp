@@ -93,7 +93,7 @@ struct Bench {
     {
         server.start();
         device = server.devicePath();
-        document.config = config;
+        document.project.config = config;
     }
     testing::TempFolder folder{"transfer-bench"};
     ControllerEmulator controller;

@@ -23,14 +23,14 @@ void tellFileError(Prompter& prompter, std::string_view text, const QString& pat
 
 std::optional<Configuration> loadProject(const QString& path, Prompter& prompter)
 {
-    ProjectReadResult result = readProjectFile(pathOf(path));
+    ProjectReadResult result = readProject(pathOf(path));
     if (result.status != ProjectReadStatus::Ok) {
         tellFileError(prompter, readFailureText(result.status), path);
         return std::nullopt;
     }
     if (result.truncated)
         prompter.tell(std::string(WarningTitle), textWithPath(TruncatedFileFacts, path), MessageIcon::Warning);
-    return std::move(result.config);
+    return std::move(result.project.config);
 }
 
 bool canSaveProject(const QString& path, Prompter& prompter)
@@ -45,7 +45,7 @@ bool canSaveProject(const QString& path, Prompter& prompter)
 
 bool saveProject(const QString& path, const Configuration& config, Prompter& prompter)
 {
-    if (writeProjectFile(pathOf(path), config, {}) == ProjectWriteStatus::Ok)
+    if (writeProject(pathOf(path), Project{config, {}}) == ProjectWriteStatus::Ok)
         return true;
     tellFileError(prompter, WriteErrorText, path);
     return false;

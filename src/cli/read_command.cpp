@@ -37,7 +37,7 @@ int runRead(const QStringList& arguments, Output& output)
         return ExitFailed;
     if (controller.commands().readConfiguration() != TransferResult::Done)
         return ExitFailed;
-    return saveProject(project, document.config, output.prompter()) ? ExitOk : ExitFailed;
+    return saveProject(project, document.project.config, output.prompter()) ? ExitOk : ExitFailed;
 }
 
 }  // namespace zenod::cli

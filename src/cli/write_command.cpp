@@ -40,7 +40,7 @@ int runWrite(const QStringList& arguments, Output& output)
     const auto config = loadProject(parser.positionalArguments().at(0), output.prompter());
     if (!config)
         return ExitFailed;
-    document.config = *config;
+    document.project.config = *config;
     TraceFile traceFile;
     ControllerTransfer controller(document, output, parser.value(port));
     if (!traceFile.attach(controller.link(), parser.value(trace), output.prompter()))

@@ -39,7 +39,7 @@ std::optional<std::filesystem::path> saveBackup(const std::filesystem::path& fol
     const std::string stem = name.substr(0, name.size() - 4);
     for (int n = 2; std::filesystem::exists(path, error); ++n)
         path = folder / (stem + "_" + std::to_string(n) + ".ptm");
-    if (writeProjectFile(path, config, {}) != ProjectWriteStatus::Ok)
+    if (writeProject(path, Project{config, {}}) != ProjectWriteStatus::Ok)
         return std::nullopt;
     removeOldBackups(folder, keep);
     return path;

@@ -155,7 +155,7 @@ TransferResult ConfigurationTransfer::verifyRegions(const ImageSet& sent)
 
 TransferResult ConfigurationTransfer::checkAndCompile(ImageSet& images)
 {
-    const Verdict verdict = checkConfiguration(document_.config);
+    const Verdict verdict = checkConfiguration(document_.project.config);
     showErrorLines({verdict.text}, false);
     if (!verdict.passed()) {
         prompter_.tell(std::string(WarningTitle), std::string(WriteRefusedText), MessageIcon::Warning);
@@ -164,7 +164,7 @@ TransferResult ConfigurationTransfer::checkAndCompile(ImageSet& images)
     // The image files in ProgramDir are the record of what was sent; without
     // a ProgramDir (zenod-cli) no record is kept.
     CompileResult compiled =
-        programDir_.empty() ? compileImages(document_.config) : compileImages(document_.config, programDir_);
+        programDir_.empty() ? compileImages(document_.project.config) : compileImages(document_.project.config, programDir_);
     showErrorLines(compiled.reportLines, true);
     if (compiled.status != CompileStatus::Ok) {
         prompter_.show(sizeLimitMessage());
@@ -337,7 +337,7 @@ TransferResult ConfigurationTransfer::storeAndDecode(const ImageSet& received)
         prompter_.show(cannotStoreFileMessage(programDir_ / unwritten.front()));
         return TransferResult::FileError;
     }
-    document_.config = decodeImageSet(received);
+    document_.project.config = decodeImageSet(received);
     document_.modified = false;
     if (hooks_.configurationReplaced)
         hooks_.configurationReplaced();

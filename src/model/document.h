@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bytes.h"
 #include "configuration.h"
 
 namespace zenod {
@@ -15,8 +16,20 @@ struct EditingContext {
     int currentDirection = 0;
 };
 
-struct Document {
+// What a project holds: the Configuration and what travels with it. The
+// plan of the simulator ("imit.snt") is kept here as the bytes the project
+// file carries after its tables; the simulator changes it here and saving
+// writes it from here. Tables that will live beside the project file join
+// this value.
+struct Project {
     Configuration config = Configuration::startValues();
+    Bytes plan;  // empty: no plan
+
+    bool operator==(const Project&) const = default;
+};
+
+struct Document {
+    Project project;
     EditingContext context;
     bool modified = false;    // unsaved changes
     std::string currentFile;  // the project file last opened or saved (UTF-8 path)

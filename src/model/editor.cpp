@@ -125,7 +125,7 @@ void Editor::setCellSignal(SignalCode code)
         at.currentDirection >= DirectionCount)
         return;
     record(edit::NameCellSignal, [&](auto&) {
-        document_.config.stepSignals[at.currentProgram][at.currentStep][at.currentDirection] = code;
+        document_.project.config.stepSignals[at.currentProgram][at.currentStep][at.currentDirection] = code;
         return true;
     });
 }
@@ -159,9 +159,9 @@ bool Editor::acceptStepProperties(const StepProperties& values)
     if (failed)
         return false;
     record(edit::NameStepProperties, [&](auto&) {
-        StepRow& step = document_.config.stepTable[at.currentProgram][at.currentStep];
+        StepRow& step = document_.project.config.stepTable[at.currentProgram][at.currentStep];
         if (values.kind != step[FieldKind])
-            document_.config.stepSignals[at.currentProgram][at.currentStep].fill(SignalUnset);
+            document_.project.config.stepSignals[at.currentProgram][at.currentStep].fill(SignalUnset);
         step[FieldKind] = values.kind;
         step[FieldTmin] = values.tmin;
         step[FieldTmain] = values.tmain;
@@ -176,7 +176,7 @@ bool Editor::insertStepAt(int step)
     const int p = document_.context.currentProgram;
     if (!programEditable() || document_.context.currentStep < 0 || document_.context.currentStep >= StepCount)
         return false;
-    if (stepKindAt(document_.config, p, StepCount - 1) != StepEmpty) {
+    if (stepKindAt(document_.project.config, p, StepCount - 1) != StepEmpty) {
         prompter_.tell(std::string(edit::StepTableFullTitle), std::string(edit::StepTableFull), MessageIcon::Warning);
         return false;
     }
@@ -184,7 +184,7 @@ bool Editor::insertStepAt(int step)
         if (step >= StepCount)
             return false;  // after the last step: there is no room and nothing moves
         shifts.push_back({RowShift::InsertStep, p, step});
-        applyRowShift(document_.config, shifts.back());
+        applyRowShift(document_.project.config, shifts.back());
         return true;
     });
 }
@@ -201,7 +201,7 @@ void Editor::deleteStep()
         return;
     record(edit::NameDeleteStep, [&](std::vector<RowShift>& shifts) {
         shifts.push_back({RowShift::RemoveStep, at.currentProgram, at.currentStep});
-        applyRowShift(document_.config, shifts.back());
+        applyRowShift(document_.project.config, shifts.back());
         return true;
     });
 }
@@ -216,8 +216,8 @@ void Editor::clearProgram()
         return;
     const int p = document_.context.currentProgram;
     record(edit::NameClearProgram, [&](auto&) {
-        document_.config.stepTable[p] = {};
-        for (auto& step : document_.config.stepSignals[p])
+        document_.project.config.stepTable[p] = {};
+        for (auto& step : document_.project.config.stepSignals[p])
             step.fill(SignalUnset);
         return true;
     });
@@ -230,7 +230,7 @@ void Editor::copyProgram(int source)
     document_.modified = true;
     const int p = document_.context.currentProgram;
     record(edit::NameCopyProgram, [&](auto&) {
-        Configuration& config = document_.config;
+        Configuration& config = document_.project.config;
         if (source != p) {
             config.stepTable[p] = config.stepTable[source];
             config.stepSignals[p] = config.stepSignals[source];
@@ -249,7 +249,7 @@ bool Editor::addDirection(int kind)
     if (tram && d > DirectionCount - 3)
         return false;  // the three rows of a tram group do not fit
     record(edit::NameAddDirection, [&](auto&) {
-        Configuration& config = document_.config;
+        Configuration& config = document_.project.config;
         const int program = document_.context.currentProgram;
         for (int i = 0; i < (tram ? 3 : 1); ++i) {
             CellPlan rowPlan;
@@ -269,14 +269,14 @@ void Editor::deleteDirection()
     const int d = document_.context.currentDirection;
     if (d < 0 || d >= DirectionCount)
         return;
-    const int groupStart = tramGroupStart(document_.config, d);
+    const int groupStart = tramGroupStart(document_.project.config, d);
     const int first = groupStart >= 0 ? groupStart : d;
     const int rows = groupStart >= 0 ? 3 : 1;
     record(edit::NameDeleteDirection, [&](std::vector<RowShift>& shifts) {
         for (int i = 0; i < rows; ++i) {
             shifts.push_back({RowShift::RemoveDirection, 0, first});
-            applyRowShift(document_.config, shifts.back());
-            recomputeFreeChannels(document_.config);
+            applyRowShift(document_.project.config, shifts.back());
+            recomputeFreeChannels(document_.project.config);
         }
         document_.context.currentDirection = first;
         return true;
@@ -287,9 +287,9 @@ void Editor::deleteDirection()
 void Editor::resetChannelNumbers()
 {
     record(edit::NameResetChannels, [&](auto&) {
-        for (auto& channels : document_.config.directionChannels)
+        for (auto& channels : document_.project.config.directionChannels)
             channels.fill(0);
-        recomputeFreeChannels(document_.config);
+        recomputeFreeChannels(document_.project.config);
         return true;
     });
 }
@@ -298,7 +298,7 @@ void Editor::acceptCellSettings(int d, int c, const CellSettings& settings)
 {
     if (d < 0 || d >= DirectionCount || c < 0 || c >= CellCount)
         return;
-    Configuration& config = document_.config;
+    Configuration& config = document_.project.config;
     const int kind = config.directionKind[d];
     record(edit::NameCellSettings, [&](auto&) {
         if (isTramKind(kind))
@@ -326,8 +326,8 @@ bool Editor::changeChannelCount(int count)
                       MessageIcon::Warning, MessageButtons::YesNo) != Answer::Yes)
         return false;
     record(edit::NameChannelCount, [&](auto&) {
-        document_.config.channelCount = static_cast<std::uint8_t>(std::clamp(count, 0, 255));
-        recomputeFreeChannels(document_.config);
+        document_.project.config.channelCount = static_cast<std::uint8_t>(std::clamp(count, 0, 255));
+        recomputeFreeChannels(document_.project.config);
         return true;
     });
     document_.modified = true;
@@ -339,7 +339,7 @@ void Editor::editDelayText(bool tvp1, std::string text)
     record(
         edit::NameDelay,
         [&](auto&) {
-            (tvp1 ? document_.config.tvp1Delay : document_.config.tvp2Delay) = std::move(text);
+            (tvp1 ? document_.project.config.tvp1Delay : document_.project.config.tvp2Delay) = std::move(text);
             return true;
         },
         tvp1 ? "tvp1" : "tvp2");
@@ -349,7 +349,7 @@ void Editor::editDelayText(bool tvp1, std::string text)
 bool Editor::calendarTimeTaken(int day, int exceptSlot, int hour, int minute) const
 {
     const int key = hour * 60 + minute;
-    const auto& entries = document_.config.calendar[day];
+    const auto& entries = document_.project.config.calendar[day];
     for (int slot = 0; slot < SlotCount; ++slot)
         if (slot != exceptSlot && entries[slot][EntryHour] * 60 + entries[slot][EntryMinute] == key)
             return true;
@@ -360,7 +360,7 @@ AlarmOutcome Editor::addCalendarEntry(int day, const AlarmValues& values)
 {
     if (!validDay(day))
         return AlarmOutcome::Refused;
-    auto& entries = document_.config.calendar[day];
+    auto& entries = document_.project.config.calendar[day];
     if (!slotFree(entries[SlotCount - 1])) {
         document_.modified = true;
         return AlarmOutcome::DayFull;
@@ -375,7 +375,7 @@ AlarmOutcome Editor::addCalendarEntry(int day, const AlarmValues& values)
     }
     record(edit::NameAddAlarm, [&](auto&) {
         entries[SlotCount - 1] = entryOf(values);
-        sortCalendarDay(document_.config);
+        sortCalendarDay(document_.project.config);
         return true;
     });
     document_.modified = true;
@@ -400,8 +400,8 @@ AlarmOutcome Editor::changeCalendarEntry(int day, int slot, const AlarmValues& v
         return AlarmOutcome::Refused;
     }
     record(edit::NameChangeAlarm, [&](auto&) {
-        document_.config.calendar[day][slot] = entryOf(values);
-        sortCalendarDay(document_.config);
+        document_.project.config.calendar[day][slot] = entryOf(values);
+        sortCalendarDay(document_.project.config);
         return true;
     });
     document_.modified = true;
@@ -413,8 +413,8 @@ void Editor::deleteCalendarEntry(int day, int slot)
     if (!validDay(day) || !validSlot(slot))
         return;
     record(edit::NameDeleteAlarm, [&](auto&) {
-        document_.config.calendar[day][slot].fill(EmptyEntry);
-        sortCalendarDay(document_.config);
+        document_.project.config.calendar[day][slot].fill(EmptyEntry);
+        sortCalendarDay(document_.project.config);
         return true;
     });
 }
@@ -425,8 +425,8 @@ void Editor::copyDayPlan(int sourceDay, int day)
         return;
     document_.modified = true;
     record(edit::NameCopyDay, [&](auto&) {
-        document_.config.calendar[day] = document_.config.calendar[sourceDay];
-        sortCalendarDay(document_.config);
+        document_.project.config.calendar[day] = document_.project.config.calendar[sourceDay];
+        sortCalendarDay(document_.project.config);
         return true;
     });
 }
@@ -434,7 +434,7 @@ void Editor::copyDayPlan(int sourceDay, int day)
 void Editor::dialogClosed(bool regenerateFixed)
 {
     if (regenerateFixed)
-        regenerateFixedPrograms(document_.config);
+        regenerateFixedPrograms(document_.project.config);
     document_.modified = true;
 }
 

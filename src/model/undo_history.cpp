@@ -198,7 +198,7 @@ UndoHistory::~UndoHistory() = default;
 
 void UndoHistory::begin(const Document& document)
 {
-    *before_ = document.config;
+    *before_ = document.project.config;
     contextBefore_ = document.context;
     open_ = true;
 }
@@ -225,7 +225,7 @@ bool UndoHistory::commit(const Document& document, std::string name, const std::
         applyRowShift(shadow, shift);
     }
     const ConstSegments from = tableBytes(std::as_const(shadow));
-    const ConstSegments to = tableBytes(document.config);
+    const ConstSegments to = tableBytes(document.project.config);
     for (std::size_t k = 0; k < FixedTableCount; ++k) {
         const std::uint8_t* a = from[k].bytes.data();
         const std::uint8_t* b = to[k].bytes.data();
@@ -255,7 +255,7 @@ bool UndoHistory::commit(const Document& document, std::string name, const std::
     }
     const Configuration& before = *before_;
     entry->textsBefore = tableTexts(before);
-    entry->textsAfter = tableTexts(document.config);
+    entry->textsAfter = tableTexts(document.project.config);
     entry->textsChanged = entry->textsBefore != entry->textsAfter;
     if (!entry->textsChanged) {
         entry->textsBefore = {};
@@ -292,7 +292,7 @@ bool UndoHistory::undo(Document& document)
         return false;
     std::unique_ptr<Entry> entry = std::move(done_.back());
     done_.pop_back();
-    Configuration& c = document.config;
+    Configuration& c = document.project.config;
     entry->writeRuns(c, entry->beforeBytes);
     for (auto it = entry->moves.rbegin(); it != entry->moves.rend(); ++it)
         undoRowShift(c, it->shift, it->dropped);
@@ -312,7 +312,7 @@ bool UndoHistory::redo(Document& document)
         return false;
     std::unique_ptr<Entry> entry = std::move(undone_.back());
     undone_.pop_back();
-    Configuration& c = document.config;
+    Configuration& c = document.project.config;
     for (const Entry::Move& move : entry->moves)
         applyRowShift(c, move.shift);
     entry->writeRuns(c, entry->afterBytes);

@@ -6,9 +6,9 @@ namespace zenod {
 
 namespace fs = std::filesystem;
 
-ProjectWriteStatus writeProjectFile(const fs::path& path, const Configuration& config, ByteView planBytes)
+ProjectWriteStatus writeProject(const fs::path& path, const Project& project)
 {
-    switch (writeFileAtomically(path, serializeProject(config, planBytes))) {
+    switch (writeFileAtomically(path, serializeProject(project.config, project.plan))) {
     case FileWriteStatus::Ok: return ProjectWriteStatus::Ok;
     case FileWriteStatus::CannotCreate: return ProjectWriteStatus::CannotCreate;
     case FileWriteStatus::WriteFailed:
@@ -17,7 +17,7 @@ ProjectWriteStatus writeProjectFile(const fs::path& path, const Configuration& c
     return ProjectWriteStatus::WriteFailed;
 }
 
-ProjectReadResult readProjectFile(const fs::path& path)
+ProjectReadResult readProject(const fs::path& path)
 {
     ProjectReadResult result;
     FileContents file = readWholeFile(path, MaxProjectFileBytes);
@@ -31,19 +31,13 @@ ProjectReadResult readProjectFile(const fs::path& path)
         return result;
     }
     result.status = ProjectReadStatus::Ok;
-    result.config = std::move(parsed.config);
-    result.planBytes = std::move(parsed.planBytes);
+    result.project.config = std::move(parsed.config);
+    result.project.plan = std::move(parsed.planBytes);
     result.truncated = parsed.truncated;
     return result;
 }
 
 fs::path planFilePath(const fs::path& programDir) { return programDir / PlanFileName; }
-
-Bytes readPlanFile(const fs::path& programDir)
-{
-    FileContents plan = readWholeFile(planFilePath(programDir), MaxProjectFileBytes);
-    return plan.status == FileReadStatus::Ok ? std::move(plan.bytes) : Bytes{};
-}
 
 bool recreatePlanFile(const fs::path& programDir, ByteView planBytes)
 {

@@ -2,14 +2,16 @@
 // Project files on disk, and the plan file "imit.snt" that travels inside
 // them. Statuses come back as values; the caller tells the user.
 //
-// Saving:  writeProjectFile(path, config, readPlanFile(programDir))
-// Opening: r = readProjectFile(path); on Ok replace the Configuration with
-//          r.config and recreatePlanFile(programDir, r.planBytes).
+// Saving:  writeProject(path, document.project)
+// Opening: r = readProject(path); on Ok the Document takes r.project, and
+//          recreatePlanFile(programDir, r.project.plan) gives the program
+//          folder the plan file as before.
 
 #include <filesystem>
 #include <string_view>
 
 #include "files/file_io.h"
+#include "model/document.h"
 #include "project_format.h"
 
 namespace zenod {
@@ -35,22 +37,20 @@ enum class ProjectReadStatus {
 
 struct ProjectReadResult {
     ProjectReadStatus status = ProjectReadStatus::CannotOpen;
-    Configuration config{};  // valid when Ok
-    Bytes planBytes;         // valid when Ok; empty when the file has no plan
+    Project project;         // valid when Ok; an empty plan when the file has none
     bool truncated = false;  // Ok, but the file ended before its last table byte
 };
 
 // Writes the project atomically; on failure the file at `path` is unchanged.
-ProjectWriteStatus writeProjectFile(const std::filesystem::path& path, const Configuration& config,
-                                    ByteView planBytes);
+// Every file that belongs to the project is written here, as one set.
+ProjectWriteStatus writeProject(const std::filesystem::path& path, const Project& project);
 
-// Reads and parses a project file. Nothing outside the result changes.
-ProjectReadResult readProjectFile(const std::filesystem::path& path);
+// Reads and parses a project file with what belongs to it. Nothing outside
+// the result changes.
+ProjectReadResult readProject(const std::filesystem::path& path);
 
 // The plan file of the program directory.
 std::filesystem::path planFilePath(const std::filesystem::path& programDir);
-// Its bytes; empty when it does not exist or cannot be read.
-Bytes readPlanFile(const std::filesystem::path& programDir);
 // Replaces it with exactly these bytes (an empty file when there are none).
 bool recreatePlanFile(const std::filesystem::path& programDir, ByteView planBytes);
 // Deletes it; true when it is gone afterwards.

@@ -452,7 +452,7 @@ void MainWindow::redrawPass()
     setWindowModified(document_.modified);
     if (isMinimized())
         return;
-    Configuration& config = document_.config;
+    Configuration& config = document_.project.config;
     switch (ui_.mainTabs->currentIndex()) {
     case 0:
         directionTable_.drawDirectionTable(config, ui_.directionTableScroll->value());
@@ -679,7 +679,7 @@ void MainWindow::exportDiagram()
     const std::optional<QString> file = chooseExportFile(request, QStringLiteral("png"));
     if (!file)
         return;
-    const DiagramExport status = zenod::exportDiagram(document_.config, program, services_.pictures, *file);
+    const DiagramExport status = zenod::exportDiagram(document_.project.config, program, services_.pictures, *file);
     if (const auto message = diagramExportMessage(status, *file))
         services_.prompter.show(*message);
 }
@@ -695,7 +695,7 @@ void MainWindow::writeReport()
         return;
     const ReportSource source{document_.currentFile,
                               QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString()};
-    if (!zenod::writeReport(document_.config, source, services_.pictures, *file))
+    if (!zenod::writeReport(document_.project.config, source, services_.pictures, *file))
         services_.prompter.show(
             {std::string(ErrorTitle), std::string(WriteErrorText) + file->toStdString(), MessageIcon::Error});
 }
@@ -708,7 +708,7 @@ void MainWindow::compareWithController()
     if (transfer_->readIntoMemory(held) != TransferResult::Done)
         return;  // already told
     QStringList lines;
-    for (const std::string& line : differences(asControllerHolds(document_.config), held))
+    for (const std::string& line : differences(asControllerHolds(document_.project.config), held))
         lines << QString::fromStdString(line);
     if (differences_)
         differences_->close();
@@ -727,7 +727,7 @@ void MainWindow::runService()
 
 void MainWindow::showDocument()
 {
-    const Configuration& config = document_.config;
+    const Configuration& config = document_.project.config;
     const int countIndex = ui_.channelCountBox->findText(QString::number(config.channelCount));
     ui_.channelCountBox->setCurrentIndex(countIndex);
     ui_.tvp1DelayField->setText(delayFieldText(config, DelayField::Tvp1));
@@ -775,14 +775,14 @@ void MainWindow::chooseShownProgram()
 
 void MainWindow::redrawCells()
 {
-    diagram_.drawDiagramCells(document_.config, document_.context.currentProgram, ui_.stepScrollBar->value(),
+    diagram_.drawDiagramCells(document_.project.config, document_.context.currentProgram, ui_.stepScrollBar->value(),
                               ui_.directionScrollBar->value());
     ui_.diagramView->refresh();
 }
 
 void MainWindow::redrawDirectionTable()
 {
-    directionTable_.drawDirectionTable(document_.config, ui_.directionTableScroll->value());
+    directionTable_.drawDirectionTable(document_.project.config, ui_.directionTableScroll->value());
     ui_.directionTableView->refresh();
 }
 
@@ -790,13 +790,13 @@ void MainWindow::startSimulation()
 {
     if (simulator_ || editingDialog_)
         return;
-    if (!checkConfiguration(document_.config).passed()) {
+    if (!checkConfiguration(document_.project.config).passed()) {
         services_.prompter.tell(std::string(WarningTitle), std::string(SimulationRefusedText), MessageIcon::Warning);
         return;
     }
     SimulatorServices services{services_.pictures, services_.prompter, *fileDialogs_, services_.programDir,
-                               QString::fromStdString(document_.currentFile), [this] { document_.modified = true; }};
-    simulator_ = new SimulatorWindow(document_.config, simulatorMemory_, std::move(services), this);
+                               document_.project.plan, QString::fromStdString(document_.currentFile), [this] { document_.modified = true; }};
+    simulator_ = new SimulatorWindow(document_.project.config, simulatorMemory_, std::move(services), this);
     simulator_->show();
 }
 
@@ -806,7 +806,7 @@ void MainWindow::refreshCalendarList()
     if (day < 0 || day >= DayCount)
         return;
     for (int slot = 0; slot < SlotCount; ++slot) {
-        const CalendarEntry& entry = document_.config.calendar[day][slot];
+        const CalendarEntry& entry = document_.project.config.calendar[day][slot];
         QTreeWidgetItem* row = ui_.calendarList->topLevelItem(slot);
         row->setText(0, QString::fromStdString(calendarTimeText(entry)));
         row->setText(1, QString::fromStdString(calendarProgramText(entry)));
@@ -847,7 +847,7 @@ void MainWindow::openAbout()
 
 void MainWindow::runTest()
 {
-    showErrorLines({QString::fromStdString(checkConfiguration(document_.config).text)}, false);
+    showErrorLines({QString::fromStdString(checkConfiguration(document_.project.config).text)}, false);
 }
 
 void MainWindow::showErrorLines(const QStringList& lines, bool append)

@@ -23,7 +23,7 @@ void MainWindow::directionTableClick(QPoint pos, int eventType, QPoint globalPos
     DirectionTable::Hit hit;
     if (!DirectionTable::hitTest(pos.x(), pos.y(), ui_.directionTableScroll->value(), hit))
         return;
-    const auto& kinds = document_.config.directionKind;
+    const auto& kinds = document_.project.config.directionKind;
     const int d = hit.direction;
     if (hit.cell < 0) {
         if (eventType == ImageView::RightClick && kinds[d] != KindNone) {
@@ -46,7 +46,7 @@ void MainWindow::diagramClick(QPoint pos, int eventType, QPoint globalPos)
         return;
     const DiagramHit hit =
         diagramHitAt(pos.x(), pos.y(), ui_.stepScrollBar->value(), ui_.directionScrollBar->value());
-    const Configuration& config = document_.config;
+    const Configuration& config = document_.project.config;
     EditingContext& at = document_.context;
     switch (hit.area) {
     case DiagramHit::Cell: {
@@ -174,7 +174,7 @@ void MainWindow::openStepProperties(QPoint globalPos)
     const EditingContext& at = document_.context;
     if (editingDialog_ || !editor_.programEditable() || at.currentStep < 0 || at.currentStep >= StepCount)
         return;
-    const StepRow& step = document_.config.stepTable[at.currentProgram][at.currentStep];
+    const StepRow& step = document_.project.config.stepTable[at.currentProgram][at.currentStep];
     auto* dialog = new StepPropertiesDialog(at.currentStep, {step[FieldKind], step[FieldTmin], step[FieldTmain]},
                                             [this](const StepProperties& values) {
                                                 const bool stored = editor_.acceptStepProperties(values);
@@ -206,7 +206,7 @@ void MainWindow::openDirectionKindDialog(QPoint globalPos)
 {
     if (editingDialog_)
         return;
-    auto* dialog = new DirectionKindDialog(services_.pictures, kindChoices(document_.config),
+    auto* dialog = new DirectionKindDialog(services_.pictures, kindChoices(document_.project.config),
                                            [this](int kind) {
                                                const bool added = editor_.addDirection(kind);
                                                if (added)
@@ -222,7 +222,7 @@ void MainWindow::openDirectionCellDialog(int d, int c, QPoint globalPos)
 {
     if (editingDialog_)
         return;
-    Configuration& config = document_.config;
+    Configuration& config = document_.project.config;
     const int kind = config.directionKind[d];
     std::vector<int> channels = cellChannelChoices(config, d, c);
     auto* dialog = new DirectionCellDialog(
@@ -261,7 +261,7 @@ void MainWindow::openEditAlarm()
     const int slot = selectedCalendarSlot();
     if (editingDialog_ || day < 0 || slot < 0)
         return;
-    const CalendarEntry& entry = document_.config.calendar[day][slot];
+    const CalendarEntry& entry = document_.project.config.calendar[day][slot];
     if (!isOccupied(entry))
         return;
     const AlarmValues initial{entry[EntryHour], entry[EntryMinute], entry[EntryProgram]};
@@ -318,7 +318,7 @@ void MainWindow::changeChannelCount()
     } else {
         const QSignalBlocker quiet(ui_.channelCountBox);
         ui_.channelCountBox->setCurrentIndex(
-            ui_.channelCountBox->findText(QString::number(document_.config.channelCount)));
+            ui_.channelCountBox->findText(QString::number(document_.project.config.channelCount)));
     }
 }
 

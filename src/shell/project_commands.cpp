@@ -86,10 +86,11 @@ void ProjectCommands::newProject()
     if (document_.modified && !confirm(NewProjectTitle, std::string(NewProjectQuestion)))
         return;
     removePlanFile(programDir_);
+    document_.project.plan.clear();
     document_.modified = true;
     document_.currentFile.clear();
     updateTitle();
-    document_.config = newProjectConfiguration(document_.config.channelCount);
+    document_.project.config = newProjectConfiguration(document_.project.config.channelCount);
     colourDelayFields();
     views_.configurationReplaced();
 }
@@ -111,14 +112,15 @@ bool ProjectCommands::openChosenProject(const QString& path)
 
 bool ProjectCommands::openProjectAt(const QString& path)
 {
-    ProjectReadResult read = readProjectFile(pathOf(path));
+    ProjectReadResult read = readProject(pathOf(path));
     if (read.status != ProjectReadStatus::Ok) {
         warn(readFailureText(read.status));
         return false;
     }
-    document_.config = std::move(read.config);
-    // A plan file that cannot be recreated only costs the simulator its plan.
-    recreatePlanFile(programDir_, read.planBytes);
+    document_.project = std::move(read.project);
+    // The program folder's plan file follows the project opened; one that
+    // cannot be written there costs nothing, the plan is kept in memory.
+    recreatePlanFile(programDir_, document_.project.plan);
     colourDelayFields();
     document_.modified = false;
     document_.currentFile = path.toStdString();
@@ -161,8 +163,7 @@ SaveOutcome ProjectCommands::save(bool alwaysAskForName)
 
 SaveOutcome ProjectCommands::writeTo(const QString& target)
 {
-    const Bytes plan = readPlanFile(programDir_);
-    if (writeProjectFile(pathOf(target), document_.config, plan) != ProjectWriteStatus::Ok) {
+    if (writeProject(pathOf(target), document_.project) != ProjectWriteStatus::Ok) {
         warn(WriteErrorText);
         return SaveOutcome::Failed;
     }
@@ -177,8 +178,8 @@ void ProjectCommands::updateTitle() { views_.titleChanged(titleFor(QString::from
 
 void ProjectCommands::colourDelayFields()
 {
-    views_.delayFieldsRecoloured(delayFieldColour(document_.config.tvp1Delay),
-                                 delayFieldColour(document_.config.tvp2Delay));
+    views_.delayFieldsRecoloured(delayFieldColour(document_.project.config.tvp1Delay),
+                                 delayFieldColour(document_.project.config.tvp2Delay));
 }
 
 void ProjectCommands::delayFieldEdited(DelayField field, const QString& text)

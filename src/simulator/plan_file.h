@@ -7,7 +7,7 @@
 //
 // Opening the simulator window:
 //   PlanObjects plan;
-//   const PlanRestore r = restorePlan(plan, readPlanFile(programDir), config.directionKind, programDir);
+//   const PlanRestore r = restorePlan(plan, project.plan, config.directionKind, programDir);
 //   plan.raiseObject(CursorObjectId); plan.refreshHeadPictures(true);
 //   r.picturePath: load it when it names a non-empty file (PlanView::loadPlanPicture)
 // Closing it:

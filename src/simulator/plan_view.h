@@ -8,7 +8,7 @@
 //   QImage frame(PlanAreaSize, PlanAreaSize, QImage::Format_RGB32);
 //   frame.fill(QColor(0, 0, 125));
 //   QPainter painter(&frame); view.drawPlan(painter, plan);
-// Opening: view.openPlan(plan, readPlanFile(programDir), config.directionKind, programDir)
+// Opening: view.openPlan(plan, project.plan, config.directionKind, programDir)
 // "Загрузить план перекрестка": view.loadPlanPicture(plan, chosenPath)
 
 #include <QImage>

@@ -123,8 +123,7 @@ SimulatorWindow::SimulatorWindow(const Configuration& config, SimulatorMemory& m
             plan_.setDirectionState(static_cast<std::uint8_t>(direction), static_cast<std::uint8_t>(kind),
                                     static_cast<std::uint8_t>(state));
     });
-    const Bytes planFile = readPlanFile(services_.programDir);
-    view_.openPlan(plan_, planFile, config_.directionKind, services_.programDir);
+    view_.openPlan(plan_, services_.plan, config_.directionKind, services_.programDir);
     run_->engine().resetEngine();
     plan_.refreshHeadPictures(true);
 
@@ -451,7 +450,9 @@ void SimulatorWindow::closeEvent(QCloseEvent* event)
         flashTimer_.stop();
         memory_.rememberedDate = ui_.dateField->text();
         memory_.rememberedTime = ui_.timeField->time();
-        recreatePlanFile(services_.programDir, planFileBytes(plan_));
+        services_.plan = planFileBytes(plan_);
+        // Readers of the program folder see the plan as the simulator left it.
+        recreatePlanFile(services_.programDir, services_.plan);
         emit closed();
     }
     event->accept();

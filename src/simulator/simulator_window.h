@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/bytes.h"
 #include "model/configuration.h"
 #include "model/prompter.h"
 #include "simulator/engine_run.h"
@@ -47,6 +48,9 @@ struct SimulatorServices {
     Prompter& prompter;
     ProjectFileDialogs& fileDialogs;
     std::filesystem::path programDir;  // holds "imit.snt" and the "shem" folder
+    // The project's plan: the window opens on it and puts the plan back into
+    // it (and into ProgramDir's "imit.snt") when it closes.
+    Bytes& plan;
     QString currentFile;               // the screenshot dialog starts in its folder
     std::function<void()> markModified;
 };
@@ -90,8 +94,8 @@ public:
     };
 
     // Opens on `config` (which must have passed the checker and outlive the
-    // window): the plan from ProgramDir's "imit.snt", the engine reset, the
-    // clock as `memory` keeps it.
+    // window): the plan from the project's, the engine reset, the clock as
+    // `memory` keeps it.
     SimulatorWindow(const Configuration& config, SimulatorMemory& memory, SimulatorServices services,
                     QWidget* parent = nullptr);
     ~SimulatorWindow() override;

@@ -119,7 +119,7 @@ Configuration passing()
 std::filesystem::path writeProject(const TempFolder& folder, const char* name, const Configuration& c)
 {
     const auto path = folder.path() / name;
-    EXPECT_EQ(writeProjectFile(path, c, {}), ProjectWriteStatus::Ok);
+    EXPECT_EQ(writeProject(path, Project{c, {}}), ProjectWriteStatus::Ok);
     return path;
 }
 
@@ -488,11 +488,11 @@ TEST(Cli, DecodeWritesAProjectFile)
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    const ProjectReadResult read = readProjectFile(project);
+    const ProjectReadResult read = readProject(project);
     ASSERT_EQ(read.status, ProjectReadStatus::Ok);
-    EXPECT_TRUE(read.config == decodeImages(folder.path()));
-    EXPECT_EQ(read.config.tvp1Delay, "200");
-    EXPECT_TRUE(read.planBytes.empty());
+    EXPECT_TRUE(read.project.config == decodeImages(folder.path()));
+    EXPECT_EQ(read.project.config.tvp1Delay, "200");
+    EXPECT_TRUE(read.project.plan.empty());
 }
 
 TEST(Cli, DecodeFileErrors)

@@ -105,13 +105,13 @@ TEST(ConfigurationTables, RowMovesTakenBackRestoreEveryByte)
     for (const RowShift& shift : shifts) {
         SCOPED_TRACE(testing::Message() << "kind " << shift.kind << " program " << shift.program << " index " << shift.index);
         Document document;
-        document.config = *scrambled(seed++);
-        const auto original = std::make_unique<Configuration>(document.config);
+        document.project.config = *scrambled(seed++);
+        const auto original = std::make_unique<Configuration>(document.project.config);
         UndoHistory history;
         history.begin(document);
-        applyRowShift(document.config, shift);
+        applyRowShift(document.project.config, shift);
         ASSERT_TRUE(history.commit(document, "move", {shift}));
-        const auto moved = std::make_unique<Configuration>(document.config);
+        const auto moved = std::make_unique<Configuration>(document.project.config);
         EXPECT_NE(*moved, *original);
 
         // The moved rows: what was at index+1 is now at index, and the other way.
@@ -132,8 +132,8 @@ TEST(ConfigurationTables, RowMovesTakenBackRestoreEveryByte)
         }
 
         ASSERT_TRUE(history.undo(document));
-        EXPECT_EQ(document.config, *original);
+        EXPECT_EQ(document.project.config, *original);
         ASSERT_TRUE(history.redo(document));
-        EXPECT_EQ(document.config, *moved);
+        EXPECT_EQ(document.project.config, *moved);
     }
 }

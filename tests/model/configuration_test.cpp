@@ -8,7 +8,7 @@ using namespace zenod;
 TEST(StartValues, FreshDocument)
 {
     const Document doc;
-    const Configuration& c = doc.config;
+    const Configuration& c = doc.project.config;
     for (int d = 0; d < DirectionCount; ++d) {
         EXPECT_EQ(c.directionKind[d], 0);
         for (int cell = 0; cell < CellCount; ++cell) {

@@ -24,7 +24,7 @@ public:
     ScriptedPrompter prompter;
     Editor editor{doc, prompter};
 
-    Configuration& config() { return doc.config; }
+    Configuration& config() { return doc.project.config; }
     EditingContext& at() { return doc.context; }
 
     // Program p gets `count` steps, step s of kind Phase with Tmain s + 1 and
@@ -489,7 +489,7 @@ TEST_F(EditorTest, EveryCommandIsTakenBackAndDoneAgainByteForByte)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc = Document{};
-        doc.config = examples::buildCrossroads();
+        doc.project.config = examples::buildCrossroads();
         editor.history().clear();
         const Configuration before = config();
         c.command(*this);

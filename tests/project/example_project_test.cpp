@@ -9,11 +9,11 @@ using namespace zenod;
 
 TEST(ExampleProject, CommittedFileIsWhatTheGeneratorMakes)
 {
-    const ProjectReadResult read = readProjectFile(ZENOD_EXAMPLE_PROJECT);
+    const ProjectReadResult read = readProject(ZENOD_EXAMPLE_PROJECT);
     ASSERT_EQ(read.status, ProjectReadStatus::Ok) << "regenerate it with make_crossroads";
     EXPECT_FALSE(read.truncated);
-    EXPECT_TRUE(read.config == examples::buildCrossroads()) << "regenerate it with make_crossroads";
-    EXPECT_EQ(read.planBytes, examples::crossroadsPlanFileBytes(read.config.directionKind))
+    EXPECT_TRUE(read.project.config == examples::buildCrossroads()) << "regenerate it with make_crossroads";
+    EXPECT_EQ(read.project.plan, examples::crossroadsPlanFileBytes(read.project.config.directionKind))
         << "regenerate it with make_crossroads";
 }
 

@@ -37,15 +37,15 @@ TEST(ProjectFile, WritesTheSerializedBytesAndReadsThemBack)
     ScratchDir dir;
     const Configuration c = sampleConfiguration();
     const Bytes plan = textBytes("\x05\x00plan\r\n\xFF");
-    ASSERT_EQ(writeProjectFile(dir / "cross.ptm", c, plan), ProjectWriteStatus::Ok);
+    ASSERT_EQ(writeProject(dir / "cross.ptm", Project{c, plan}), ProjectWriteStatus::Ok);
 
     EXPECT_EQ(fileBytes(dir / "cross.ptm"), serializeProject(c, plan));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"cross.ptm"});  // no temporary file left behind
 
-    const ProjectReadResult read = readProjectFile(dir / "cross.ptm");
+    const ProjectReadResult read = readProject(dir / "cross.ptm");
     ASSERT_EQ(read.status, ProjectReadStatus::Ok);
-    EXPECT_TRUE(read.config == c);
-    EXPECT_EQ(read.planBytes, plan);
+    EXPECT_TRUE(read.project.config == c);
+    EXPECT_EQ(read.project.plan, plan);
     EXPECT_FALSE(read.truncated);
 }
 
@@ -56,7 +56,7 @@ TEST(ProjectFile, ReplacingKeepsPermissionsAndFollowsSymbolicLinks)
     fs::permissions(dir / "real.ptm", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("real.ptm", dir / "link.ptm");
 
-    ASSERT_EQ(writeProjectFile(dir / "link.ptm", sampleConfiguration(), {}), ProjectWriteStatus::Ok);
+    ASSERT_EQ(writeProject(dir / "link.ptm", Project{sampleConfiguration(), {}}), ProjectWriteStatus::Ok);
 
     EXPECT_TRUE(fs::is_symlink(dir / "link.ptm"));
     EXPECT_EQ(fileBytes(dir / "real.ptm"), serializeProject(sampleConfiguration(), {}));
@@ -90,7 +90,7 @@ TEST(ProjectFile, ReadFailuresAreReportedAndCreateNothing)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        EXPECT_EQ(readProjectFile(test.path).status, test.expected);
+        EXPECT_EQ(readProject(test.path).status, test.expected);
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"bad.ptm", "empty.ptm", "folder.ptm", "huge.ptm", "v3.ptm"}));
 }
@@ -119,7 +119,7 @@ TEST(ProjectFile, UnreadableFileCannotBeOpened)
     putFile(dir / "secret.ptm", serializeProject(sampleConfiguration(), {}));
     fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(dir / "secret.ptm", fs::perms::none);
-    const int status = runUnprivileged([&] { return static_cast<int>(readProjectFile(dir / "secret.ptm").status); });
+    const int status = runUnprivileged([&] { return static_cast<int>(readProject(dir / "secret.ptm").status); });
     EXPECT_EQ(status, static_cast<int>(ProjectReadStatus::CannotOpen));
 }
 
@@ -128,12 +128,12 @@ TEST(ProjectFile, CutOffFileIsReadAndMarkedTruncated)
     ScratchDir dir;
     const Bytes full = serializeProject(sampleConfiguration(), textBytes("plan"));
     putFile(dir / "cut.ptm", Bytes(full.begin(), full.begin() + 30'000));
-    const ProjectReadResult read = readProjectFile(dir / "cut.ptm");
+    const ProjectReadResult read = readProject(dir / "cut.ptm");
     ASSERT_EQ(read.status, ProjectReadStatus::Ok);
     EXPECT_TRUE(read.truncated);
-    EXPECT_TRUE(read.planBytes.empty());
-    EXPECT_EQ(read.config.stepTable[3][0], sampleConfiguration().stepTable[3][0]);  // before the cut
-    EXPECT_EQ(read.config.stepSignals[15][320][62], 0);                          // after it
+    EXPECT_TRUE(read.project.plan.empty());
+    EXPECT_EQ(read.project.config.stepTable[3][0], sampleConfiguration().stepTable[3][0]);  // before the cut
+    EXPECT_EQ(read.project.config.stepSignals[15][320][62], 0);                          // after it
 }
 
 // Every way a save can fail leaves the previous file byte for byte and no
@@ -150,7 +150,7 @@ TEST(ProjectFile, FailedWriteLeavesTheOldFileUntouched)
         fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
         const int status = runUnprivileged([&] {
-            return static_cast<int>(writeProjectFile(dir / "old.ptm", newConfig, {}));
+            return static_cast<int>(writeProject(dir / "old.ptm", Project{newConfig, {}}));
         });
         EXPECT_EQ(status, static_cast<int>(ProjectWriteStatus::CannotCreate));
         EXPECT_EQ(fileBytes(dir / "old.ptm"), oldBytes);
@@ -163,7 +163,7 @@ TEST(ProjectFile, FailedWriteLeavesTheOldFileUntouched)
         ProjectWriteStatus status;
         {
             FileSizeLimit limit(100'000);
-            status = writeProjectFile(dir / "old.ptm", newConfig, {});
+            status = writeProject(dir / "old.ptm", Project{newConfig, {}});
         }
         EXPECT_EQ(status, ProjectWriteStatus::WriteFailed);
         EXPECT_EQ(fileBytes(dir / "old.ptm"), oldBytes);
@@ -173,14 +173,14 @@ TEST(ProjectFile, FailedWriteLeavesTheOldFileUntouched)
         SCOPED_TRACE("target is a directory");
         ScratchDir dir;
         fs::create_directory(dir / "old.ptm");
-        EXPECT_EQ(writeProjectFile(dir / "old.ptm", newConfig, {}), ProjectWriteStatus::CannotCreate);
+        EXPECT_EQ(writeProject(dir / "old.ptm", Project{newConfig, {}}), ProjectWriteStatus::CannotCreate);
         EXPECT_TRUE(fs::is_directory(dir / "old.ptm"));
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"old.ptm"});
     }
     {
         SCOPED_TRACE("folder does not exist");
         ScratchDir dir;
-        EXPECT_EQ(writeProjectFile(dir / "gone" / "new.ptm", newConfig, {}), ProjectWriteStatus::CannotCreate);
+        EXPECT_EQ(writeProject(dir / "gone" / "new.ptm", Project{newConfig, {}}), ProjectWriteStatus::CannotCreate);
         EXPECT_TRUE(dir.entries().empty());
     }
 }
@@ -214,7 +214,7 @@ TEST(ProjectFile, FileThatMayNotBeWrittenIsNotReplaced)
         fs::permissions(dir.path(), fs::perms::all);  // the folder itself may be written by anyone
         const auto attempt = [&] {
             const bool refusedInAdvance = !canReplace(dir / "old.ptm");
-            const ProjectWriteStatus status = writeProjectFile(dir / "old.ptm", sampleConfiguration(), {});
+            const ProjectWriteStatus status = writeProject(dir / "old.ptm", Project{sampleConfiguration(), {}});
             return status == ProjectWriteStatus::CannotCreate && refusedInAdvance ? 0 : 1;
         };
         EXPECT_EQ(test.unprivileged ? runUnprivileged(attempt) : attempt(), 0);
@@ -232,7 +232,7 @@ TEST(ProjectFile, ReplacedFileKeepsItsPermissionBits)
         ScratchDir dir;
         putFile(dir / "old.ptm", textBytes("old"));
         fs::permissions(dir / "old.ptm", mode);
-        ASSERT_EQ(writeProjectFile(dir / "old.ptm", sampleConfiguration(), {}), ProjectWriteStatus::Ok);
+        ASSERT_EQ(writeProject(dir / "old.ptm", Project{sampleConfiguration(), {}}), ProjectWriteStatus::Ok);
         EXPECT_EQ(fileBytes(dir / "old.ptm"), serializeProject(sampleConfiguration(), {}));
         EXPECT_EQ(fs::status(dir / "old.ptm").permissions(), mode);
     }
@@ -250,7 +250,7 @@ TEST(ProjectFile, ReplacedFileKeepsItsOwnerWhenRootSaves)
     ASSERT_EQ(::chown((dir / "old.ptm").c_str(), Engineer, Engineers), 0);
     fs::permissions(dir / "old.ptm", fs::perms(0640));
 
-    ASSERT_EQ(writeProjectFile(dir / "old.ptm", sampleConfiguration(), {}), ProjectWriteStatus::Ok);
+    ASSERT_EQ(writeProject(dir / "old.ptm", Project{sampleConfiguration(), {}}), ProjectWriteStatus::Ok);
 
     struct stat info {};
     ASSERT_EQ(::stat((dir / "old.ptm").c_str(), &info), 0);
@@ -273,13 +273,13 @@ TEST(ProjectFile, WritingToAFullDeviceIsDetected)
     EXPECT_EQ(error, ENOSPC);  // the write itself failed, not only the flush
 }
 
-TEST(PlanFile, ReadRecreateAndRemove)
+TEST(PlanFile, RecreateAndRemove)
 {
     ScratchDir dir;
-    EXPECT_TRUE(readPlanFile(dir.path()).empty());  // none yet
+    EXPECT_FALSE(fs::exists(dir / "imit.snt"));  // none yet
 
     ASSERT_TRUE(recreatePlanFile(dir.path(), textBytes("first plan")));
-    EXPECT_EQ(readPlanFile(dir.path()), textBytes("first plan"));
+    EXPECT_EQ(readWholeFile(dir / "imit.snt", 1 << 20).bytes, textBytes("first plan"));
 
     ASSERT_TRUE(recreatePlanFile(dir.path(), {}));  // a project without a plan leaves an empty file
     EXPECT_TRUE(fs::exists(dir / "imit.snt"));
@@ -295,7 +295,7 @@ TEST(ProjectFile, CyrillicPathsWork)
 {
     ScratchDir dir;
     const fs::path path = dir.path() / pathFromUtf8("перекрёсток.ptm");
-    ASSERT_EQ(writeProjectFile(path, sampleConfiguration(), {}), ProjectWriteStatus::Ok);
-    EXPECT_EQ(readProjectFile(path).status, ProjectReadStatus::Ok);
+    ASSERT_EQ(writeProject(path, Project{sampleConfiguration(), {}}), ProjectWriteStatus::Ok);
+    EXPECT_EQ(readProject(path).status, ProjectReadStatus::Ok);
     EXPECT_TRUE(path.filename().u8string() == u8"перекрёсток.ptm");
 }

@@ -31,7 +31,7 @@ protected:
     {
         const QString path = projects.filePath(QString::fromUtf8(name));
         if (!QFile::exists(path))
-            EXPECT_EQ(writeProjectFile(path.toStdString(), Configuration::startValues(), {}), ProjectWriteStatus::Ok);
+            EXPECT_EQ(writeProject(path.toStdString(), Project{Configuration::startValues(), {}}), ProjectWriteStatus::Ok);
         return path;
     }
 

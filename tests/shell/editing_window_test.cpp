@@ -160,15 +160,15 @@ TEST_F(EditingWindowTest, AnIntersectionBuiltWithTheMousePassesTheCheckAndIsSave
     const QString file = dir.filePath("built.ptm");
     fileDialogs.saveAnswers = {file};
     window->menuItem(MenuCommand::SaveProjectAs)->trigger();
-    const ProjectReadResult saved = readProjectFile(pathOf(file));
+    const ProjectReadResult saved = readProject(pathOf(file));
     ASSERT_EQ(saved.status, ProjectReadStatus::Ok);
-    EXPECT_EQ(saved.config.directionKind, config().directionKind);
-    EXPECT_EQ(saved.config.directionChannels, config().directionChannels);
-    EXPECT_EQ(saved.config.directionControl, config().directionControl);
-    EXPECT_EQ(saved.config.stepTable[3][0], (StepRow{StepPhase, 10, 30, 30, 1}));
-    EXPECT_EQ(saved.config.stepSignals[3][0][0], SignalGreen);
-    EXPECT_EQ(saved.config.calendar[0][0], (CalendarEntry{30, 6, 4}));
-    EXPECT_EQ(saved.config.stepSignals[1][0][0], SignalYellowFlashing) << "program 2 follows the yellow lamp";
+    EXPECT_EQ(saved.project.config.directionKind, config().directionKind);
+    EXPECT_EQ(saved.project.config.directionChannels, config().directionChannels);
+    EXPECT_EQ(saved.project.config.directionControl, config().directionControl);
+    EXPECT_EQ(saved.project.config.stepTable[3][0], (StepRow{StepPhase, 10, 30, 30, 1}));
+    EXPECT_EQ(saved.project.config.stepSignals[3][0][0], SignalGreen);
+    EXPECT_EQ(saved.project.config.calendar[0][0], (CalendarEntry{30, 6, 4}));
+    EXPECT_EQ(saved.project.config.stepSignals[1][0][0], SignalYellowFlashing) << "program 2 follows the yellow lamp";
     EXPECT_FALSE(document.modified);
     EXPECT_TRUE(prompter.shown.empty());
 }
@@ -362,7 +362,7 @@ TEST_F(EditingWindowTest, PopupItemsAndCopyButtonsRunTheirCommandsAndUndoTakesTh
     // Opening a project clears the history.
     QTemporaryDir dir;
     const QString file = dir.filePath("other.ptm");
-    ASSERT_EQ(writeProjectFile(pathOf(file), Configuration::startValues(), {}), ProjectWriteStatus::Ok);
+    ASSERT_EQ(writeProject(pathOf(file), Project{Configuration::startValues(), {}}), ProjectWriteStatus::Ok);
     document.modified = false;
     fileDialogs.openAnswers = {file};
     window->menuItem(MenuCommand::OpenProject)->trigger();

@@ -310,7 +310,7 @@ TEST_F(MainWindowTest, OpenedProjectIsShown)
     opened.tvp2Delay = "";
     opened.calendar[0][0] = {15, 8, 5};
     opened.directionKind[0] = KindTransport;
-    ASSERT_EQ(writeProjectFile(dir / "cross5.ptm", opened, {}), ProjectWriteStatus::Ok);
+    ASSERT_EQ(writeProject(dir / "cross5.ptm", Project{opened, {}}), ProjectWriteStatus::Ok);
     ui().directionTableScroll->setValue(7);
 
     ASSERT_TRUE(window->projectCommands().openProjectAt(QString::fromStdString((dir / "cross5.ptm").string())));

@@ -70,7 +70,7 @@ protected:
     fs::path saveFile(const std::string& name, const Configuration& config, const Bytes& plan = {})
     {
         const fs::path path = work / name;
-        EXPECT_EQ(writeProjectFile(path, config, plan), ProjectWriteStatus::Ok);
+        EXPECT_EQ(writeProject(path, Project{config, plan}), ProjectWriteStatus::Ok);
         return path;
     }
 };
@@ -126,16 +126,18 @@ TEST(ProjectCommandHelpers, DelayTextsTravelAsWindows1251)
 
 TEST_F(ProjectCommandsTest, NewProjectKeepsChannelCountAndMarksModified)
 {
-    document.config = editedConfiguration();
-    document.config.tvp2Delay = "400";
+    document.project.config = editedConfiguration();
+    document.project.config.tvp2Delay = "400";
+    document.project.plan = textBytes("plan");
     document.currentFile = "/some/where/old.ptm";
     putFile(programDir / "imit.snt", textBytes("plan"));
 
     commands.newProject();  // Modified is 0: no question
+    EXPECT_TRUE(document.project.plan.empty());
 
     expectNoMessages();
-    EXPECT_TRUE(document.config == newProjectConfiguration(24));
-    EXPECT_EQ(document.config.channelCount, 24);
+    EXPECT_TRUE(document.project.config == newProjectConfiguration(24));
+    EXPECT_EQ(document.project.config.channelCount, 24);
     EXPECT_TRUE(document.modified);
     EXPECT_TRUE(document.currentFile.empty());
     EXPECT_EQ(views.titles.back(), titleFor(""));
@@ -156,7 +158,7 @@ TEST_F(ProjectCommandsTest, NewProjectKeepsChannelCountAndMarksModified)
 
 TEST_F(ProjectCommandsTest, NewProjectWithUnsavedChangesAsksAndNoKeepsEverything)
 {
-    document.config = editedConfiguration();
+    document.project.config = editedConfiguration();
     document.modified = true;
     document.currentFile = "/w/a.ptm";
     putFile(programDir / "imit.snt", textBytes("plan"));
@@ -168,14 +170,14 @@ TEST_F(ProjectCommandsTest, NewProjectWithUnsavedChangesAsksAndNoKeepsEverything
     EXPECT_EQ(prompter.shown[0].title, "Создать");
     EXPECT_EQ(prompter.shown[0].text, "Созданная  программа полностью заменит текущую!\nПродолжить?");
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
-    EXPECT_TRUE(document.config == editedConfiguration());
+    EXPECT_TRUE(document.project.config == editedConfiguration());
     EXPECT_EQ(document.currentFile, "/w/a.ptm");
     EXPECT_TRUE(fs::exists(programDir / "imit.snt"));
     EXPECT_EQ(views.replaced, 0);
 
     prompter.answers = {Answer::Yes};
     commands.newProject();
-    EXPECT_TRUE(document.config == newProjectConfiguration(24));
+    EXPECT_TRUE(document.project.config == newProjectConfiguration(24));
 }
 
 // --- Открыть and the command-line project ---------------------------------------------
@@ -197,13 +199,14 @@ TEST_F(ProjectCommandsTest, OpeningAGoodFileReplacesEverything)
     EXPECT_EQ(dialogs.openRequests[0].filter(), "Файлы |*.ptm");
     EXPECT_EQ(dialogs.openRequests[0].qtFilter(), "Файлы (*.ptm)");
     ASSERT_EQ(prompter.shown.size(), 1u);  // only the confirmation
-    EXPECT_TRUE(document.config == saved);
+    EXPECT_TRUE(document.project.config == saved);
     EXPECT_FALSE(document.modified);
     EXPECT_EQ(document.currentFile, path.string());
     EXPECT_EQ(views.titles.back(), QStringLiteral("Конфигуратор ДК 'Зенод'  -  cross5.ptm"));
     EXPECT_EQ(views.colours.back(), std::make_pair(White, Red));  // "300" is above the limit
     EXPECT_EQ(views.replaced, 1);
     EXPECT_EQ(fileBytes(programDir / "imit.snt"), textBytes("the plan"));
+    EXPECT_EQ(document.project.plan, textBytes("the plan"));
 }
 
 TEST_F(ProjectCommandsTest, CommandLineOpenOfGoodMissingAndBadFiles)
@@ -229,7 +232,7 @@ TEST_F(ProjectCommandsTest, CommandLineOpenOfGoodMissingAndBadFiles)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         Document start;
-        start.config.tvp1Delay = "7";
+        start.project.config.tvp1Delay = "7";
         start.modified = true;
         start.currentFile = "/earlier/project.ptm";
         document = start;
@@ -242,14 +245,14 @@ TEST_F(ProjectCommandsTest, CommandLineOpenOfGoodMissingAndBadFiles)
         EXPECT_EQ(opened, !test.message.has_value());
         if (!test.message) {
             expectNoMessages();
-            EXPECT_TRUE(document.config == editedConfiguration());
+            EXPECT_TRUE(document.project.config == editedConfiguration());
             EXPECT_FALSE(document.modified);
             EXPECT_EQ(document.currentFile, test.path.string());
             EXPECT_EQ(fs::file_size(programDir / "imit.snt"), 0u);  // the project had no plan
             continue;
         }
         expectWarning(*test.message);
-        EXPECT_TRUE(document.config == start.config);
+        EXPECT_TRUE(document.project.config == start.project.config);
         EXPECT_TRUE(document.modified);
         EXPECT_EQ(document.currentFile, start.currentFile);
         EXPECT_TRUE(views.titles.empty());
@@ -269,8 +272,8 @@ TEST_F(ProjectCommandsTest, CutOffFileIsLoadedWithAWarning)
     ASSERT_TRUE(commands.openProjectAt(q(work / "cut.ptm")));
 
     expectWarning(truncatedFileText());
-    EXPECT_EQ(document.config.calendar, editedConfiguration().calendar);      // before the cut
-    EXPECT_EQ(document.config.stepTable[3][0], (StepRow{0, 0, 0, 0, 0}));     // after it
+    EXPECT_EQ(document.project.config.calendar, editedConfiguration().calendar);      // before the cut
+    EXPECT_EQ(document.project.config.stepTable[3][0], (StepRow{0, 0, 0, 0, 0}));     // after it
     EXPECT_EQ(document.currentFile, (work / "cut.ptm").string());
     EXPECT_FALSE(document.modified);
     EXPECT_EQ(fs::file_size(programDir / "imit.snt"), 0u);
@@ -279,11 +282,11 @@ TEST_F(ProjectCommandsTest, CutOffFileIsLoadedWithAWarning)
 
 TEST_F(ProjectCommandsTest, OpenDialogCancelledChangesNothing)
 {
-    document.config = editedConfiguration();
+    document.project.config = editedConfiguration();
     dialogs.openAnswers = {std::nullopt};
     commands.openProject();
     expectNoMessages();
-    EXPECT_TRUE(document.config == editedConfiguration());
+    EXPECT_TRUE(document.project.config == editedConfiguration());
     EXPECT_EQ(views.replaced, 0);
 }
 
@@ -294,11 +297,13 @@ TEST_F(ProjectCommandsTest, SaveNameRulesDecideTheFileWritten)
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"plain", "plain.ptm"}, {"upper.PTM", "upper.PTM"}, {"mixed.Ptm", "mixed.Ptm"}, {"notes.txt", "notes.txt.ptm"},
     };
-    putFile(programDir / "imit.snt", textBytes("plan bytes"));
+    // The plan saved is the one in memory, whatever the folder's plan file holds.
+    putFile(programDir / "imit.snt", textBytes("a plan file of another run"));
     for (const auto& [typed, written] : cases) {
         SCOPED_TRACE(typed);
         document = Document{};
-        document.config = editedConfiguration();
+        document.project.config = editedConfiguration();
+        document.project.plan = textBytes("plan bytes");
         document.modified = true;
         dialogs.saveAnswers = {q(work / typed)};
 
@@ -318,7 +323,7 @@ TEST_F(ProjectCommandsTest, SaveNameRulesDecideTheFileWritten)
 TEST_F(ProjectCommandsTest, OverwriteNoShowsTheDialogAgainUntilCancelled)
 {
     putFile(work / "old.ptm", textBytes("precious"));
-    document.config = editedConfiguration();
+    document.project.config = editedConfiguration();
     document.modified = true;
     dialogs.saveAnswers = {q(work / "old.ptm"), q(work / "old"), std::nullopt};
     prompter.answers = {Answer::No, Answer::No};
@@ -342,7 +347,7 @@ TEST_F(ProjectCommandsTest, OverwriteNoShowsTheDialogAgainUntilCancelled)
 TEST_F(ProjectCommandsTest, OverwriteYesReplacesTheFile)
 {
     putFile(work / "old.ptm", textBytes("precious"));
-    document.config = editedConfiguration();
+    document.project.config = editedConfiguration();
     dialogs.saveAnswers = {q(work / "old.ptm")};
     prompter.answers = {Answer::Yes};
 
@@ -354,7 +359,7 @@ TEST_F(ProjectCommandsTest, SaveToCurrentFileAsksNothingButSaveAsConfirms)
 {
     const fs::path current = saveFile("current.ptm", Configuration::startValues());
     putFile(current, textBytes("changed on disk meanwhile"));
-    document.config = editedConfiguration();
+    document.project.config = editedConfiguration();
     document.currentFile = current.string();
     document.modified = true;
 
@@ -378,7 +383,7 @@ TEST_F(ProjectCommandsTest, CurrentFileWithOtherExtensionDoesNotSilentlyReplaceI
 {
     putFile(work / "notes.txt", textBytes("opened from the command line"));
     putFile(work / "notes.txt.ptm", textBytes("someone else's project"));
-    document.config = editedConfiguration();
+    document.project.config = editedConfiguration();
     document.currentFile = (work / "notes.txt").string();
 
     prompter.answers = {Answer::No};
@@ -399,7 +404,7 @@ TEST_F(ProjectCommandsTest, FailedSaveShowsTheErrorAndKeepsTheOldFileAndState)
 {
     const Bytes oldBytes = serializeProject(Configuration::startValues(), {});
     const fs::path current = saveFile("current.ptm", Configuration::startValues());
-    document.config = editedConfiguration();
+    document.project.config = editedConfiguration();
     document.currentFile = current.string();
     document.modified = true;
 
@@ -421,7 +426,7 @@ TEST_F(ProjectCommandsTest, FailedSaveShowsTheErrorAndKeepsTheOldFileAndState)
 
 TEST_F(ProjectCommandsTest, SaveIntoAMissingFolderFailsWithoutChangingState)
 {
-    document.config = editedConfiguration();
+    document.project.config = editedConfiguration();
     document.modified = true;
     dialogs.saveAnswers = {q(work / "gone" / "new")};
     EXPECT_EQ(commands.saveProjectAs(), SaveOutcome::Failed);
@@ -487,7 +492,7 @@ TEST_F(ProjectCommandsTest, ExitQuestionAndItsSave)
 TEST_F(ProjectCommandsTest, EditingADelayFieldStoresItMarksModifiedAndRecolours)
 {
     commands.delayFieldEdited(DelayField::Tvp1, "256");
-    EXPECT_EQ(document.config.tvp1Delay, "256");
+    EXPECT_EQ(document.project.config.tvp1Delay, "256");
     EXPECT_TRUE(document.modified);
     EXPECT_EQ(views.colours.back(), std::make_pair(Red, White));
 
@@ -495,16 +500,16 @@ TEST_F(ProjectCommandsTest, EditingADelayFieldStoresItMarksModifiedAndRecolours)
     EXPECT_EQ(views.colours.back(), std::make_pair(White, White));
 
     commands.delayFieldEdited(DelayField::Tvp2, "");
-    EXPECT_EQ(document.config.tvp2Delay, "");
+    EXPECT_EQ(document.project.config.tvp2Delay, "");
     EXPECT_EQ(views.colours.back(), std::make_pair(White, White));
 
     commands.delayFieldEdited(DelayField::Tvp2, "1000");
-    EXPECT_EQ(document.config.tvp1Delay, "25");
+    EXPECT_EQ(document.project.config.tvp1Delay, "25");
     EXPECT_EQ(views.colours.back(), std::make_pair(White, Red));
     EXPECT_EQ(views.colours.size(), 4u);
 
     // Each field's typing is one undo step.
     EXPECT_EQ(editor.history().size(), 2u);
     editor.undo();
-    EXPECT_EQ(document.config.tvp2Delay, "0");
+    EXPECT_EQ(document.project.config.tvp2Delay, "0");
 }

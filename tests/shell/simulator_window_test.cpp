@@ -40,6 +40,7 @@ protected:
     ScriptedPrompter prompter;
     ScriptedFileDialogs fileDialogs;
     int modifiedMarks = 0;
+    Bytes plan;  // the project's
     std::unique_ptr<SimulatorWindow> window;
 
     void SetUp() override { open(); }
@@ -47,7 +48,7 @@ protected:
     void open()
     {
         window.reset();
-        SimulatorServices services{loadedPictures(), prompter, fileDialogs, pathOf(programDir.path()),
+        SimulatorServices services{loadedPictures(), prompter, fileDialogs, pathOf(programDir.path()), plan,
                                    programDir.filePath("project.ptm"), [this] { ++modifiedMarks; }};
         window = std::make_unique<SimulatorWindow>(config, memory, std::move(services));
         window->setAttribute(Qt::WA_DeleteOnClose, false);  // the test owns it
@@ -253,8 +254,13 @@ TEST_F(SimulatorWindowTest, ClosingKeepsThePlanAndTheClockFieldsForTheNextOpenin
     window->menuItemChosen(RotateItemFirst + 1);
     ui().dateField->setDate(QDate(2030, 5, 6));
     ui().timeField->setTime(QTime(7, 8, 9));
-    closeAndReopen();
-    ASSERT_NE(window->plan().find(head), nullptr) << "restored from imit.snt";
+    window->close();
+    EXPECT_FALSE(plan.empty());
+    EXPECT_EQ(readWholeFile(pathOf(programDir.path()) / "imit.snt", 1 << 20).bytes, plan) << "the folder's copy";
+    // The next opening takes the project's plan, not the folder's file.
+    std::filesystem::remove(pathOf(programDir.path()) / "imit.snt");
+    open();
+    ASSERT_NE(window->plan().find(head), nullptr) << "restored from the project's plan";
     EXPECT_EQ(object(head).angle, 90);
     EXPECT_EQ(object(head).direction, 5);
     EXPECT_EQ(ui().dateField->date(), QDate(2030, 5, 6));
@@ -276,7 +282,7 @@ TEST_F(SimulatorGateTest, OnlyAConfigurationThatPassesTheCheckerIsSimulated)
     EXPECT_EQ(prompter.shown[0].text,
               "Моделирование невозможно.\nВ конфигурации обнаружены ошибки.\nИсправьте ошибки и повторите.");
 
-    document.config = examples::buildCrossroads();
+    document.project.config = examples::buildCrossroads();
     window->menuItem(MenuCommand::Simulator)->trigger();
     SimulatorWindow* simulator = window->simulatorWindow();
     ASSERT_NE(simulator, nullptr);
@@ -285,6 +291,7 @@ TEST_F(SimulatorGateTest, OnlyAConfigurationThatPassesTheCheckerIsSimulated)
     simulator->close();
     QApplication::processEvents();
     EXPECT_TRUE(std::filesystem::exists(programDir / "imit.snt"));
+    EXPECT_FALSE(document.project.plan.empty()) << "the plan is the project's";
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ protected:
 // request is ignored, the write goes on to its end, and the program stays.
 TEST_F(TransferButtons, ACloseRequestDuringAWriteIsIgnored)
 {
-    document.config = examples::buildCrossroads();
+    document.project.config = examples::buildCrossroads();
     document.modified = true;  // a close that got through would ask to save
     server.withEmulator([](ControllerEmulator& e) { e.addFault({FaultKind::Silence, 1, 5}); });
     QSignalSpy ends(window.get(), &MainWindow::programEnds);
@@ -156,19 +156,19 @@ TEST_F(TransferButtons, ACloseRequestDuringAWriteIsIgnored)
     EXPECT_EQ(ends.count(), 0);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(codesReceived(), (std::vector<std::uint8_t>{35, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}));
-    EXPECT_EQ(readImageFiles(folder.path()).files, encodeImages(document.config).files);
+    EXPECT_EQ(readImageFiles(folder.path()).files, encodeImages(document.project.config).files);
     EXPECT_TRUE(window->isEnabled());
 }
 
 TEST_F(TransferButtons, WriteSendsTheConfigurationAndShowsTheVerdictAndTheReport)
 {
-    document.config = examples::buildCrossroads();
+    document.project.config = examples::buildCrossroads();
     ui().errorList->setPlainText("old text");
     click(ui().writeButton);
 
     EXPECT_TRUE(watcher.shown.empty());
     EXPECT_EQ(codesReceived(), (std::vector<std::uint8_t>{35, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}));
-    const EncodedImages images = encodeImages(document.config);
+    const EncodedImages images = encodeImages(document.project.config);
     QStringList expected{QStringLiteral("Ошибок не обнаружено")};
     for (const std::string& line : compileReportLines(images.externalSize, images.internalSize))
         expected << QString::fromStdString(line);
@@ -179,7 +179,7 @@ TEST_F(TransferButtons, WriteSendsTheConfigurationAndShowsTheVerdictAndTheReport
 
 TEST_F(TransferButtons, MessagesOfAFailedWriteAppearWhileTheExchangeDialogIsOpen)
 {
-    document.config = examples::buildCrossroads();
+    document.project.config = examples::buildCrossroads();
     server.withEmulator([](ControllerEmulator& e) { e.setIdentity({1, 5, 1}); });
     click(ui().writeButton);
     ASSERT_EQ(watcher.shown.size(), 1u);
@@ -207,7 +207,7 @@ TEST_F(TransferButtons, ReadReplacesAndShowsTheConfigurationAndClearsModified)
     ASSERT_EQ(watcher.shown.size(), 1u);
     EXPECT_EQ(watcher.shown[0].title, "Читать из ДК");
     EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{true});
-    expectShowsDecoded(document.config, decodeImageSet(encodeImages(inController).files));
+    expectShowsDecoded(document.project.config, decodeImageSet(encodeImages(inController).files));
     EXPECT_FALSE(document.modified);
     EXPECT_EQ(ui().channelCountBox->currentText(), QStringLiteral("40"));
     EXPECT_EQ(ui().tvp1DelayField->text(), QStringLiteral("17"));
@@ -220,27 +220,27 @@ TEST_F(TransferButtons, YesSavesTheCurrentProjectBeforeTheRead)
     loadController(examples::buildCrossroads());
     Configuration mine = Configuration::startValues();
     mine.channelCount = 8;
-    document.config = mine;
+    document.project.config = mine;
     document.modified = true;
     document.currentFile = (folder.path() / "mine.ptm").string();
     watcher.answers = {Answer::Yes};
 
     click(ui().readButton);
 
-    const ProjectReadResult saved = readProjectFile(folder.path() / "mine.ptm");
+    const ProjectReadResult saved = readProject(folder.path() / "mine.ptm");
     ASSERT_EQ(saved.status, ProjectReadStatus::Ok);
-    EXPECT_EQ(saved.config.channelCount, 8);
-    expectShowsDecoded(document.config, decodeImageSet(encodeImages(examples::buildCrossroads()).files));
+    EXPECT_EQ(saved.project.config.channelCount, 8);
+    expectShowsDecoded(document.project.config, decodeImageSet(encodeImages(examples::buildCrossroads()).files));
     EXPECT_FALSE(document.modified);
 }
 
 TEST_F(TransferButtons, AFailedSaveKeepsTheUnsavedWorkAndSendsNothing)
 {
     loadController(examples::buildCrossroads());
-    document.config.channelCount = 8;
+    document.project.config.channelCount = 8;
     document.modified = true;
     document.currentFile = (folder.path() / "missing-folder" / "mine.ptm").string();
-    const Configuration before = document.config;
+    const Configuration before = document.project.config;
     watcher.answers = {Answer::Yes};
 
     click(ui().readButton);
@@ -248,7 +248,7 @@ TEST_F(TransferButtons, AFailedSaveKeepsTheUnsavedWorkAndSendsNothing)
     ASSERT_EQ(watcher.shown.size(), 3u);  // the question, the write error, the read not done
     EXPECT_EQ(watcher.shown[2].text, "Чтение из ДК не выполнено:\nтекущую программу сохранить не удалось.");
     EXPECT_TRUE(codesReceived().empty());
-    EXPECT_EQ(document.config, before);
+    EXPECT_EQ(document.project.config, before);
     EXPECT_TRUE(document.modified);
     EXPECT_TRUE(window->isEnabled());
 }
@@ -264,7 +264,7 @@ namespace {
 TEST_F(TransferButtons, TheExchangeDialogShowsTheProgressOfTheWriteToItsEnd)
 {
     loadController(examples::buildCrossroads());
-    document.config = examples::buildCrossroads();
+    document.project.config = examples::buildCrossroads();
     window->configurationTransfer().setOptions({});
     QString stage, line;
     int percent = -1;
@@ -289,9 +289,9 @@ TEST_F(TransferButtons, TheExchangeDialogShowsTheProgressOfTheWriteToItsEnd)
 TEST_F(TransferButtons, CompareWithTheSameConfigurationSaysTheyAreEqualAndStoresNothing)
 {
     loadController(examples::buildCrossroads());
-    document.config = examples::buildCrossroads();
+    document.project.config = examples::buildCrossroads();
     document.modified = true;
-    const Configuration before = document.config;
+    const Configuration before = document.project.config;
     window->menuItem(MenuCommand::CompareWithController)->trigger();
 
     EXPECT_TRUE(watcher.shown.empty());
@@ -301,7 +301,7 @@ TEST_F(TransferButtons, CompareWithTheSameConfigurationSaysTheyAreEqualAndStores
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Сравнение с ДК"));
     EXPECT_EQ(dialog->summaryView()->text(), QStringLiteral("Конфигурации проекта и ДК совпадают."));
     EXPECT_FALSE(dialog->list()->isVisible());
-    EXPECT_EQ(document.config, before);
+    EXPECT_EQ(document.project.config, before);
     EXPECT_TRUE(document.modified);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "no image file, no backup";
     const std::vector<std::uint8_t> codes = codesReceived();
@@ -315,14 +315,14 @@ TEST_F(TransferButtons, CompareListsTheOneChangeAndAFailureIsTold)
     Configuration inController = examples::buildCrossroads();
     inController.channelCount = 40;
     loadController(inController);
-    document.config = examples::buildCrossroads();
-    ASSERT_NE(document.config.channelCount, 40);
+    document.project.config = examples::buildCrossroads();
+    ASSERT_NE(document.project.config.channelCount, 40);
     window->menuItem(MenuCommand::CompareWithController)->trigger();
 
     DifferencesDialog* dialog = window->differencesDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(listed(*dialog),
-              QStringList{QStringLiteral("Число каналов: %1 → 40").arg(document.config.channelCount)});
+              QStringList{QStringLiteral("Число каналов: %1 → 40").arg(document.project.config.channelCount)});
     EXPECT_EQ(dialog->summaryView()->text(),
               QStringLiteral("Отличий: 1 (слева от стрелки — проект, справа — ДК)"));
 
@@ -351,7 +351,7 @@ TEST_F(TransferButtons, WithTheFrameTraceOnEachCommandLeavesItsFramesInTheTraceF
 {
     const std::filesystem::path trace = folder.path() / "trace.txt";
     EXPECT_EQ(window->traceFilePath(), trace);
-    document.config = examples::buildCrossroads();
+    document.project.config = examples::buildCrossroads();
     click(ui().writeButton);
     EXPECT_FALSE(std::filesystem::exists(trace)) << "off by default";
 

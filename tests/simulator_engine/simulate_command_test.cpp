@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SimulateCommand, RefusesAProjectTheCheckerRefuses)
 {
     const auto path = std::filesystem::path(::testing::TempDir()) / "simulate_unchecked.ptm";
-    ASSERT_EQ(writeProjectFile(path, Configuration::startValues(), {}), ProjectWriteStatus::Ok);
+    ASSERT_EQ(writeProject(path, Project{Configuration::startValues(), {}}), ProjectWriteStatus::Ok);
     const CliRun run = simulate({QString::fromStdString(path.string())});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.lines.empty());

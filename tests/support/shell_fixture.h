@@ -53,7 +53,7 @@ protected:
         window = std::make_unique<MainWindow>(document, std::move(services));
     }
 
-    Configuration& config() { return document.config; }
+    Configuration& config() { return document.project.config; }
     const MainControls& ui() const { return window->controls(); }
 
     void showTab(int index)

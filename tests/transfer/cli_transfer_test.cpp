@@ -63,7 +63,7 @@ protected:
     {
         ASSERT_TRUE(server.ready()) << server.error();
         server.start();
-        ASSERT_EQ(writeProjectFile(project, crossroads, {}), ProjectWriteStatus::Ok);
+        ASSERT_EQ(writeProject(project, Project{crossroads, {}}), ProjectWriteStatus::Ok);
     }
     QString port() const { return QString::fromStdString(server.devicePath()); }
     QString path(const std::filesystem::path& p) const { return QString::fromStdString(p.string()); }
@@ -104,9 +104,9 @@ TEST_F(CliTransfer, WritesAProjectAndReadsItBackIntoAnother)
     EXPECT_EQ(read.exitCode, 0) << read.err;
     EXPECT_EQ(read.out, "");
     EXPECT_EQ(read.err, "");
-    const ProjectReadResult saved = readProjectFile(copy);
+    const ProjectReadResult saved = readProject(copy);
     ASSERT_EQ(saved.status, ProjectReadStatus::Ok);
-    EXPECT_EQ(saved.config, decodeImageSet(images.files));
+    EXPECT_EQ(saved.project.config, decodeImageSet(images.files));
 }
 
 struct FailureCase {
@@ -126,7 +126,7 @@ class CliTransferFailure : public CliTransfer, public ::testing::WithParamInterf
 TEST_P(CliTransferFailure, ExitsWithOneAndTellsWhy)
 {
     const FailureCase& c = GetParam();
-    ASSERT_EQ(writeProjectFile(folder.path() / "empty.ptm", Configuration::startValues(), {}), ProjectWriteStatus::Ok);
+    ASSERT_EQ(writeProject(folder.path() / "empty.ptm", Project{Configuration::startValues(), {}}), ProjectWriteStatus::Ok);
     if (c.fault)
         server.withEmulator([&](ControllerEmulator& e) { e.addFault(*c.fault); });
     if (c.incompatible)
@@ -166,9 +166,9 @@ TEST_F(CliTransfer, AWriteKeepsABackupBesideTheProjectAndVerifies)
         backups.push_back(entry.path());
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_NE(write.err.find(backups[0].filename().string()), std::string::npos) << write.err;
-    const ProjectReadResult saved = readProjectFile(backups[0]);
+    const ProjectReadResult saved = readProject(backups[0]);
     ASSERT_EQ(saved.status, ProjectReadStatus::Ok);
-    EXPECT_EQ(saved.config, decodeImageSet(encodeImages(crossroads).files));
+    EXPECT_EQ(saved.project.config, decodeImageSet(encodeImages(crossroads).files));
 }
 
 // zenod-cli diff --controller reads the Controller into memory only.
@@ -182,7 +182,7 @@ TEST_F(CliTransfer, DiffWithTheControllerComparesWithWhatItHolds)
     Configuration other = crossroads;
     other.channelCount = static_cast<std::uint8_t>(crossroads.channelCount == 32 ? 48 : 32);
     const auto otherProject = folder.path() / "other.ptm";
-    ASSERT_EQ(writeProjectFile(otherProject, other, {}), ProjectWriteStatus::Ok);
+    ASSERT_EQ(writeProject(otherProject, Project{other, {}}), ProjectWriteStatus::Ok);
     const CliRun different = runCli({"diff", path(otherProject), "--controller", "--port", port()});
     EXPECT_EQ(different.exitCode, 1) << different.err;
     EXPECT_EQ(different.out, "Число каналов: " + std::to_string(other.channelCount) + " → " +

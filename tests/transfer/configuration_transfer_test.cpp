@@ -31,7 +31,7 @@ TEST_F(Write, SendsEveryImageInWriteCodeOrderInFramesOf41BytesAtOneBasedOffsets)
 {
     useCrossroads();
     document.modified = true;
-    const EncodedImages images = encodeImages(document.config);
+    const EncodedImages images = encodeImages(document.project.config);
 
     EXPECT_EQ(transfer.writeConfiguration(), TransferResult::Done);
 
@@ -94,7 +94,7 @@ TEST_F(Write, AnImageOf82BytesIsTwoFullFramesAndNothingMore)
 
 TEST_F(Write, ACheckerFailureShowsTheVerdictAndNeverOpensThePort)
 {
-    document.config = Configuration::startValues();  // no direction 1
+    document.project.config = Configuration::startValues();  // no direction 1
     EXPECT_EQ(transfer.writeConfiguration(), TransferResult::CheckFailed);
     EXPECT_EQ(errorList, std::vector<std::string>{"Установите направление"});
     ASSERT_EQ(prompter.shown.size(), 1u);
@@ -117,10 +117,10 @@ Configuration withRecords(int records)
 
 TEST_F(Write, ImagesTooLargeForTheControllerAreReportedAndNotSent)
 {
-    document.config = withRecords(1492);  // 69 + 1492 x 67 = 100033 bytes
-    ASSERT_TRUE(checkConfiguration(document.config).passed());
+    document.project.config = withRecords(1492);  // 69 + 1492 x 67 = 100033 bytes
+    ASSERT_TRUE(checkConfiguration(document.project.config).passed());
     EXPECT_EQ(transfer.writeConfiguration(), TransferResult::TooLarge);
-    EXPECT_EQ(errorList, NoErrorsAndReport(encodeImages(document.config)));
+    EXPECT_EQ(errorList, NoErrorsAndReport(encodeImages(document.project.config)));
     EXPECT_EQ(messageTexts(), std::vector<std::string>{sizeLimitMessage().text});
     EXPECT_EQ(transport.opens, 0);
     expectEndedCleanly();
@@ -144,7 +144,7 @@ TEST_F(Write, AnImageFileThatCannotBeWrittenNamesTheFileAndSendsNothing)
 TEST_F(Write, SendsTheCompiledImagesWhateverTheFolderHoldsMeanwhile)
 {
     useCrossroads();
-    const EncodedImages images = encodeImages(document.config);
+    const EncodedImages images = encodeImages(document.project.config);
     const ImageBytes stale(255, 0xEE);
     TransferHooks h = hooks();
     h.showErrorLines = [&](const std::vector<std::string>&, bool append) {
@@ -165,16 +165,16 @@ TEST_F(Write, SendsTheCompiledImagesWhateverTheFolderHoldsMeanwhile)
 TEST_F(Write, WithoutAProgramDirNothingIsWrittenToDisk)
 {
     useCrossroads();
-    const EncodedImages images = encodeImages(document.config);
+    const EncodedImages images = encodeImages(document.project.config);
     ConfigurationTransfer noFolder{document, prompter, {}, link, hooks(), plainWriteOptions()};
     EXPECT_EQ(noFolder.writeConfiguration(), TransferResult::Done);
     for (const ImageRegion& region : ImageRegions)
         EXPECT_EQ(controller.regionImage(region.writeCode), file(images.files, region.fileName)) << region.fileName;
 
-    const Configuration written = document.config;
-    document.config = Configuration::startValues();
+    const Configuration written = document.project.config;
+    document.project.config = Configuration::startValues();
     EXPECT_EQ(noFolder.readConfiguration(), TransferResult::Done);
-    EXPECT_EQ(document.config, decodeImageSet(images.files));
+    EXPECT_EQ(document.project.config, decodeImageSet(images.files));
     EXPECT_TRUE(std::filesystem::is_empty(programDir.path()));
     EXPECT_TRUE(prompter.shown.empty());
 }
@@ -197,9 +197,9 @@ using Read = TransferTest;
 TEST_F(Read, WhatWasWrittenComesBackAsTheDecodedImages)
 {
     useCrossroads();
-    const Configuration original = document.config;
+    const Configuration original = document.project.config;
     ASSERT_EQ(transfer.writeConfiguration(), TransferResult::Done);
-    document.config = Configuration::startValues();
+    document.project.config = Configuration::startValues();
     document.currentFile = "/projects/other.ptm";
     dialogsOpened = dialogsClosed = 0;
     prompter.shown.clear();
@@ -207,7 +207,7 @@ TEST_F(Read, WhatWasWrittenComesBackAsTheDecodedImages)
     EXPECT_EQ(transfer.readConfiguration(), TransferResult::Done);
 
     const EncodedImages images = encodeImages(original);
-    EXPECT_EQ(document.config, decodeImageSet(images.files));
+    EXPECT_EQ(document.project.config, decodeImageSet(images.files));
     EXPECT_EQ(imagesIn(programDir.path()), images.files);
     EXPECT_FALSE(document.modified);
     EXPECT_EQ(document.currentFile, "/projects/other.ptm");
@@ -219,8 +219,8 @@ TEST_F(Read, WhatWasWrittenComesBackAsTheDecodedImages)
 TEST_F(Read, AsksForEveryRegionInReadCodeOrderFromItsStartIn40ByteSteps)
 {
     useCrossroads();
-    loadController(document.config);
-    const std::size_t stepRecords = encodeImages(document.config).files.at("decod_programmosn.snt").size();
+    loadController(document.project.config);
+    const std::size_t stepRecords = encodeImages(document.project.config).files.at("decod_programmosn.snt").size();
 
     ASSERT_EQ(transfer.readConfiguration(), TransferResult::Done);
 
@@ -246,7 +246,7 @@ TEST_F(Read, AsksForEveryRegionInReadCodeOrderFromItsStartIn40ByteSteps)
 TEST_F(Read, StepRecordsOf100BytesAreAskedForAt0And40And80)
 {
     useCrossroads();
-    loadController(document.config);
+    loadController(document.project.config);
     Bytes directions = controller.regionImage(7);
     directions[0] = 100;
     directions[1] = directions[2] = directions[3] = 0;
@@ -281,7 +281,7 @@ TEST_P(ShortReplies, AreAskedForAgainAndNeverStored)
 {
     const ShortCase& c = GetParam();
     useCrossroads();
-    loadController(document.config);
+    loadController(document.project.config);
     const ImageSet before = imagesIn(programDir.path());
     std::set<std::uint64_t> cut;
     transport.rewriteReply = [&](const ReceivedFrame& request, const Bytes& reply) {
@@ -295,7 +295,7 @@ TEST_P(ShortReplies, AreAskedForAgainAndNeverStored)
     EXPECT_EQ(numbersOf(c.code), c.asked);
     if (c.result == TransferResult::Done) {
         EXPECT_TRUE(prompter.shown.empty());
-        EXPECT_EQ(imagesIn(programDir.path()), encodeImages(document.config).files);
+        EXPECT_EQ(imagesIn(programDir.path()), encodeImages(document.project.config).files);
     } else {
         EXPECT_EQ(messageTexts(), std::vector<std::string>{BadReplyText});
         EXPECT_EQ(imagesIn(programDir.path()), before);
@@ -335,7 +335,7 @@ TEST_F(Read, EveryRegionIncludingTheCalendarProgramsReplacesItsFileExactly)
         EXPECT_EQ(std::filesystem::file_size(programDir.path() / name), bytes.size()) << name;
         EXPECT_EQ(file(stored, name), bytes) << name;
     }
-    EXPECT_EQ(document.config.calendar, decodeImageSet(expected).calendar);
+    EXPECT_EQ(document.project.config.calendar, decodeImageSet(expected).calendar);
 }
 
 struct DamagedSizeCase {
@@ -350,11 +350,11 @@ class ReadDamagedSize : public TransferTest, public ::testing::WithParamInterfac
 TEST_P(ReadDamagedSize, EndsTheReadWithAClearErrorAndChangesNothing)
 {
     useCrossroads();
-    document.config.channelCount = 32;
+    document.project.config.channelCount = 32;
     document.modified = true;
     saveResult = ProjectSaveResult::Cancelled;
     prompter.answers = {Answer::No};
-    const Configuration before = document.config;
+    const Configuration before = document.project.config;
     loadController(examples::buildCrossroads());
     Bytes directions = controller.regionImage(7);
     std::copy(GetParam().firstFour.begin(), GetParam().firstFour.end(), directions.begin());
@@ -368,7 +368,7 @@ TEST_P(ReadDamagedSize, EndsTheReadWithAClearErrorAndChangesNothing)
     EXPECT_EQ(prompter.shown[1].text, "Выполнить команду не удалось!!!\nДК сообщил недопустимый размер программы: " +
                                           std::to_string(GetParam().size) + " байт.");
     EXPECT_TRUE(framesWithCode(33).empty());
-    EXPECT_EQ(document.config, before);
+    EXPECT_EQ(document.project.config, before);
     EXPECT_TRUE(document.modified);
     EXPECT_TRUE(imagesIn(programDir.path()).empty());
     expectEndedCleanly();
@@ -399,12 +399,12 @@ class ReadSaveQuestion : public TransferTest, public ::testing::WithParamInterfa
 TEST_P(ReadSaveQuestion, DecidesWhetherTheReadGoesOn)
 {
     const SaveCase& c = GetParam();
-    document.config = Configuration::startValues();
-    document.config.channelCount = 16;
+    document.project.config = Configuration::startValues();
+    document.project.config.channelCount = 16;
     document.modified = c.modified;
     saveResult = c.save;
     prompter.answers.assign(c.answers.begin(), c.answers.end());
-    const Configuration before = document.config;
+    const Configuration before = document.project.config;
     loadController(examples::buildCrossroads());
 
     EXPECT_EQ(transfer.readConfiguration(), c.result);
@@ -426,7 +426,7 @@ TEST_P(ReadSaveQuestion, DecidesWhetherTheReadGoesOn)
     const bool read = c.result == TransferResult::Done;
     EXPECT_EQ(controller.receivedFrames().empty(), !read);  // not even Identify when stopped
     EXPECT_EQ(transport.opens, read ? 1 : 0);
-    EXPECT_EQ(document.config == before, !read);
+    EXPECT_EQ(document.project.config == before, !read);
     EXPECT_EQ(document.modified, read ? false : c.modified);
     expectEndedCleanly();
 }
@@ -466,7 +466,7 @@ TEST_F(Read, AnImageFileThatCannotBeWrittenStopsTheReadBeforeAnythingIsAsked)
     EXPECT_EQ(prompter.shown[0].text, "Выполнить команду не удалось!!!\nНевозможно открыть файл " +
                                           (programDir.path() / "decod_Ee_bud.snt").string());
     EXPECT_EQ(transport.opens, 0);
-    EXPECT_EQ(document.config, Configuration::startValues());
+    EXPECT_EQ(document.project.config, Configuration::startValues());
     expectEndedCleanly();
 }
 
@@ -492,11 +492,11 @@ TEST_P(StoppedPartWay, EndsWithTheMessageAndLeavesTheConfigurationAlone)
 {
     const StopCase& c = GetParam();
     useCrossroads();
-    loadController(document.config);
-    document.config.calendar[6][0] = {15, 20, 5};
+    loadController(document.project.config);
+    document.project.config.calendar[6][0] = {15, 20, 5};
     document.modified = true;
     prompter.answers = {Answer::No};
-    const Configuration before = document.config;
+    const Configuration before = document.project.config;
     const ImageSet imagesBefore = imagesIn(programDir.path());
     if (c.fault.count != 0)
         controller.addFault(c.fault);
@@ -516,7 +516,7 @@ TEST_P(StoppedPartWay, EndsWithTheMessageAndLeavesTheConfigurationAlone)
     EXPECT_EQ(texts, c.messages);
     ASSERT_EQ(controller.receivedFrames().size(), c.framesReceived);
     EXPECT_EQ(controller.receivedFrames().back().code, c.lastCode);
-    EXPECT_EQ(document.config, before);
+    EXPECT_EQ(document.project.config, before);
     EXPECT_TRUE(document.modified);
     if (c.command == Command::Read) {
         EXPECT_EQ(imagesIn(programDir.path()), imagesBefore);
@@ -552,7 +552,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Read, ANewCommandDoesNotStartWhileOneIsRunning)
 {
     useCrossroads();
-    loadController(document.config);
+    loadController(document.project.config);
     std::optional<TransferResult> nested;
     transport.beforeAnswer = [&](int request) {
         if (request == 2)

@@ -66,13 +66,13 @@ TEST_P(LineFault, EndsRightOrFailsWithItsMessage)
     if (c.command == Command::Read) {
         for (const auto& [name, bytes] : images.files)
             controller.setRegionImage(static_cast<std::uint8_t>(findImageFile(name)->writeCode), bytes);
-        document.config = Configuration::startValues();
+        document.project.config = Configuration::startValues();
     } else {
-        document.config = crossroads;
+        document.project.config = crossroads;
     }
     for (const FaultRule& rule : c.faults)
         controller.addFault(rule);
-    const Configuration before = document.config;
+    const Configuration before = document.project.config;
 
     PtyServer server(controller, LineOptions{paced(), {}, {}});
     ASSERT_TRUE(server.ready()) << server.error();
@@ -95,14 +95,14 @@ TEST_P(LineFault, EndsRightOrFailsWithItsMessage)
                           images.files.at(std::string(region.fileName)))
                     << region.fileName;
         } else {
-            EXPECT_EQ(document.config, decodeImageSet(images.files));
+            EXPECT_EQ(document.project.config, decodeImageSet(images.files));
             EXPECT_EQ(readImageFiles(programDir.path()).files, images.files);
         }
     } else {
         EXPECT_EQ(result, TransferResult::LinkFailed);
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].text, c.message);
-        EXPECT_EQ(document.config, before);
+        EXPECT_EQ(document.project.config, before);
         if (c.command == Command::Read)
             EXPECT_TRUE(readImageFiles(programDir.path()).files.empty());
     }

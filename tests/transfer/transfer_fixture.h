@@ -65,7 +65,7 @@ protected:
 
     void useCrossroads()
     {
-        document.config = examples::buildCrossroads();
+        document.project.config = examples::buildCrossroads();
         document.modified = false;
     }
 

@@ -39,7 +39,7 @@ protected:
         device = server.devicePath();
         mainWindow.resize(400, 300);
         mainWindow.show();
-        document.config = examples::buildCrossroads();
+        document.project.config = examples::buildCrossroads();
     }
 
     TransferHooks hooks()
@@ -91,7 +91,7 @@ protected:
 
 TEST_F(SerialTransfer, WhatIsWrittenIsStoredAndComesBackDecoded)
 {
-    const Configuration original = document.config;
+    const Configuration original = document.project.config;
     const EncodedImages images = encodeImages(original);
 
     ASSERT_EQ(transfer.writeConfiguration(), TransferResult::Done);
@@ -112,11 +112,11 @@ TEST_F(SerialTransfer, WhatIsWrittenIsStoredAndComesBackDecoded)
                   images.files.at(std::string(region.fileName)))
             << region.fileName;
 
-    document.config = Configuration::startValues();
+    document.project.config = Configuration::startValues();
     document.modified = false;
     withController([](ControllerEmulator& e) { e.clearReceivedFrames(); });
     ASSERT_EQ(transfer.readConfiguration(), TransferResult::Done);
-    EXPECT_EQ(document.config, decodeImageSet(images.files));
+    EXPECT_EQ(document.project.config, decodeImageSet(images.files));
     EXPECT_FALSE(document.modified);
     EXPECT_EQ(readImageFiles(programDir.path()).files, images.files);
     EXPECT_TRUE(prompter.shown.empty());
@@ -130,10 +130,10 @@ TEST_F(SerialTransfer, AControllerFallingSilentEndsTheReadWithItsMessageWhileThe
         e.clearReceivedFrames();
         e.addFault({FaultKind::Silence, -1, static_cast<int>(e.answeredRequests()) + 25});
     });
-    document.config.channelCount = 24;
+    document.project.config.channelCount = 24;
     document.modified = true;
     prompter.answers = {Answer::No};
-    const Configuration before = document.config;
+    const Configuration before = document.project.config;
     const ImageSet imagesBefore = readImageFiles(programDir.path()).files;
     int ticks = 0;
     QTimer ticker;
@@ -145,7 +145,7 @@ TEST_F(SerialTransfer, AControllerFallingSilentEndsTheReadWithItsMessageWhileThe
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[1].text, NoAnswerText);
     EXPECT_EQ(frameCount(), 25u + MaxAttempts);
-    EXPECT_EQ(document.config, before);
+    EXPECT_EQ(document.project.config, before);
     EXPECT_TRUE(document.modified);
     EXPECT_EQ(readImageFiles(programDir.path()).files, imagesBefore);
     EXPECT_GE(ticks, 20);  // six silent seconds, and the timers ran all along
@@ -172,13 +172,13 @@ TEST_F(SerialTransfer, TheCancelButtonStopsAReadAndChangesNothing)
         e.clearReceivedFrames();
         e.addFault({FaultKind::Silence, -1, static_cast<int>(e.answeredRequests()) + 20});
     });
-    document.config.channelCount = 24;
-    const Configuration before = document.config;
+    document.project.config.channelCount = 24;
+    const Configuration before = document.project.config;
     cancelAfter(21);
     EXPECT_EQ(transfer.readConfiguration(), TransferResult::LinkFailed);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, CancelledText);
-    EXPECT_EQ(document.config, before);
+    EXPECT_EQ(document.project.config, before);
     EXPECT_FALSE(transport.isOpen());
 }
 

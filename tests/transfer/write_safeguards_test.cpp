@@ -72,7 +72,7 @@ TEST_F(Safeguards, AGoodWriteIsReadBackRegionByRegionAndPasses)
 {
     useCrossroads();
     useOptions(true, false);
-    const EncodedImages images = encodeImages(document.config);
+    const EncodedImages images = encodeImages(document.project.config);
 
     EXPECT_EQ(transfer.writeConfiguration(), TransferResult::Done);
 
@@ -128,7 +128,7 @@ TEST_P(VerifyWrongByte, NamesTheRegionsFileAndTheFirstDifferingByte)
 {
     useCrossroads();
     useOptions(true, false);
-    const EncodedImages images = encodeImages(document.config);
+    const EncodedImages images = encodeImages(document.project.config);
     // Requests are counted from Identify (1); the write frames follow in
     // write order.
     int before = 1;
@@ -173,21 +173,21 @@ TEST_F(Safeguards, TheBackupIsWhatAPlainReadGivesAndTheWriteThenProceeds)
 {
     loadController(examples::buildCrossroads());
     ASSERT_EQ(transfer.readConfiguration(), TransferResult::Done);
-    const Configuration present = document.config;
+    const Configuration present = document.project.config;
     const std::size_t readFrames = controller.receivedFrames().size();
     controller.clearReceivedFrames();
 
-    document.config = otherCrossroads();
-    ASSERT_TRUE(checkConfiguration(document.config).passed());
+    document.project.config = otherCrossroads();
+    ASSERT_TRUE(checkConfiguration(document.project.config).passed());
     useOptions(false, true);
     ASSERT_EQ(transfer.writeConfiguration(), TransferResult::Done);
 
     const std::filesystem::path expectedFile = backups() / "2026-12-15_09-30-05.ptm";
     EXPECT_EQ(backupFiles(), std::vector<std::filesystem::path>{expectedFile});
     EXPECT_EQ(transfer.lastBackup(), expectedFile);
-    const ProjectReadResult backup = readProjectFile(expectedFile);
+    const ProjectReadResult backup = readProject(expectedFile);
     ASSERT_EQ(backup.status, ProjectReadStatus::Ok);
-    EXPECT_EQ(backup.config, present);
+    EXPECT_EQ(backup.project.config, present);
     // The backup read is the read's requests, then comes the write.
     const auto& frames = controller.receivedFrames();
     ASSERT_GT(frames.size(), readFrames);
@@ -201,7 +201,7 @@ TEST_F(Safeguards, TheBackupIsWhatAPlainReadGivesAndTheWriteThenProceeds)
 TEST_F(Safeguards, AFailedBackupReadWritesNothing)
 {
     loadController(examples::buildCrossroads());
-    document.config = otherCrossroads();
+    document.project.config = otherCrossroads();
     useOptions(true, true);
     controller.addFault({emulator::FaultKind::Silence, -1, 3});  // Identify and two reads answered
 
@@ -262,7 +262,7 @@ TEST(BackupRotation, ASecondBackupInTheSameSecondGetsANameOfItsOwn)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->filename(), "2026-12-15_09-30-05.ptm");
     EXPECT_EQ(second->filename(), "2026-12-15_09-30-05_2.ptm");
-    EXPECT_EQ(readProjectFile(*second).config, otherCrossroads());
+    EXPECT_EQ(readProject(*second).project.config, otherCrossroads());
 }
 
 // --- Progress ----------------------------------------------------------------
@@ -297,7 +297,7 @@ void expectStages(const std::vector<TransferProgress>& progress, const std::vect
 TEST_F(Safeguards, ProgressOfAWriteWithBothSafeguardsReachesAllAndNeverMore)
 {
     loadController(examples::buildCrossroads());
-    document.config = otherCrossroads();
+    document.project.config = otherCrossroads();
     useOptions(true, true);
     ASSERT_EQ(transfer.writeConfiguration(), TransferResult::Done);
     expectStages(progress, {TransferStage::Backup, TransferStage::Write, TransferStage::Verify});
