@@ -7,7 +7,6 @@
 #include "checker/checker.h"
 #include "codec/decoder.h"
 #include "codec/encoder.h"
-#include "files/file_io.h"
 #include "link/configuration_backup.h"
 #include "link/region_transfer.h"
 #include "link/exchange_scope.h"
