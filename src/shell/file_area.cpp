@@ -1,0 +1,76 @@
+#include "shell/file_area.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+#include "shell/shell_texts.h"
+
+namespace zenod {
+
+using shelltext::qt;
+
+std::optional<QString> draggedProjectFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().front().isLocalFile())
+        return std::nullopt;
+    const QString path = data->urls().front().toLocalFile();
+    if (QFileInfo(path).suffix().compare(QStringLiteral("ptm"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return path;
+}
+
+FileArea::FileArea(Document& document, Prompter& prompter, Parts parts)
+    : commands_(document, prompter, parts.fileDialogs, parts.views, parts.programDir, parts.editor),
+      settingsFile_(parts.settingsFile)
+{
+    ProjectCommands* files = &commands_;
+    connect(&parts.items.newProject, &QAction::triggered, this, [files] { files->newProject(); });
+    connect(&parts.items.openProject, &QAction::triggered, this, [files] { files->openProject(); });
+    connect(&parts.items.saveProject, &QAction::triggered, this, [files] { files->saveProject(); });
+    connect(&parts.items.saveProjectAs, &QAction::triggered, this, [files] { files->saveProjectAs(); });
+
+    // After the items of "Файл", below a line of their own.
+    parts.fileMenu.addSeparator();
+    recentMenu_ = parts.fileMenu.addMenu(qt(shelltext::RecentProjectsMenu));
+    // A file may have gone or come back since the list was drawn.
+    connect(recentMenu_, &QMenu::aboutToShow, this, &FileArea::refreshRecentProjects);
+    recent_ = loadRecentProjects(settingsFile_);
+    refreshRecentProjects();
+}
+
+void FileArea::refreshRecentProjects()
+{
+    recentMenu_->clear();
+    int number = 0;
+    for (const QString& path : recent_.paths()) {
+        const bool present = QFileInfo(path).isFile();
+        QString caption = QStringLiteral("&%1 ").arg(++number) + QDir::toNativeSeparators(path).replace(u'&', QStringLiteral("&&"));
+        if (!present)
+            caption += qt(shelltext::MissingFileSuffix);
+        QAction* item = recentMenu_->addAction(caption);
+        item->setData(path);
+        item->setEnabled(present);
+        connect(item, &QAction::triggered, this, [this, path] { commands_.openChosenProject(path); });
+    }
+    recentMenu_->menuAction()->setEnabled(!recent_.paths().isEmpty());
+}
+
+void FileArea::projectFileUsed(const QString& path)
+{
+    recent_.add(path);
+    storeRecentProjects(recent_, settingsFile_);
+    refreshRecentProjects();
+}
+
+void FileArea::openDropped(const QString& path)
+{
+    QMetaObject::invokeMethod(this, [this, path] { commands_.openChosenProject(path); }, Qt::QueuedConnection);
+}
+
+bool FileArea::exitConfirmed() { return commands_.confirmExit() == ExitDecision::Exit; }
+
+}  // namespace zenod
