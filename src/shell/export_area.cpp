@@ -49,12 +49,13 @@ void ExportArea::exportDiagram()
 {
     const int program = document_.context.currentProgram;
     const QString number = QString::number(program + 1);
+    const QString extension = qt(shelltext::DiagramExportExtension);
     const FileDialogRequest request{
         qt(ExportDiagramTitle),
-        suggestedExportFile(document_.currentFile, u'_' + number + QStringLiteral(".png"),
-                            qt(shelltext::UnnamedDiagramStem) + number + QStringLiteral(".png")),
+        suggestedExportFile(document_.currentFile, u'_' + number + u'.' + extension,
+                            qt(shelltext::UnnamedDiagramStem) + number + u'.' + extension),
         qt(ExportDiagramFilterName), qt(ExportDiagramFilterPattern)};
-    const std::optional<QString> file = chooseExportFile(request, QStringLiteral("png"));
+    const std::optional<QString> file = chooseExportFile(request, extension);
     if (!file)
         return;
     const DiagramExport status = zenod::exportDiagram(document_.config, program, pictures_, *file);
@@ -64,11 +65,11 @@ void ExportArea::exportDiagram()
 
 void ExportArea::writeReport()
 {
+    const QString extension = qt(shelltext::ReportExtension);
     const FileDialogRequest request{
-        qt(ReportDialogTitle),
-        suggestedExportFile(document_.currentFile, QStringLiteral(".pdf"), qt(shelltext::UnnamedReportFile)),
+        qt(ReportDialogTitle), suggestedExportFile(document_.currentFile, u'.' + extension, qt(shelltext::UnnamedReportFile)),
         qt(ReportFilterName), qt(ReportFilterPattern)};
-    std::optional<QString> file = chooseExportFile(request, QStringLiteral("pdf"));
+    std::optional<QString> file = chooseExportFile(request, extension);
     if (!file)
         return;
     const ReportSource source{document_.currentFile,

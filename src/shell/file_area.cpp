@@ -24,7 +24,8 @@ std::optional<QString> draggedProjectFile(const QMimeData* data)
 }
 
 FileArea::FileArea(Document& document, Prompter& prompter, Parts parts)
-    : commands_(document, prompter, parts.fileDialogs, parts.views, parts.programDir, parts.editor),
+    : views_(parts.views, *this),
+      commands_(document, prompter, parts.fileDialogs, views_, parts.programDir, parts.editor),
       settingsFile_(parts.settingsFile)
 {
     ProjectCommands* files = &commands_;
@@ -48,7 +49,9 @@ void FileArea::refreshRecentProjects()
     int number = 0;
     for (const QString& path : recent_.paths()) {
         const bool present = QFileInfo(path).isFile();
-        QString caption = QStringLiteral("&%1 ").arg(++number) + QDir::toNativeSeparators(path).replace(u'&', QStringLiteral("&&"));
+        QString caption = qt(shelltext::RecentProjectItemPattern)
+                              .arg(QString::number(++number),
+                                   QDir::toNativeSeparators(path).replace(u'&', QStringLiteral("&&")));
         if (!present)
             caption += qt(shelltext::MissingFileSuffix);
         QAction* item = recentMenu_->addAction(caption);

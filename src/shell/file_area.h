@@ -37,6 +37,7 @@ public:
     };
     struct Parts {
         ProjectFileDialogs& fileDialogs;
+        // The window's views; a project file used goes to "Последние проекты" here.
         ProjectViews& views;
         std::filesystem::path programDir;
         // The delay fields' edits go through it, so that they can be undone.
@@ -66,6 +67,24 @@ public:
     bool exitConfirmed();
 
 private:
+    // The window's views, with the files used taken into the recent list.
+    class Views : public ProjectViews {
+    public:
+        Views(ProjectViews& window, FileArea& area) : window_(window), area_(area) {}
+        void configurationReplaced() override { window_.configurationReplaced(); }
+        void titleChanged(const QString& title) override { window_.titleChanged(title); }
+        void delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2) override
+        {
+            window_.delayFieldsRecoloured(tvp1, tvp2);
+        }
+        void projectFileUsed(const QString& path) override { area_.projectFileUsed(path); }
+
+    private:
+        ProjectViews& window_;
+        FileArea& area_;
+    };
+
+    Views views_;
     ProjectCommands commands_;
     QString settingsFile_;
     QMenu* recentMenu_ = nullptr;

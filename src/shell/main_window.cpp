@@ -275,11 +275,6 @@ void MainWindow::delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2)
     }
 }
 
-void MainWindow::projectFileUsed(const QString& path)
-{
-    files_->projectFileUsed(path);
-}
-
 void MainWindow::openHelp()
 {
     services_.launcher.openFile(QString::fromStdString((services_.programDir / "help.chm").string()));

@@ -109,7 +109,6 @@ public:
     void configurationReplaced() override;
     void titleChanged(const QString& title) override;
     void delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2) override;
-    void projectFileUsed(const QString& path) override;
 
     void openHelp();
     void openSite();

@@ -37,6 +37,8 @@ inline constexpr std::string_view HelpItem = "Справка";
 inline constexpr std::string_view SiteItem = "Сайт";
 inline constexpr std::string_view AboutItem = "О программе";
 inline constexpr std::string_view RecentProjectsMenu = "Последние проекты";
+// A recent project's item: its number (the item's key) and its path.
+inline constexpr std::string_view RecentProjectItemPattern = "&%1 %2";
 // After the path of a recent project whose file has gone.
 inline constexpr std::string_view MissingFileSuffix = " (нет файла)";
 inline constexpr std::string_view TestKeyTip = "Тест (F5)";
@@ -106,6 +108,9 @@ inline constexpr std::string_view ProjectFilterPattern = "*.ptm";
 // of the program follows the diagram's stem.
 inline constexpr std::string_view UnnamedDiagramStem = "программа_";
 inline constexpr std::string_view UnnamedReportFile = "отчёт.pdf";
+// The extension a chosen name without one gets.
+inline constexpr std::string_view DiagramExportExtension = "png";
+inline constexpr std::string_view ReportExtension = "pdf";
 
 // --- The frame-trace file -------------------------------------------------------------
 
