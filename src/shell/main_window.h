@@ -68,7 +68,7 @@ public:
         std::function<QString()> askServicePassword = nullptr;
         // The INI file of the window's settings (the safeguards of a
         // write); the program's settings store when empty.
-        QString settingsFile;
+        QString settingsFile = {};
     };
 
     static constexpr int ClientWidth = 980;
