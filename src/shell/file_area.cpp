@@ -23,6 +23,19 @@ std::optional<QString> draggedProjectFile(const QMimeData* data)
     return path;
 }
 
+FileArea::Views::Views(ProjectViews& window, FileArea& area) : window_(window), area_(area) {}
+
+void FileArea::Views::configurationReplaced() { window_.configurationReplaced(); }
+
+void FileArea::Views::titleChanged(const QString& title) { window_.titleChanged(title); }
+
+void FileArea::Views::delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2)
+{
+    window_.delayFieldsRecoloured(tvp1, tvp2);
+}
+
+void FileArea::Views::projectFileUsed(const QString& path) { area_.projectFileUsed(path); }
+
 FileArea::FileArea(Document& document, Prompter& prompter, Parts parts)
     : views_(parts.views, *this),
       commands_(document, prompter, parts.fileDialogs, views_, parts.programDir, parts.editor),

@@ -70,14 +70,11 @@ private:
     // The window's views, with the files used taken into the recent list.
     class Views : public ProjectViews {
     public:
-        Views(ProjectViews& window, FileArea& area) : window_(window), area_(area) {}
-        void configurationReplaced() override { window_.configurationReplaced(); }
-        void titleChanged(const QString& title) override { window_.titleChanged(title); }
-        void delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2) override
-        {
-            window_.delayFieldsRecoloured(tvp1, tvp2);
-        }
-        void projectFileUsed(const QString& path) override { area_.projectFileUsed(path); }
+        Views(ProjectViews& window, FileArea& area);
+        void configurationReplaced() override;
+        void titleChanged(const QString& title) override;
+        void delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2) override;
+        void projectFileUsed(const QString& path) override;
 
     private:
         ProjectViews& window_;
