@@ -43,8 +43,8 @@ QString askPasswordInDialog(QWidget* parent)
 
 }  // namespace
 
-ControllerArea::ControllerArea(Document& document, Prompter& prompter, Parts parts)
-    : document_(document), prompter_(prompter), parts_(std::move(parts)), ui_(parts_.controls)
+ControllerArea::ControllerArea(Document& document, Prompter& prompter, Wiring wiring)
+    : document_(document), prompter_(prompter), wiring_(std::move(wiring)), ui_(wiring_.controls)
 {
     buildLink();
     buildCommands();
@@ -59,8 +59,8 @@ void ControllerArea::buildLink()
 {
     linkTransport_ = std::make_unique<SerialTransport>();
     link_ = std::make_unique<Link>(*linkTransport_, prompter_, systemPortLocator());
-    exchangeHost_ = std::make_unique<ExchangeDialogHost>(&parts_.window, *link_, parts_.pictures.exchangeFrames());
-    traceFile_ = std::make_unique<LinkTraceFile>(*link_, prompter_, parts_.programDir);
+    exchangeHost_ = std::make_unique<ExchangeDialogHost>(&wiring_.window, *link_, wiring_.pictures.exchangeFrames());
+    traceFile_ = std::make_unique<LinkTraceFile>(*link_, prompter_, wiring_.programDir);
     TransferHooks hooks;
     hooks.openExchangeDialog = [this] {
         traceFile_->begin();
@@ -75,31 +75,31 @@ void ControllerArea::buildLink()
         QStringList texts;
         for (const std::string& line : lines)
             texts << QString::fromStdString(line);
-        parts_.showErrorLines(texts, append);
+        wiring_.showErrorLines(texts, append);
     };
-    hooks.saveProject = [this] { return parts_.saveProject(); };
-    hooks.configurationReplaced = [this] { parts_.configurationReplaced(); };
-    transfer_ = std::make_unique<ConfigurationTransfer>(document_, prompter_, parts_.programDir, *link_,
+    hooks.saveProject = [this] { return wiring_.saveProject(); };
+    hooks.configurationReplaced = [this] { wiring_.configurationReplaced(); };
+    transfer_ = std::make_unique<ConfigurationTransfer>(document_, prompter_, wiring_.programDir, *link_,
                                                         std::move(hooks));
-    applyWriteSafeguards(loadWriteSafeguards(parts_.settingsFile));
+    applyWriteSafeguards(loadWriteSafeguards(wiring_.settingsFile));
 }
 
 // The journal, clock, information and service commands over the same link
 // and exchange dialog.
 void ControllerArea::buildCommands()
 {
-    const ClockSource* pcClock = parts_.pcClock;
+    const ClockSource* pcClock = wiring_.pcClock;
     if (!pcClock) {
         ownPcClock_ = systemClockSource();
         pcClock = ownPcClock_.get();
     }
-    const ServicePasswordStore* passwords = parts_.servicePasswords;
+    const ServicePasswordStore* passwords = wiring_.servicePasswords;
     if (!passwords) {
         ownPasswords_ = std::make_unique<SettingsServicePasswords>();
         passwords = ownPasswords_.get();
     }
-    if (!parts_.askServicePassword)
-        parts_.askServicePassword = [this] { return askPasswordInDialog(&parts_.window); };
+    if (!wiring_.askServicePassword)
+        wiring_.askServicePassword = [this] { return askPasswordInDialog(&wiring_.window); };
     ControllerHooks hooks;
     hooks.openExchangeDialog = [this] {
         traceFile_->begin();
@@ -127,10 +127,10 @@ void ControllerArea::connectControls()
     connect(ui_.readClockButton, &QPushButton::clicked, this, [this] { commands_->readClock(); });
     connect(ui_.syncClockButton, &QPushButton::clicked, this, [this] { commands_->synchroniseClock(); });
     connect(ui_.infoButton, &QPushButton::clicked, this, [this] { commands_->showControllerInfo(); });
-    connect(&parts_.items.service, &QAction::triggered, this, &ControllerArea::runService);
-    connect(&parts_.items.compareWithController, &QAction::triggered, this, &ControllerArea::compareWithController);
+    connect(&wiring_.items.service, &QAction::triggered, this, &ControllerArea::runService);
+    connect(&wiring_.items.compareWithController, &QAction::triggered, this, &ControllerArea::compareWithController);
     for (QAction* toggle :
-         {&parts_.items.verifyAfterWrite, &parts_.items.backupBeforeWrite, &parts_.items.traceFrames}) {
+         {&wiring_.items.verifyAfterWrite, &wiring_.items.backupBeforeWrite, &wiring_.items.traceFrames}) {
         toggle->setCheckable(true);
         connect(toggle, &QAction::toggled, this, &ControllerArea::changeWriteSafeguards);
     }
@@ -169,7 +169,7 @@ void ControllerArea::saveJournal()
     const FileDialogRequest request{qt(SaveJournalTitle), QString::fromUtf8(folder.data(), qsizetype(folder.size())),
                                     qt(JournalFilterName), qt(JournalFilterPattern)};
     for (;;) {
-        const std::optional<QString> chosen = parts_.fileDialogs.chooseFileToSave(request);
+        const std::optional<QString> chosen = wiring_.fileDialogs.chooseFileToSave(request);
         if (!chosen || chosen->isEmpty())
             return;
         const std::filesystem::path file = withTextExtension(pathOf(*chosen));
@@ -184,9 +184,9 @@ void ControllerArea::saveJournal()
 
 void ControllerArea::applyWriteSafeguards(const WriteSafeguards& safeguards)
 {
-    for (const auto& [item, on] : {std::pair{&parts_.items.verifyAfterWrite, safeguards.verifyAfterWrite},
-                                   std::pair{&parts_.items.backupBeforeWrite, safeguards.backupBeforeWrite},
-                                   std::pair{&parts_.items.traceFrames, safeguards.traceFrames}}) {
+    for (const auto& [item, on] : {std::pair{&wiring_.items.verifyAfterWrite, safeguards.verifyAfterWrite},
+                                   std::pair{&wiring_.items.backupBeforeWrite, safeguards.backupBeforeWrite},
+                                   std::pair{&wiring_.items.traceFrames, safeguards.traceFrames}}) {
         const QSignalBlocker quiet(item);
         item->setChecked(on);
     }
@@ -199,10 +199,10 @@ void ControllerArea::applyWriteSafeguards(const WriteSafeguards& safeguards)
 
 void ControllerArea::changeWriteSafeguards()
 {
-    const WriteSafeguards safeguards{parts_.items.verifyAfterWrite.isChecked(),
-                                     parts_.items.backupBeforeWrite.isChecked(), parts_.items.traceFrames.isChecked()};
+    const WriteSafeguards safeguards{wiring_.items.verifyAfterWrite.isChecked(),
+                                     wiring_.items.backupBeforeWrite.isChecked(), wiring_.items.traceFrames.isChecked()};
     applyWriteSafeguards(safeguards);
-    storeWriteSafeguards(safeguards, parts_.settingsFile);
+    storeWriteSafeguards(safeguards, wiring_.settingsFile);
 }
 
 std::filesystem::path ControllerArea::traceFilePath() const { return traceFile_->path(); }
@@ -219,7 +219,7 @@ void ControllerArea::compareWithController()
         lines << QString::fromStdString(line);
     if (differences_)
         differences_->close();
-    differences_ = new DifferencesDialog(lines, &parts_.window);
+    differences_ = new DifferencesDialog(lines, &wiring_.window);
     differences_->show();
 }
 
@@ -227,14 +227,14 @@ void ControllerArea::runService()
 {
     if (busy())
         return;
-    const QString entered = parts_.askServicePassword();
+    const QString entered = wiring_.askServicePassword();
     const QByteArray utf8 = entered.toUtf8();
     commands_->runService(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
 void ControllerArea::runBootLoader()
 {
-    parts_.launcher.startProgram(QString::fromStdString((parts_.programDir / "BootLoader.exe").string()));
+    wiring_.launcher.startProgram(QString::fromStdString((wiring_.programDir / "BootLoader.exe").string()));
 }
 
 }  // namespace zenod

@@ -49,7 +49,7 @@ public:
         QAction& traceFrames;
     };
     // What the area reaches beyond the Document and the Prompter.
-    struct Parts {
+    struct Wiring {
         const Pictures& pictures;
         Launcher& launcher;
         // The parent of the exchange dialog and the differences window.
@@ -75,7 +75,7 @@ public:
         std::function<void()> configurationReplaced = nullptr;
     };
 
-    ControllerArea(Document& document, Prompter& prompter, Parts parts);
+    ControllerArea(Document& document, Prompter& prompter, Wiring wiring);
     ~ControllerArea() override;
 
     // "Записать в ДК" and "Читать из ДК" over the Controller link.
@@ -114,7 +114,7 @@ private:
 
     Document& document_;
     Prompter& prompter_;
-    Parts parts_;
+    Wiring wiring_;
     const MainControls& ui_;
     std::unique_ptr<SerialTransport> linkTransport_;
     std::unique_ptr<Link> link_;

@@ -33,8 +33,8 @@ void scrollBy(QScrollBar* bar, int notches)
 
 }  // namespace
 
-EditingArea::EditingArea(Document& document, Prompter& prompter, Parts parts)
-    : document_(document), parts_(std::move(parts)), ui_(parts_.controls), editor_(document_, prompter)
+EditingArea::EditingArea(Document& document, Prompter& prompter, Wiring wiring)
+    : document_(document), wiring_(std::move(wiring)), ui_(wiring_.controls), editor_(document_, prompter)
 {
     buildPopups();
     connectControls();
@@ -44,7 +44,7 @@ EditingArea::EditingArea(Document& document, Prompter& prompter, Parts parts)
 void EditingArea::buildPopups()
 {
     auto popup = [this](auto items) {
-        auto* menu = new QMenu(&parts_.window);
+        auto* menu = new QMenu(&wiring_.window);
         for (const auto& [item, caption] : items)
             menu->addAction(shelltext::qt(caption))->setData(numberOf(item));
         return menu;
@@ -78,8 +78,8 @@ void EditingArea::connectControls()
             [this](QPoint pos, int type) { diagramClick(pos, type, ui_.diagramView->lastPressGlobal()); });
     connect(ui_.copyProgramButton, &QPushButton::clicked, this, &EditingArea::copyProgram);
     connect(ui_.copyDayButton, &QPushButton::clicked, this, &EditingArea::copyDayPlan);
-    connect(&parts_.undoItem, &QAction::triggered, this, &EditingArea::undo);
-    connect(&parts_.redoItem, &QAction::triggered, this, &EditingArea::redo);
+    connect(&wiring_.undoItem, &QAction::triggered, this, &EditingArea::undo);
+    connect(&wiring_.redoItem, &QAction::triggered, this, &EditingArea::redo);
     connect(ui_.channelCountBox, &QComboBox::activated, this, &EditingArea::changeChannelCount);
     connect(ui_.directionTableView, &ImageView::wheelTurned, this,
             [this](int, int vertical) { scrollBy(ui_.directionTableScroll, vertical); });
@@ -133,14 +133,14 @@ void EditingArea::chooseShownProgram()
 
 void EditingArea::redrawCells()
 {
-    parts_.diagram.drawDiagramCells(document_.config, document_.context.currentProgram, ui_.stepScrollBar->value(),
+    wiring_.diagram.drawDiagramCells(document_.config, document_.context.currentProgram, ui_.stepScrollBar->value(),
                                     ui_.directionScrollBar->value());
     ui_.diagramView->refresh();
 }
 
 void EditingArea::redrawDirectionTable()
 {
-    parts_.directionTable.drawDirectionTable(document_.config, ui_.directionTableScroll->value());
+    wiring_.directionTable.drawDirectionTable(document_.config, ui_.directionTableScroll->value());
     ui_.directionTableView->refresh();
 }
 
@@ -328,7 +328,7 @@ void EditingArea::openStepProperties(QPoint globalPos)
                                                     redrawCells();
                                                 return stored;
                                             },
-                                            &parts_.window);
+                                            &wiring_.window);
     dialog->placeNearPointer(globalPos, StepPropertiesDialog::Offset);
     showEditingDialog(dialog, [this] { editor_.dialogClosed(false); });
 }
@@ -338,12 +338,12 @@ void EditingArea::openCellDialog(CellVariant variant, QPoint globalPos)
     const EditingContext& at = document_.context;
     if (editingDialog_ || !editor_.programEditable())
         return;
-    auto* dialog = new CellStateDialog(variant, at.currentDirection, at.currentStep, parts_.pictures,
+    auto* dialog = new CellStateDialog(variant, at.currentDirection, at.currentStep, wiring_.pictures,
                                        [this](SignalCode code) {
                                            editor_.setCellSignal(code);
                                            redrawCells();
                                        },
-                                       &parts_.window);
+                                       &wiring_.window);
     dialog->placeNearPointer(globalPos, cellDialogOffset(variant));
     showEditingDialog(dialog, [this] { editor_.dialogClosed(false); });
 }
@@ -352,14 +352,14 @@ void EditingArea::openDirectionKindDialog(QPoint globalPos)
 {
     if (editingDialog_)
         return;
-    auto* dialog = new DirectionKindDialog(parts_.pictures, kindChoices(document_.config),
+    auto* dialog = new DirectionKindDialog(wiring_.pictures, kindChoices(document_.config),
                                            [this](int kind) {
                                                const bool added = editor_.addDirection(kind);
                                                if (added)
                                                    redrawCells();
                                                return added;
                                            },
-                                           &parts_.window);
+                                           &wiring_.window);
     dialog->placeNearPointer(globalPos, DirectionKindDialog::Offset);
     showEditingDialog(dialog, [this] { editor_.dialogClosed(true); });
 }
@@ -373,7 +373,7 @@ void EditingArea::openDirectionCellDialog(int d, int c, QPoint globalPos)
     std::vector<int> channels = cellChannelChoices(config, d, c);
     auto* dialog = new DirectionCellDialog(
         d, c, std::move(channels), storedMonitorMode(config, d, c), monitorChoiceOffered(kind),
-        [this, d, c](const CellSettings& settings) { editor_.acceptCellSettings(d, c, settings); }, &parts_.window);
+        [this, d, c](const CellSettings& settings) { editor_.acceptCellSettings(d, c, settings); }, &wiring_.window);
     dialog->placeNearPointer(globalPos, DirectionCellDialog::Offset);
     showEditingDialog(dialog, [this] { editor_.dialogClosed(true); });
 }
@@ -392,8 +392,8 @@ void EditingArea::openAddAlarm()
                                        }
                                        return false;
                                    },
-                                   &parts_.window);
-    dialog->centreOn(&parts_.window);
+                                   &wiring_.window);
+    dialog->centreOn(&wiring_.window);
     showEditingDialog(dialog, [this] {
         editor_.dialogClosed(false);
         if (std::exchange(dayFullPending_, false))
@@ -415,8 +415,8 @@ void EditingArea::openEditAlarm()
                                    [this, day, slot](const AlarmValues& values) {
                                        return editor_.changeCalendarEntry(day, slot, values) == AlarmOutcome::Stored;
                                    },
-                                   &parts_.window);
-    dialog->centreOn(&parts_.window);
+                                   &wiring_.window);
+    dialog->centreOn(&wiring_.window);
     showEditingDialog(dialog, [this] { editor_.dialogClosed(false); });
 }
 
@@ -424,7 +424,7 @@ void EditingArea::undo()
 {
     if (editingDialog_ || !editor_.undo())
         return;
-    parts_.recolourDelayFields();
+    wiring_.recolourDelayFields();
     showDocument();
     updateUndoItems();
 }
@@ -433,7 +433,7 @@ void EditingArea::redo()
 {
     if (editingDialog_ || !editor_.redo())
         return;
-    parts_.recolourDelayFields();
+    wiring_.recolourDelayFields();
     showDocument();
     updateUndoItems();
 }
@@ -443,16 +443,16 @@ void EditingArea::afterEdit()
     refreshCalendarList();
     redrawDirectionTable();
     redrawCells();
-    parts_.window.setWindowModified(document_.modified);
+    wiring_.window.setWindowModified(document_.modified);
     updateUndoItems();
 }
 
 void EditingArea::updateUndoItems()
 {
-    parts_.undoItem.setText(QString::fromStdString(editor_.undoText()));
-    parts_.undoItem.setEnabled(editor_.history().canUndo());
-    parts_.redoItem.setText(QString::fromStdString(editor_.redoText()));
-    parts_.redoItem.setEnabled(editor_.history().canRedo());
+    wiring_.undoItem.setText(QString::fromStdString(editor_.undoText()));
+    wiring_.undoItem.setEnabled(editor_.history().canUndo());
+    wiring_.redoItem.setText(QString::fromStdString(editor_.redoText()));
+    wiring_.redoItem.setEnabled(editor_.history().canRedo());
 }
 
 void EditingArea::changeChannelCount()

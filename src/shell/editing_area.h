@@ -31,7 +31,7 @@ class EditingArea : public QObject {
     Q_OBJECT
 public:
     // What the area reaches beyond the Document.
-    struct Parts {
+    struct Wiring {
         const Pictures& pictures;
         // The window: the parent of the pop-up menus and dialogs, marked
         // modified after an edit.
@@ -47,7 +47,7 @@ public:
         std::function<void()> recolourDelayFields;
     };
 
-    EditingArea(Document& document, Prompter& prompter, Parts parts);
+    EditingArea(Document& document, Prompter& prompter, Wiring wiring);
 
     Editor& editor() { return editor_; }
     QMenu* directionPopup() const { return directionPopup_; }
@@ -105,7 +105,7 @@ private:
     int selectedCalendarSlot() const;
 
     Document& document_;
-    Parts parts_;
+    Wiring wiring_;
     const MainControls& ui_;
     Editor editor_;
     QPointer<EditingDialog> editingDialog_;

@@ -36,20 +36,20 @@ void FileArea::Views::delayFieldsRecoloured(const QColor& tvp1, const QColor& tv
 
 void FileArea::Views::projectFileUsed(const QString& path) { area_.projectFileUsed(path); }
 
-FileArea::FileArea(Document& document, Prompter& prompter, Parts parts)
-    : views_(parts.views, *this),
-      commands_(document, prompter, parts.fileDialogs, views_, parts.programDir, parts.editor),
-      settingsFile_(parts.settingsFile)
+FileArea::FileArea(Document& document, Prompter& prompter, Wiring wiring)
+    : views_(wiring.views, *this),
+      commands_(document, prompter, wiring.fileDialogs, views_, wiring.programDir, wiring.editor),
+      settingsFile_(wiring.settingsFile)
 {
     ProjectCommands* files = &commands_;
-    connect(&parts.items.newProject, &QAction::triggered, this, [files] { files->newProject(); });
-    connect(&parts.items.openProject, &QAction::triggered, this, [files] { files->openProject(); });
-    connect(&parts.items.saveProject, &QAction::triggered, this, [files] { files->saveProject(); });
-    connect(&parts.items.saveProjectAs, &QAction::triggered, this, [files] { files->saveProjectAs(); });
+    connect(&wiring.items.newProject, &QAction::triggered, this, [files] { files->newProject(); });
+    connect(&wiring.items.openProject, &QAction::triggered, this, [files] { files->openProject(); });
+    connect(&wiring.items.saveProject, &QAction::triggered, this, [files] { files->saveProject(); });
+    connect(&wiring.items.saveProjectAs, &QAction::triggered, this, [files] { files->saveProjectAs(); });
 
     // After the items of "Файл", below a line of their own.
-    parts.fileMenu.addSeparator();
-    recentMenu_ = parts.fileMenu.addMenu(qt(shelltext::RecentProjectsMenu));
+    wiring.fileMenu.addSeparator();
+    recentMenu_ = wiring.fileMenu.addMenu(qt(shelltext::RecentProjectsMenu));
     // A file may have gone or come back since the list was drawn.
     connect(recentMenu_, &QMenu::aboutToShow, this, &FileArea::refreshRecentProjects);
     recent_ = loadRecentProjects(settingsFile_);

@@ -1,5 +1,5 @@
 #pragma once
-// The "Файл" menu's part of the window: its commands over ProjectCommands,
+// The "Файл" menu's area of the window: its commands over ProjectCommands,
 // "Последние проекты", a .ptm file dropped on the window and the question
 // at exit. The recent projects and a dropped file open as "Открыть" does.
 
@@ -35,7 +35,7 @@ public:
         QAction& saveProject;
         QAction& saveProjectAs;
     };
-    struct Parts {
+    struct Wiring {
         ProjectFileDialogs& fileDialogs;
         // The window's views; a project file used goes to "Последние проекты" here.
         ProjectViews& views;
@@ -49,7 +49,7 @@ public:
         Items items;
     };
 
-    FileArea(Document& document, Prompter& prompter, Parts parts);
+    FileArea(Document& document, Prompter& prompter, Wiring wiring);
 
     // The "Файл" commands, the project on the command line and the delay fields.
     ProjectCommands& projectCommands() { return commands_; }

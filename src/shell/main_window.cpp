@@ -122,7 +122,7 @@ void MainWindow::buildMenus()
     addMenu(HelpMenu, {{C::Help, HelpItem}, {C::Site, SiteItem}, {C::About, AboutItem}}, false);
 }
 
-// Each part gets what it works on; the window keeps the glue between them.
+// Each area gets what it works on; the window keeps the glue between them.
 void MainWindow::composeAreas()
 {
     using C = MenuCommand;
@@ -137,20 +137,20 @@ void MainWindow::composeAreas()
 
     editing_ = std::make_unique<EditingArea>(
         document_, prompter,
-        EditingArea::Parts{services_.pictures, *this, ui_, diagram_, directionTable_, *menuItem(C::Undo),
+        EditingArea::Wiring{services_.pictures, *this, ui_, diagram_, directionTable_, *menuItem(C::Undo),
                            *menuItem(C::Redo), [this] { files_->projectCommands().colourDelayFields(); }});
 
     auto* fileMenu = qobject_cast<QMenu*>(menuItem(C::Exit)->parent());
     files_ = std::make_unique<FileArea>(
         document_, prompter,
-        FileArea::Parts{fileDialogs, *this, services_.programDir, editing_->editor(), services_.settingsFile,
+        FileArea::Wiring{fileDialogs, *this, services_.programDir, editing_->editor(), services_.settingsFile,
                         *fileMenu,
                         {*menuItem(C::NewProject), *menuItem(C::OpenProject), *menuItem(C::SaveProject),
                          *menuItem(C::SaveProjectAs)}});
     menuItems_[C::RecentProjects] = files_->recentProjectsMenu()->menuAction();
     files_->recentProjectsMenu()->menuAction()->setData(numberOf(C::RecentProjects));
 
-    ControllerArea::Parts link{services_.pictures, services_.launcher, *this, ui_,
+    ControllerArea::Wiring link{services_.pictures, services_.launcher, *this, ui_,
                                {*menuItem(C::Service), *menuItem(C::CompareWithController),
                                 *menuItem(C::VerifyAfterWrite), *menuItem(C::BackupBeforeWrite),
                                 *menuItem(C::TraceFrames)},
@@ -175,7 +175,7 @@ void MainWindow::composeAreas()
 
     tools_ = std::make_unique<ToolsArea>(
         document_, prompter,
-        ToolsArea::Parts{services_.pictures, *this, fileDialogs, services_.programDir,
+        ToolsArea::Wiring{services_.pictures, *this, fileDialogs, services_.programDir,
                          [this](const QStringList& lines) { showErrorLines(lines, false); },
                          [this] { return editing_->editingDialog() != nullptr; }});
     exports_ = std::make_unique<ExportArea>(document_, prompter, fileDialogs, services_.pictures);

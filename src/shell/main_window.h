@@ -1,6 +1,6 @@
 #pragma once
 // The configurator's main window: it builds the menus, the three tabs and
-// the error area, runs the redraw of the shown tab, and composes the parts
+// the error area, runs the redraw of the shown tab, and composes the areas
 // that answer the commands: the file commands, the editing, the Controller,
 // the tools and the exports.
 
@@ -87,7 +87,7 @@ public:
     // F5, the "Тест" button's key.
     QAction* testShortcut() const { return testShortcut_; }
 
-    // The window's parts.
+    // The window's areas.
     FileArea& files() { return *files_; }
     EditingArea& editing() { return *editing_; }
     ControllerArea& controller() { return *controller_; }

@@ -1,7 +1,7 @@
 #pragma once
 // Every text the configurator's window shows on its own: the menus, the
 // tabs and their captions, the pop-up menus, the buttons, the file filters
-// and the short messages of the window's parts. The words of the file
+// and the short messages of the window's areas. The words of the file
 // commands, the link, the checker and the reports live with their layers.
 
 #include <QString>
@@ -100,7 +100,7 @@ inline constexpr std::string_view SaveJournalButton = "Сохранить в ф�
 inline constexpr std::string_view ErrorsFrame = "Ошибки";
 inline constexpr std::string_view TestButton = "Тест";
 
-// --- The file dialogs of the window's parts -----------------------------------------
+// --- The file dialogs of the window's areas ------------------------------------------
 
 inline constexpr std::string_view ProjectFilterName = "Файлы ";
 inline constexpr std::string_view ProjectFilterPattern = "*.ptm";

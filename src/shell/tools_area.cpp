@@ -5,27 +5,27 @@
 
 namespace zenod {
 
-ToolsArea::ToolsArea(Document& document, Prompter& prompter, Parts parts)
-    : document_(document), prompter_(prompter), parts_(std::move(parts))
+ToolsArea::ToolsArea(Document& document, Prompter& prompter, Wiring wiring)
+    : document_(document), prompter_(prompter), wiring_(std::move(wiring))
 {
 }
 
 void ToolsArea::runTest()
 {
-    parts_.showVerdict({QString::fromStdString(checkConfiguration(document_.config).text)});
+    wiring_.showVerdict({QString::fromStdString(checkConfiguration(document_.config).text)});
 }
 
 void ToolsArea::startSimulation()
 {
-    if (simulator_ || (parts_.editingBusy && parts_.editingBusy()))
+    if (simulator_ || (wiring_.editingBusy && wiring_.editingBusy()))
         return;
     if (!checkConfiguration(document_.config).passed()) {
         prompter_.tell(std::string(WarningTitle), std::string(SimulationRefusedText), MessageIcon::Warning);
         return;
     }
-    SimulatorServices services{parts_.pictures, prompter_, parts_.fileDialogs, parts_.programDir,
+    SimulatorServices services{wiring_.pictures, prompter_, wiring_.fileDialogs, wiring_.programDir,
                                QString::fromStdString(document_.currentFile), [this] { document_.modified = true; }};
-    simulator_ = new SimulatorWindow(document_.config, simulatorMemory_, std::move(services), &parts_.window);
+    simulator_ = new SimulatorWindow(document_.config, simulatorMemory_, std::move(services), &wiring_.window);
     simulator_->show();
 }
 

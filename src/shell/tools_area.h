@@ -23,7 +23,7 @@ class Pictures;
 class ToolsArea : public QObject {
     Q_OBJECT
 public:
-    struct Parts {
+    struct Wiring {
         const Pictures& pictures;
         // The simulator window's parent.
         QWidget& window;
@@ -36,7 +36,7 @@ public:
         std::function<bool()> editingBusy;
     };
 
-    ToolsArea(Document& document, Prompter& prompter, Parts parts);
+    ToolsArea(Document& document, Prompter& prompter, Wiring wiring);
 
     // "Тест": the checker's verdict replaces the error area's text.
     void runTest();
@@ -47,7 +47,7 @@ public:
 private:
     Document& document_;
     Prompter& prompter_;
-    Parts parts_;
+    Wiring wiring_;
     SimulatorMemory simulatorMemory_;
     QPointer<SimulatorWindow> simulator_;
 };

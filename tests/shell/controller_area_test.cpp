@@ -1,4 +1,4 @@
-// The Controller's part on its own, over the third tab's controls on a bare
+// The Controller's area on its own, over the third tab's controls on a bare
 // page and menu items of its own: the safeguards of a write, the frame-trace
 // file, the journal's file and "Загрузчик". Nothing here talks to a port.
 
@@ -45,17 +45,17 @@ protected:
 
     void makeArea()
     {
-        ControllerArea::Parts parts{loadedPictures(), launcher, window, ui, {service, compare, verify, backup, trace},
+        ControllerArea::Wiring wiring{loadedPictures(), launcher, window, ui, {service, compare, verify, backup, trace},
                                     dialogs, pathOf(folder.path()), settingsFile};
-        parts.showErrorLines = [this](const QStringList& lines, bool append) {
+        wiring.showErrorLines = [this](const QStringList& lines, bool append) {
             if (!append)
                 errorLines.clear();
             errorLines << lines;
         };
-        parts.saveProject = [] { return ProjectSaveResult::Saved; };
-        parts.configurationReplaced = [] {};
-        parts.askServicePassword = [] { return QString(); };
-        area = std::make_unique<ControllerArea>(document, prompter, std::move(parts));
+        wiring.saveProject = [] { return ProjectSaveResult::Saved; };
+        wiring.configurationReplaced = [] {};
+        wiring.askServicePassword = [] { return QString(); };
+        area = std::make_unique<ControllerArea>(document, prompter, std::move(wiring));
     }
 
     WriteSafeguards checked() const { return {verify.isChecked(), backup.isChecked(), trace.isChecked()}; }

@@ -1,4 +1,4 @@
-// The editing part on its own, over the two tabs' controls on a bare page:
+// The editing area on its own, over the two tabs' controls on a bare page:
 // the calendar list and its pop-up menu, copying a day plan, the undo
 // items, and a configuration replaced as a whole.
 
@@ -44,7 +44,7 @@ protected:
         buildProgramsTab(&programsPage, ui, &diagram.image());
         area = std::make_unique<EditingArea>(
             document, prompter,
-            EditingArea::Parts{loadedPictures(), window, ui, diagram, directionTable, undoItem, redoItem,
+            EditingArea::Wiring{loadedPictures(), window, ui, diagram, directionTable, undoItem, redoItem,
                                [this] { ++recoloured; }});
         area->showDocument();
     }

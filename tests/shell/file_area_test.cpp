@@ -1,4 +1,4 @@
-// The "Файл" part of the window on its own: "Последние проекты", the file a
+// The "Файл" area of the window on its own: "Последние проекты", the file a
 // drag carries and the question at exit, over a menu of its own.
 
 #include <QAction>
@@ -48,7 +48,7 @@ protected:
     {
         area = std::make_unique<FileArea>(
             document, prompter,
-            FileArea::Parts{dialogs, views, std::filesystem::path(folder.path().toStdString()), editor, settingsFile,
+            FileArea::Wiring{dialogs, views, std::filesystem::path(folder.path().toStdString()), editor, settingsFile,
                             fileMenu, {newItem, openItem, saveItem, saveAsItem}});
     }
 
@@ -114,7 +114,7 @@ TEST_F(FileAreaTest, RecentProjectsAtTheEndOfTheFileMenuAndKeptForTheNextRun)
     QMenu otherMenu;
     QAction n, o, s, sa;
     FileArea next(document, prompter,
-                  FileArea::Parts{dialogs, views, std::filesystem::path(folder.path().toStdString()), editor,
+                  FileArea::Wiring{dialogs, views, std::filesystem::path(folder.path().toStdString()), editor,
                                   settingsFile, otherMenu, {n, o, s, sa}});
     ASSERT_EQ(next.recentProjectsMenu()->actions().size(), 2);
     EXPECT_EQ(next.recentProjectsMenu()->actions()[0]->data().toString(), b);

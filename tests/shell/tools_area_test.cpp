@@ -28,7 +28,7 @@ protected:
     std::vector<QStringList> verdicts;
     bool editing = false;
     ToolsArea area{document, prompter,
-                   ToolsArea::Parts{loadedPictures(), window, dialogs, pathOf(folder.path()),
+                   ToolsArea::Wiring{loadedPictures(), window, dialogs, pathOf(folder.path()),
                                     [this](const QStringList& lines) { verdicts.push_back(lines); },
                                     [this] { return editing; }}};
 };
