@@ -11,6 +11,7 @@
 #include "views/image_view.h"
 
 #include "shell/launcher.h"
+#include "shell/editing_area.h"
 #include "shell/main_window.h"
 #include "views/pictures/pictures.h"
 #include "support/scripted_prompter.h"
@@ -65,31 +66,31 @@ Fixture& fixture()
     return f;
 }
 
-void redrawTab(benchmark::State& state, int tab)
+void redrawTab(benchmark::State& state, MainTab tab)
 {
     Fixture& f = fixture();
-    f.window->controls().mainTabs->setCurrentIndex(tab);
+    f.window->showTab(tab);
     for (auto _ : state)
         f.window->redrawPass();
 }
 
-void BM_RedrawDirectionsTab(benchmark::State& state) { redrawTab(state, 0); }
-void BM_RedrawProgramsTab(benchmark::State& state) { redrawTab(state, 1); }
+void BM_RedrawDirectionsTab(benchmark::State& state) { redrawTab(state, MainTab::Directions); }
+void BM_RedrawProgramsTab(benchmark::State& state) { redrawTab(state, MainTab::Programs); }
 BENCHMARK(BM_RedrawDirectionsTab)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_RedrawProgramsTab)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
 // A left click at `canvas` of a grid until the dialog it opens has been
 // shown and painted; closing it is not timed.
-void clickToDialog(benchmark::State& state, int tab, ImageView* MainControls::*view, QPoint canvas)
+void clickToDialog(benchmark::State& state, MainTab tab, ImageView* MainControls::*view, QPoint canvas)
 {
     Fixture& f = fixture();
-    f.window->controls().mainTabs->setCurrentIndex(tab);
+    f.window->showTab(tab);
     f.window->redrawPass();
     ImageView* target = f.window->controls().*view;
     for (auto _ : state) {
         QTest::mouseClick(target, Qt::LeftButton, {}, target->contentsRect().topLeft() + canvas);
         QApplication::processEvents();
-        EditingDialog* dialog = f.window->editingDialog();
+        EditingDialog* dialog = f.window->editing().editingDialog();
         if (!dialog || !dialog->isVisible()) {
             state.SkipWithError("no dialog opened");
             break;
@@ -103,15 +104,15 @@ void clickToDialog(benchmark::State& state, int tab, ImageView* MainControls::*v
 
 void BM_ClickToStepDialog(benchmark::State& state)
 {
-    clickToDialog(state, 1, &MainControls::diagramView, {63 * 2 + 30, 40});
+    clickToDialog(state, MainTab::Programs, &MainControls::diagramView, {63 * 2 + 30, 40});
 }
 void BM_ClickToCellDialog(benchmark::State& state)
 {
-    clickToDialog(state, 1, &MainControls::diagramView, {63 * 2 + 30, 33 * 3 + 15});
+    clickToDialog(state, MainTab::Programs, &MainControls::diagramView, {63 * 2 + 30, 33 * 3 + 15});
 }
 void BM_ClickToDirectionCellDialog(benchmark::State& state)
 {
-    clickToDialog(state, 0, &MainControls::directionTableView, {63 + 15, 33 + 15});
+    clickToDialog(state, MainTab::Directions, &MainControls::directionTableView, {63 + 15, 33 + 15});
 }
 BENCHMARK(BM_ClickToStepDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickToCellDialog)->Unit(benchmark::kMillisecond);

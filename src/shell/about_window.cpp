@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "shell/shell_texts.h"
+
 namespace zenod {
 
 namespace {
@@ -16,7 +18,7 @@ AboutWindow::AboutWindow(const QImage& logo, const QStringList& contactLines, QW
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setWindowTitle(QStringLiteral("О программе..."));
+    setWindowTitle(shelltext::qt(shelltext::AboutTitle));
     setFixedSize(390, 290);
 
     auto* picture = new QLabel(this);
@@ -30,15 +32,15 @@ AboutWindow::AboutWindow(const QImage& logo, const QStringList& contactLines, QW
     palette.setColor(QPalette::Base, Qt::black);
     palette.setColor(QPalette::Text, QColor(255, 255, 0));
     text_->setPalette(palette);
-    QStringList lines{QStringLiteral("Программа: Конфигуратор 'Зенод'"), QStringLiteral("Версия: 1.02"),
-                      QStringLiteral("Класс : ") + QString::number(CompatibilityClass)};
+    QStringList lines{shelltext::qt(shelltext::AboutProgramLine), shelltext::qt(shelltext::AboutVersionLine),
+                      shelltext::qt(shelltext::AboutClassPrefix) + QString::number(CompatibilityClass)};
     // A contact line the build leaves empty is left out, not shown blank.
     for (const QString& line : contactLines)
         if (!line.trimmed().isEmpty())
             lines << line;
     text_->setPlainText(lines.join(QLatin1Char('\n')));
 
-    auto* ok = new QPushButton(QStringLiteral("Ок"), this);
+    auto* ok = new QPushButton(shelltext::qt(shelltext::AboutOkButton), this);
     ok->setGeometry(156, 250, 78, 30);
     connect(ok, &QPushButton::clicked, this, &QDialog::close);
 

@@ -19,7 +19,7 @@ void LinkTraceFile::begin()
     file_.open(path(), std::ios::binary | std::ios::trunc);
     if (!file_) {
         const std::u8string name = path().u8string();
-        prompter_.tell(std::string(WarningTitle), std::string(LinkTraceNotWrittenText) + std::string(name.begin(), name.end()),
+        prompter_.tell(std::string(WarningTitle), std::string(shelltext::LinkTraceNotWrittenText) + std::string(name.begin(), name.end()),
                        MessageIcon::Warning);
         return;
     }

@@ -10,12 +10,11 @@
 
 #include "link/link.h"
 #include "model/prompter.h"
+#include "shell/shell_texts.h"
 
 namespace zenod {
 
 inline constexpr std::string_view LinkTraceFileName = "trace.txt";
-inline constexpr std::string_view LinkTraceNotWrittenText =
-    "Журнал кадров обмена не ведётся: не удалось создать файл ";
 
 class LinkTraceFile {
 public:

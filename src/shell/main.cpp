@@ -9,6 +9,7 @@
 
 #include "files/qt_path.h"
 #include "shell/launcher.h"
+#include "shell/file_area.h"
 #include "shell/main_window.h"
 #include "views/pictures/pictures.h"
 #include "shell/platform/program_dir.h"
@@ -69,7 +70,7 @@ int main(int argc, char** argv)
     zenod::removePlanFile(programDir);
 
     if (const QString project = QCoreApplication::arguments().value(1); !project.isEmpty())
-        window.projectCommands().openProjectAt(project);
+        window.files().projectCommands().openProjectAt(project);
 
     window.startRedrawLoop();
     app.exec();

@@ -8,6 +8,7 @@
 #include "checker/delay_value.h"
 #include "files/qt_path.h"
 #include "project/project_file.h"
+#include "shell/shell_texts.h"
 
 namespace zenod {
 
@@ -210,8 +211,8 @@ bool ProjectCommands::confirm(std::string_view title, std::string text)
 
 FileDialogRequest ProjectCommands::dialogRequest(std::string_view title) const
 {
-    return {fromUtf8(title), QString::fromStdString(document_.currentFile), QStringLiteral("Файлы "),
-            QStringLiteral("*.ptm")};
+    return {fromUtf8(title), QString::fromStdString(document_.currentFile), shelltext::qt(shelltext::ProjectFilterName),
+            shelltext::qt(shelltext::ProjectFilterPattern)};
 }
 
 void ProjectCommands::warn(std::string_view text)

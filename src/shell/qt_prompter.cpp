@@ -8,6 +8,8 @@
 #include <QTranslator>
 #include <utility>
 
+#include "shell/shell_texts.h"
+
 namespace zenod {
 namespace {
 
@@ -24,18 +26,18 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
 }
 
 // The buttons' own texts, so that they do not depend on Qt's translations.
-constexpr std::pair<QMessageBox::StandardButton, const char*> ButtonTexts[] = {
-    {QMessageBox::Ok, "ОК"},
-    {QMessageBox::Yes, "Да"},
-    {QMessageBox::No, "Нет"},
-    {QMessageBox::Cancel, "Отмена"},
+constexpr std::pair<QMessageBox::StandardButton, std::string_view> ButtonTexts[] = {
+    {QMessageBox::Ok, shelltext::MessageOkButton},
+    {QMessageBox::Yes, shelltext::MessageYesButton},
+    {QMessageBox::No, shelltext::MessageNoButton},
+    {QMessageBox::Cancel, shelltext::MessageCancelButton},
 };
 
 void nameButtons(QMessageBox& box)
 {
     for (const auto& [which, text] : ButtonTexts)
         if (QAbstractButton* button = box.button(which))
-            button->setText(QString::fromUtf8(text));
+            button->setText(shelltext::qt(text));
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ protected:
 
     QStringList recentCaptions() const
     {
-        window->refreshRecentProjects();
+        window->files().refreshRecentProjects();
         QStringList result;
-        for (const QAction* item : window->recentProjectsMenu()->actions())
+        for (const QAction* item : window->files().recentProjectsMenu()->actions())
             result << (item->isEnabled() ? QString() : QStringLiteral("(off) ")) + item->text();
         return result;
     }
@@ -92,15 +92,15 @@ TEST_F(DesktopConventions, RecentProjectsFollowOpensAndSavesAcrossRuns)
 {
     EXPECT_FALSE(window->menuItem(MenuCommand::RecentProjects)->isEnabled());  // nothing yet
     const QString a = project("a.ptm"), b = project("b & c.ptm"), saved = projects.filePath("saved.ptm");
-    ASSERT_TRUE(window->projectCommands().openProjectAt(a));
+    ASSERT_TRUE(window->files().projectCommands().openProjectAt(a));
     fileDialogs.saveAnswers = {projects.filePath("saved")};
     window->menuItem(MenuCommand::SaveProjectAs)->trigger();
-    ASSERT_TRUE(window->projectCommands().openProjectAt(b));
-    ASSERT_TRUE(window->projectCommands().openProjectAt(projects.path() + "//./a.ptm"));  // a again
+    ASSERT_TRUE(window->files().projectCommands().openProjectAt(b));
+    ASSERT_TRUE(window->files().projectCommands().openProjectAt(projects.path() + "//./a.ptm"));  // a again
     const QStringList expected{"&1 " + a, "&2 " + projects.filePath("b && c.ptm"), "&3 " + saved};
     EXPECT_EQ(recentCaptions(), expected);
-    EXPECT_EQ(window->recentProjectsMenu()->actions()[1]->data().toString(), b);
-    EXPECT_FALSE(window->projectCommands().openProjectAt(projects.filePath("none.ptm")));  // a failed open
+    EXPECT_EQ(window->files().recentProjectsMenu()->actions()[1]->data().toString(), b);
+    EXPECT_FALSE(window->files().projectCommands().openProjectAt(projects.filePath("none.ptm")));  // a failed open
     EXPECT_EQ(recentCaptions(), expected);
 
     makeWindow();  // the next run
@@ -115,9 +115,9 @@ TEST_F(DesktopConventions, RecentProjectsFollowOpensAndSavesAcrossRuns)
 TEST_F(DesktopConventions, ARecentOrDroppedProjectOpensWithTheQuestionsOfOpen)
 {
     const QString chosen = project("Перекрёсток.PTM");
-    ASSERT_TRUE(window->projectCommands().openProjectAt(chosen));
+    ASSERT_TRUE(window->files().projectCommands().openProjectAt(chosen));
     const std::pair<const char*, std::function<void()>> ways[] = {
-        {"recent", [&] { window->recentProjectsMenu()->actions().front()->trigger(); }},
+        {"recent", [&] { window->files().recentProjectsMenu()->actions().front()->trigger(); }},
         {"drop", [&] {
              std::unique_ptr<QMimeData> data(filesDragged({QUrl::fromLocalFile(chosen).toString()}));
              QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);

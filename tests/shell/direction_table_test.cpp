@@ -36,7 +36,7 @@ TEST_F(DirectionTableTest, NewTransportDirectionAndUnusedCells)
     config().directionKind[0] = KindTransport;
     config().directionChannels[0] = {62, 61, 60, 0, 17, 0, 9};
     config().directionControl[0] = {MonitorCurrent, MonitorOff, MonitorVoltage, 0, 0, 0, 0};
-    showTab(0);
+    showTab(MainTab::Directions);
     EXPECT_EQ(config().directionChannels[0], (std::array<std::uint8_t, 7>{62, 61, 60, 0, 0, 0, 0}));
     EXPECT_TRUE(cellShows(0, 0, pictures().monitorCell(MonitorCurrent)));
     EXPECT_TRUE(cellShows(0, 1, pictures().monitorCell(MonitorOff)));
@@ -57,7 +57,7 @@ TEST_F(DirectionTableTest, KindsWithoutCellsKeepTheirChannels)
     config().directionChannels[0] = {1, 2, 3, 4, 5, 6, 7};
     config().directionChannels[1] = {1, 2, 3, 4, 5, 6, 7};
     config().directionControl[1] = {3, 4, 255, 0, 0, 0, 0};
-    showTab(0);
+    showTab(MainTab::Directions);
     EXPECT_EQ(config().directionChannels[0], (std::array<std::uint8_t, 7>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(config().directionChannels[1], (std::array<std::uint8_t, 7>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_TRUE(showsPicture(canvas(), {0, rowY(1)}, pictures().directionLabel(KindNone)));
@@ -69,7 +69,7 @@ TEST_F(DirectionTableTest, RowsBeyondTheTableAreGrey)
 {
     config().directionKind[62] = KindSectionGreen;
     ui().directionTableScroll->setValue(60);
-    showTab(0);
+    showTab(MainTab::Directions);
     EXPECT_FALSE(showsPicture(canvas(), {0, rowY(2)}, pictures().directionLabel(KindSectionGreen)))
         << "numbered";
     for (int row = 3; row <= 9; ++row) {
@@ -106,10 +106,10 @@ TEST_F(DirectionTableTest, HitTest)
 TEST_F(DirectionTableTest, RightClickOnADirectionShowsItsPopup)
 {
     config().directionKind[0] = KindTransport;
-    window->directionTableClick({10, 70}, 1, {});  // empty row: nothing
-    EXPECT_EQ(window->popupContext(), PopupContext::None);
-    window->directionTableClick({10, 40}, 1, {});
-    EXPECT_EQ(window->popupContext(), PopupContext::Direction);
+    window->editing().directionTableClick({10, 70}, 1, {});  // empty row: nothing
+    EXPECT_EQ(window->editing().popupContext(), PopupContext::None);
+    window->editing().directionTableClick({10, 40}, 1, {});
+    EXPECT_EQ(window->editing().popupContext(), PopupContext::Direction);
     EXPECT_EQ(document.context.currentDirection, 0);
-    window->directionPopup()->close();
+    window->editing().directionPopup()->close();
 }

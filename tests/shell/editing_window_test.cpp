@@ -67,19 +67,19 @@ public:
     template <class D>
     D* dialog()
     {
-        return qobject_cast<D*>(window->editingDialog());
+        return qobject_cast<D*>(window->editing().editingDialog());
     }
     void cancelOpenDialog()
     {
-        EditingDialog* open = window->editingDialog();
+        EditingDialog* open = window->editing().editingDialog();
         ASSERT_NE(open, nullptr);
         open->reject();
         QApplication::processEvents();
-        EXPECT_EQ(window->editingDialog(), nullptr);
+        EXPECT_EQ(window->editing().editingDialog(), nullptr);
     }
     void addDirection(int d, int buttonIndex)
     {
-        showTab(0);
+        showTab(MainTab::Directions);
         clickTableLabel(d);
         auto* kinds = dialog<DirectionKindDialog>();
         ASSERT_NE(kinds, nullptr) << "row " << d;
@@ -94,7 +94,7 @@ TEST_F(EditingWindowTest, AnIntersectionBuiltWithTheMousePassesTheCheckAndIsSave
     ui().channelCountBox->setCurrentIndex(1);
     // A transport and a pedestrian direction, appended one after the other.
     addDirection(0, 0);
-    ASSERT_EQ(window->editingDialog(), nullptr);
+    ASSERT_EQ(window->editing().editingDialog(), nullptr);
     addDirection(1, 1);
     EXPECT_EQ(config().directionKind[0], KindTransport);
     EXPECT_EQ(config().directionKind[1], KindPedestrian);
@@ -113,7 +113,7 @@ TEST_F(EditingWindowTest, AnIntersectionBuiltWithTheMousePassesTheCheckAndIsSave
     EXPECT_EQ(config().directionControl[1][CellGreen], MonitorCurrent);
 
     // Program 4, step 1: a phase of 10..30 s.
-    showTab(1);
+    showTab(MainTab::Programs);
     ASSERT_EQ(document.context.currentProgram, 3);
     clickStepHeader(0);
     auto* step = dialog<StepPropertiesDialog>();
@@ -140,9 +140,9 @@ TEST_F(EditingWindowTest, AnIntersectionBuiltWithTheMousePassesTheCheckAndIsSave
     EXPECT_EQ(window->diagramImage().pixelColor(Cell + 30, Row * 3 + 15), QColor(0, 255, 0)) << "green at once";
 
     // Monday 06:30: program 4.
-    showTab(0);
+    showTab(MainTab::Directions);
     ui().weekdayTabs->setCurrentIndex(0);
-    window->calendarPopupChosen(numberOf(CalendarPopupItem::Add));
+    window->editing().calendarPopupChosen(numberOf(CalendarPopupItem::Add));
     auto* alarm = dialog<AlarmDialog>();
     ASSERT_NE(alarm, nullptr);
     alarm->hourList()->setCurrentIndex(6);
@@ -226,9 +226,9 @@ TEST_F(EditingWindowTest, ClicksOpenTheDialogTheirPlaceAndKindsCallFor)
         config().stepTable[3][1] = {StepPedCall1, 5, 10, 0, 0};
         regenerateFixedPrograms(config());
         ui().programBox->setCurrentIndex(c.program);
-        showTab(1);
+        showTab(MainTab::Programs);
         c.click(*this);
-        EditingDialog* open = window->editingDialog();
+        EditingDialog* open = window->editing().editingDialog();
         switch (c.opens) {
         case Opens::Nothing: EXPECT_EQ(open, nullptr); break;
         case Opens::Step: EXPECT_NE(qobject_cast<StepPropertiesDialog*>(open), nullptr); break;
@@ -242,24 +242,24 @@ TEST_F(EditingWindowTest, ClicksOpenTheDialogTheirPlaceAndKindsCallFor)
         }
         case Opens::DirectionPopup:
             EXPECT_EQ(open, nullptr);
-            EXPECT_EQ(window->popupContext(), PopupContext::Direction);
-            EXPECT_TRUE(window->directionPopup()->isVisible());
+            EXPECT_EQ(window->editing().popupContext(), PopupContext::Direction);
+            EXPECT_TRUE(window->editing().directionPopup()->isVisible());
             break;
         case Opens::StepPopup:
             EXPECT_EQ(open, nullptr);
-            EXPECT_EQ(window->popupContext(), PopupContext::Step);
-            EXPECT_TRUE(window->stepPopup()->isVisible());
+            EXPECT_EQ(window->editing().popupContext(), PopupContext::Step);
+            EXPECT_TRUE(window->editing().stepPopup()->isVisible());
             break;
         }
         if (c.opens != Opens::DirectionPopup && c.opens != Opens::StepPopup)
-            EXPECT_EQ(window->popupContext(), PopupContext::None);
-        window->directionPopup()->close();
-        window->stepPopup()->close();
+            EXPECT_EQ(window->editing().popupContext(), PopupContext::None);
+        window->editing().directionPopup()->close();
+        window->editing().stepPopup()->close();
         if (open) {
             // One at a time: another click opens no second dialog.
             EXPECT_TRUE(open->isModal());
             c.click(*this);
-            EXPECT_EQ(window->editingDialog(), open);
+            EXPECT_EQ(window->editing().editingDialog(), open);
             open->reject();
             QApplication::processEvents();
         }
@@ -268,7 +268,7 @@ TEST_F(EditingWindowTest, ClicksOpenTheDialogTheirPlaceAndKindsCallFor)
 
 TEST_F(EditingWindowTest, ADialogOpensAtThePointerMinusItsOffset)
 {
-    showTab(1);
+    showTab(MainTab::Programs);
     QTest::mouseClick(ui().diagramView, Qt::LeftButton, {}, ui().diagramView->contentsRect().topLeft() + QPoint(300, 40));
     auto* step = dialog<StepPropertiesDialog>();
     ASSERT_NE(step, nullptr);
@@ -281,7 +281,7 @@ TEST_F(EditingWindowTest, ClosingADialogWithCancelMarksModifiedAndAddsNoUndoStep
 {
     config().directionKind[0] = KindTransport;
     config().directionChannels[0] = {1, 0, 3, 0, 0, 0, 0};
-    showTab(0);
+    showTab(MainTab::Directions);
     clickTableLabel(1);
     ASSERT_NE(dialog<DirectionKindDialog>(), nullptr);
     cancelOpenDialog();
@@ -293,7 +293,7 @@ TEST_F(EditingWindowTest, ClosingADialogWithCancelMarksModifiedAndAddsNoUndoStep
 
 TEST_F(EditingWindowTest, StepPropertiesStayOpenWhileTheirValuesAreRefused)
 {
-    showTab(1);
+    showTab(MainTab::Programs);
     clickStepHeader(0);
     auto* step = dialog<StepPropertiesDialog>();
     ASSERT_NE(step, nullptr);
@@ -301,7 +301,7 @@ TEST_F(EditingWindowTest, StepPropertiesStayOpenWhileTheirValuesAreRefused)
     step->tminField()->setText("0");
     step->tmainField()->setText("300");
     step->okButton()->click();
-    EXPECT_EQ(window->editingDialog(), step);
+    EXPECT_EQ(window->editing().editingDialog(), step);
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[0].text, "Т осн. не может превышать 255 сек\n");
     EXPECT_EQ(prompter.shown[1].text, "Т мин. не может быть 0 сек\n");
@@ -317,20 +317,20 @@ TEST_F(EditingWindowTest, PopupItemsAndCopyButtonsRunTheirCommandsAndUndoTakesTh
     config().directionKind[0] = KindTransport;
     config().directionKind[1] = KindPedestrian;
     config().calendar[0][0] = {0, 7, 4};
-    window->showDocument();
-    showTab(0);
-    showTab(1);  // the redraw keeps the derived values current
+    window->editing().showDocument();
+    showTab(MainTab::Directions);
+    showTab(MainTab::Programs);  // the redraw keeps the derived values current
     const Configuration start = config();
 
     clickStepHeader(1, Qt::RightButton);
-    window->stepPopup()->close();
-    window->stepPopupChosen(numberOf(StepPopupItem::Delete));
+    window->editing().stepPopup()->close();
+    window->editing().stepPopupChosen(numberOf(StepPopupItem::Delete));
     EXPECT_EQ(config().stepTable[3][1][FieldTmain], 12);
     EXPECT_EQ(window->menuItem(MenuCommand::Undo)->text(), "Отменить: удаление такта");
 
     clickDiagramLabel(0, Qt::RightButton);
-    window->directionPopup()->close();
-    window->directionPopupChosen(numberOf(DirectionPopupItem::DeleteDirection));
+    window->editing().directionPopup()->close();
+    window->editing().directionPopupChosen(numberOf(DirectionPopupItem::DeleteDirection));
     EXPECT_EQ(config().directionKind[0], KindPedestrian);
 
     ui().programBox->setCurrentIndex(6);
@@ -338,7 +338,7 @@ TEST_F(EditingWindowTest, PopupItemsAndCopyButtonsRunTheirCommandsAndUndoTakesTh
     ui().copyProgramButton->click();
     EXPECT_EQ(config().stepTable[6], config().stepTable[3]);
 
-    showTab(0);
+    showTab(MainTab::Directions);
     ui().weekdayTabs->setCurrentIndex(3);
     ui().copyDayBox->setCurrentIndex(0);
     ui().copyDayButton->click();
@@ -372,7 +372,7 @@ TEST_F(EditingWindowTest, PopupItemsAndCopyButtonsRunTheirCommandsAndUndoTakesTh
 
 TEST_F(EditingWindowTest, AChannelCountAnsweredNoShowsTheOldCountAgain)
 {
-    showTab(0);
+    showTab(MainTab::Directions);
     prompter.answers = {Answer::No};
     ui().channelCountBox->setCurrentIndex(1);
     emit ui().channelCountBox->activated(1);
@@ -390,9 +390,9 @@ TEST_F(EditingWindowTest, AFullDayClosesTheAddDialogBeforeItsMessage)
 {
     for (int slot = 0; slot < SlotCount; ++slot)
         config().calendar[0][slot] = {0, static_cast<std::uint8_t>(slot), 4};
-    showTab(0);
+    showTab(MainTab::Directions);
     ui().weekdayTabs->setCurrentIndex(0);
-    window->calendarPopupChosen(numberOf(CalendarPopupItem::Add));
+    window->editing().calendarPopupChosen(numberOf(CalendarPopupItem::Add));
     auto* alarm = dialog<AlarmDialog>();
     ASSERT_NE(alarm, nullptr);
     QPointer<AlarmDialog> watched = alarm;
@@ -403,14 +403,14 @@ TEST_F(EditingWindowTest, AFullDayClosesTheAddDialogBeforeItsMessage)
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, "Список переполнен.\nНет места для новой записи.");
     EXPECT_FALSE(openAtMessage);
-    EXPECT_EQ(window->editingDialog(), nullptr);
+    EXPECT_EQ(window->editing().editingDialog(), nullptr);
 
     // "Редактировать" needs a row in use.
     ui().calendarList->clearSelection();
-    window->calendarPopupChosen(numberOf(CalendarPopupItem::Edit));
-    EXPECT_EQ(window->editingDialog(), nullptr);
+    window->editing().calendarPopupChosen(numberOf(CalendarPopupItem::Edit));
+    EXPECT_EQ(window->editing().editingDialog(), nullptr);
     ui().calendarList->topLevelItem(5)->setSelected(true);
-    window->calendarPopupChosen(numberOf(CalendarPopupItem::Edit));
+    window->editing().calendarPopupChosen(numberOf(CalendarPopupItem::Edit));
     auto* edit = dialog<AlarmDialog>();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->values().hour, 5);

@@ -80,11 +80,11 @@ TEST_F(MainWindowTest, WindowMenusAndPopups)
     EXPECT_EQ(window->menuItem(MenuCommand::Redo)->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
 
-    EXPECT_EQ(captions(window->directionPopup()),
+    EXPECT_EQ(captions(window->editing().directionPopup()),
               (QStringList{"1 Удалить направление", "3 Сбросить все номера каналов", "2 Отмена"}));
-    EXPECT_EQ(captions(window->stepPopup()),
+    EXPECT_EQ(captions(window->editing().stepPopup()),
               (QStringList{"1 Вставить до", "2 Вставить после", "3 Удалить", "5 Удалить все", "4 Отмена"}));
-    EXPECT_EQ(captions(window->calendarPopup()),
+    EXPECT_EQ(captions(window->editing().calendarPopup()),
               (QStringList{"1 Добавить", "2 Редактировать", "3 Удалить", "4 Отмена"}));
 }
 
@@ -97,13 +97,13 @@ TEST_F(MainWindowTest, TheWriteSafeguardsAreOnByDefaultAndTheirCheckBoxesPersist
     ASSERT_TRUE(verify->isCheckable() && backup->isCheckable());
     EXPECT_TRUE(verify->isChecked());
     EXPECT_TRUE(backup->isChecked());
-    EXPECT_TRUE(window->configurationTransfer().options().verifyAfterWrite);
-    EXPECT_TRUE(window->configurationTransfer().options().backupBeforeWrite);
+    EXPECT_TRUE(window->controller().configurationTransfer().options().verifyAfterWrite);
+    EXPECT_TRUE(window->controller().configurationTransfer().options().backupBeforeWrite);
 
     verify->trigger();
 
-    EXPECT_FALSE(window->configurationTransfer().options().verifyAfterWrite);
-    EXPECT_TRUE(window->configurationTransfer().options().backupBeforeWrite);
+    EXPECT_FALSE(window->controller().configurationTransfer().options().verifyAfterWrite);
+    EXPECT_TRUE(window->controller().configurationTransfer().options().backupBeforeWrite);
     EXPECT_EQ(loadWriteSafeguards(settingsFile), (WriteSafeguards{false, true}));
 
     backup->trigger();
@@ -111,8 +111,8 @@ TEST_F(MainWindowTest, TheWriteSafeguardsAreOnByDefaultAndTheirCheckBoxesPersist
     makeWindow();
     EXPECT_TRUE(window->menuItem(MenuCommand::VerifyAfterWrite)->isChecked());
     EXPECT_FALSE(window->menuItem(MenuCommand::BackupBeforeWrite)->isChecked());
-    EXPECT_TRUE(window->configurationTransfer().options().verifyAfterWrite);
-    EXPECT_FALSE(window->configurationTransfer().options().backupBeforeWrite);
+    EXPECT_TRUE(window->controller().configurationTransfer().options().verifyAfterWrite);
+    EXPECT_FALSE(window->controller().configurationTransfer().options().backupBeforeWrite);
 }
 
 // "Журнал кадров обмена": off until checked, kept for the next start
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, TheFrameTraceIsOffByDefaultAndItsCheckBoxPersists)
     ASSERT_TRUE(trace->isCheckable());
     EXPECT_FALSE(trace->isChecked());
     EXPECT_FALSE(window->menuItem(MenuCommand::CompareWithController)->isCheckable());
-    EXPECT_EQ(window->traceFilePath(), programDir / "trace.txt");
+    EXPECT_EQ(window->controller().traceFilePath(), programDir / "trace.txt");
 
     trace->trigger();
 
@@ -131,6 +131,29 @@ TEST_F(MainWindowTest, TheFrameTraceIsOffByDefaultAndItsCheckBoxPersists)
     makeWindow();
     EXPECT_TRUE(window->menuItem(MenuCommand::TraceFrames)->isChecked());
     EXPECT_TRUE(window->menuItem(MenuCommand::VerifyAfterWrite)->isChecked());
+}
+
+TEST_F(MainWindowTest, EachTabIsFoundByItsNameWithItsControls)
+{
+    const MainControls& c = ui();
+    const std::tuple<MainTab, QString, QWidget*> tabs[] = {
+        {MainTab::Link, QStringLiteral("Связь с ДК"), c.writeButton},
+        {MainTab::Directions, QStringLiteral("Направления,каналы,календарь"), c.directionTableView},
+        {MainTab::Programs, QStringLiteral("Программы,фазы,такты"), c.diagramView},
+    };
+    for (const auto& [tab, caption, control] : tabs) {
+        QWidget* page = mainTabPage(*c.mainTabs, tab);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(c.mainTabs->tabText(c.mainTabs->indexOf(page)), caption);
+        EXPECT_TRUE(page->isAncestorOf(control)) << caption.toStdString();
+        window->showTab(tab);
+        EXPECT_EQ(c.mainTabs->currentWidget(), page);
+        EXPECT_EQ(shownMainTab(*c.mainTabs), tab);
+    }
+    QTabWidget other;
+    other.addTab(new QWidget, QStringLiteral("x"));
+    EXPECT_EQ(mainTabPage(other, MainTab::Programs), nullptr);
+    EXPECT_EQ(shownMainTab(other), std::nullopt);
 }
 
 TEST_F(MainWindowTest, ControlsAtTheirPlaces)
@@ -282,7 +305,7 @@ TEST_F(MainWindowTest, CalendarListShowsTheChosenDay)
     config().calendar[0][0] = {0, 7, 4};
     config().calendar[0][1] = {30, 22, 2};
     config().calendar[3][0] = {5, 6, 12};
-    window->refreshCalendarList();
+    window->editing().refreshCalendarList();
     QTreeWidget* list = ui().calendarList;
     EXPECT_EQ(list->topLevelItem(0)->text(0), "07:00");
     EXPECT_EQ(list->topLevelItem(0)->text(1), "04");
@@ -313,7 +336,7 @@ TEST_F(MainWindowTest, OpenedProjectIsShown)
     ASSERT_EQ(writeProject(dir / "cross5.ptm", Project{opened, {}}), ProjectWriteStatus::Ok);
     ui().directionTableScroll->setValue(7);
 
-    ASSERT_TRUE(window->projectCommands().openProjectAt(QString::fromStdString((dir / "cross5.ptm").string())));
+    ASSERT_TRUE(window->files().projectCommands().openProjectAt(QString::fromStdString((dir / "cross5.ptm").string())));
     EXPECT_EQ(ui().channelCountBox->currentText(), "32");
     EXPECT_EQ(ui().tvp1DelayField->text(), "300");
     EXPECT_EQ(ui().tvp1DelayField->palette().color(QPalette::Base), QColor(243, 1, 26));
@@ -324,7 +347,7 @@ TEST_F(MainWindowTest, OpenedProjectIsShown)
     EXPECT_FALSE(document.modified);
 
     config().channelCount = 60;  // not in the list: the box shows nothing rather than a wrong count
-    window->showDocument();
+    window->editing().showDocument();
     EXPECT_EQ(ui().channelCountBox->currentIndex(), -1);
     std::filesystem::remove_all(dir);
 }
@@ -431,10 +454,10 @@ TEST_F(MainWindowTest, UnmodifiedExitAsksNothing)
 
 TEST_F(MainWindowTest, CalendarPopupSetsContext)
 {
-    EXPECT_EQ(window->popupContext(), PopupContext::None);
-    window->showCalendarPopup(QPoint(10, 10));
-    EXPECT_EQ(window->popupContext(), PopupContext::Calendar);
-    window->calendarPopup()->close();
+    EXPECT_EQ(window->editing().popupContext(), PopupContext::None);
+    window->editing().showCalendarPopup(QPoint(10, 10));
+    EXPECT_EQ(window->editing().popupContext(), PopupContext::Calendar);
+    window->editing().calendarPopup()->close();
 }
 
 TEST_F(MainWindowTest, TestButtonShowsTheVerdict)
@@ -503,7 +526,7 @@ TEST_F(MainWindowTest, ASelectedCalendarEntryStaysWithItsDay)
 {
     config().calendar[0][0] = {0, 7, 4};
     config().calendar[1][0] = {30, 9, 5};
-    window->showDocument();
+    window->editing().showDocument();
     ui().calendarList->setCurrentItem(ui().calendarList->topLevelItem(0));
     ASSERT_EQ(ui().calendarList->selectedItems().size(), 1);
     ui().weekdayTabs->setCurrentIndex(1);

@@ -276,7 +276,7 @@ TEST_F(SimulatorGateTest, OnlyAConfigurationThatPassesTheCheckerIsSimulated)
     programDir = pathOf(dir.path());
     makeWindow();
     window->menuItem(MenuCommand::Simulator)->trigger();
-    EXPECT_EQ(window->simulatorWindow(), nullptr);
+    EXPECT_EQ(window->tools().simulatorWindow(), nullptr);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "Внимание");
     EXPECT_EQ(prompter.shown[0].text,
@@ -284,7 +284,7 @@ TEST_F(SimulatorGateTest, OnlyAConfigurationThatPassesTheCheckerIsSimulated)
 
     document.project.config = examples::buildCrossroads();
     window->menuItem(MenuCommand::Simulator)->trigger();
-    SimulatorWindow* simulator = window->simulatorWindow();
+    SimulatorWindow* simulator = window->tools().simulatorWindow();
     ASSERT_NE(simulator, nullptr);
     EXPECT_TRUE(simulator->isVisible());
     EXPECT_TRUE(simulator->isModal());

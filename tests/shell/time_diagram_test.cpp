@@ -65,7 +65,7 @@ TEST_F(TimeDiagramTest, TilesShowSignalCodesInTheirCells)
         config().stepTable[3][s] = {StepIntermediate, 1, 1, 0, 0};
         config().stepSignals[3][s][0] = codes[s];
     }
-    showTab(1);
+    showTab(MainTab::Programs);
     for (int s = 0; s < 9; ++s)
         EXPECT_TRUE(tileShown(s, 0, codes[s])) << int(codes[s]);
     const QPoint centre(CellWidth / 2, CellHeight / 2);
@@ -80,7 +80,7 @@ TEST_F(TimeDiagramTest, StepsBeyondTheLastAreGrey)
     for (int s = 315; s < 321; ++s)
         config().stepTable[3][s] = {StepPhase, 1, 2, 0, 0};
     setScroll(315, 0);
-    showTab(1);
+    showTab(MainTab::Programs);
     for (int c = 0; c <= 5; ++c)
         EXPECT_FALSE(headerTextRowBlank(c, 2)) << "step number in column " << c;
     for (int c = 6; c <= 11; ++c) {
@@ -99,7 +99,7 @@ TEST_F(TimeDiagramTest, DirectionsBeyondTheLastAreGrey)
     config().directionKind[62] = KindSectionRed;
     config().stepTable[3][0] = {StepPhase, 1, 2, 0, 0};
     setScroll(0, 60);
-    showTab(1);
+    showTab(MainTab::Programs);
     for (int r = 3; r <= 7; ++r) {
         EXPECT_TRUE(tileShown(0, r, SignalOutside)) << r;
         EXPECT_TRUE(showsPicture(canvas(), {0, rowY(r)}, pictures().directionLabel(KindOutside))) << "grey label " << r;
@@ -115,7 +115,7 @@ TEST_F(TimeDiagramTest, HeaderFieldsAndBars)
     steps[0] = {StepPhase, 5, 20, 0, 0};
     steps[1] = {StepIntermediate, 0, 3, 0, 0};
     steps[2] = {StepPhase, 7, 25, 0, 0};
-    showTab(1);
+    showTab(MainTab::Programs);
     EXPECT_EQ(steps[0][FieldElapsed], 20);
     EXPECT_EQ(steps[1][FieldElapsed], 23);
     EXPECT_EQ(steps[2][FieldElapsed], 48);
@@ -145,7 +145,7 @@ TEST_F(TimeDiagramTest, AHeaderCellKeepsNothingOfTheTextShownBefore)
         steps[s] = {StepPedCall1, 0, 1234567, 0, 0};
     steps[4] = {StepIntermediate, 0, 7, 0, 0};
     setScroll(1, 0);
-    showTab(1);  // columns 0..2 show "ТВП1" with a seven-digit time
+    showTab(MainTab::Programs);  // columns 0..2 show "ТВП1" with a seven-digit time
     ASSERT_FALSE(headerTextRowBlank(0, 21));
 
     setScroll(4, 0);  // column 0 now shows the short "ПРОМ" and "7"; columns 1.. are empty steps
@@ -172,7 +172,7 @@ TEST_F(TimeDiagramTest, BarsPastTheLastStepDoNotOutliveAScroll)
     for (int s = 300; s < StepCount; ++s)
         config().stepTable[3][s] = {StepPhase, 1, 2, 0, 0};
     setScroll(310, 0);
-    showTab(1);
+    showTab(MainTab::Programs);
     ASSERT_EQ(barColour(10), Blue);  // between steps 320 and 321
     setScroll(StepCount - 1, 0);  // step 321 in column 0, nothing after it
     window->redrawPass();
@@ -192,7 +192,7 @@ TEST_F(TimeDiagramTest, CallStepBetweenPhases)
     steps[0] = {StepPhase, 5, 10, 0, 0};
     steps[1] = {StepPedCall1, 0, 5, 0, 0};
     steps[2] = {StepPhase, 5, 10, 0, 0};
-    showTab(1);
+    showTab(MainTab::Programs);
     EXPECT_EQ(barColour(0), Blue) << "bar on the left of the ТВП1 step";
     EXPECT_EQ(steps[1][FieldElapsed], 0);
     EXPECT_EQ(steps[2][FieldElapsed], 20);
@@ -208,7 +208,7 @@ TEST_F(TimeDiagramTest, CallDirectionIsLockedOutsideItsSteps)
     config().directionKind[0] = KindPedCall1;
     config().stepTable[3][0] = {StepPhase, 5, 10, 0, 0};
     config().stepSignals[3][0][0] = SignalGreen;
-    showTab(1);
+    showTab(MainTab::Programs);
     EXPECT_EQ(config().stepSignals[3][0][0], SignalLocked);
     EXPECT_EQ(rgbAt(canvas(), columnX(0) + 31, rowY(0) + 16), qRgb(255, 198, 197));
     EXPECT_FALSE(document.modified);
@@ -225,7 +225,7 @@ TEST_F(TimeDiagramTest, ValuesNoEditorMakesAreDrawnGreyOrBlank)
         config().stepSignals[3][i][i] = badCodes[i];
     }
     config().directionChannels[0][0] = 250;
-    showTab(1);
+    showTab(MainTab::Programs);
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(tileShown(i, i, SignalOutside)) << int(badCodes[i]);
         const int expectedLabel = badKinds[i] == KindOutside ? int(KindOutside) : int(KindNone);

@@ -83,7 +83,7 @@ protected:
         services.settingsFile = settingsFile;
         window = std::make_unique<MainWindow>(document, std::move(services));
         // These tests follow the frames of a plain write.
-        window->configurationTransfer().setOptions(plainWriteOptions());
+        window->controller().configurationTransfer().setOptions(plainWriteOptions());
         watcher.window = window.get();
         window->show();
     }
@@ -142,7 +142,7 @@ TEST_F(TransferButtons, ACloseRequestDuringAWriteIsIgnored)
     bool closedDuringTransfer = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (!window->configurationTransfer().running() || closedDuringTransfer)
+        if (!window->controller().configurationTransfer().running() || closedDuringTransfer)
             return;
         closedDuringTransfer = true;
         closer.stop();
@@ -265,7 +265,7 @@ TEST_F(TransferButtons, TheExchangeDialogShowsTheProgressOfTheWriteToItsEnd)
 {
     loadController(examples::buildCrossroads());
     document.project.config = examples::buildCrossroads();
-    window->configurationTransfer().setOptions({});
+    window->controller().configurationTransfer().setOptions({});
     QString stage, line;
     int percent = -1;
     watcher.onShow = [&](const Message&) {
@@ -295,7 +295,7 @@ TEST_F(TransferButtons, CompareWithTheSameConfigurationSaysTheyAreEqualAndStores
     window->menuItem(MenuCommand::CompareWithController)->trigger();
 
     EXPECT_TRUE(watcher.shown.empty());
-    DifferencesDialog* dialog = window->differencesDialog();
+    DifferencesDialog* dialog = window->controller().differencesDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Сравнение с ДК"));
@@ -319,7 +319,7 @@ TEST_F(TransferButtons, CompareListsTheOneChangeAndAFailureIsTold)
     ASSERT_NE(document.project.config.channelCount, 40);
     window->menuItem(MenuCommand::CompareWithController)->trigger();
 
-    DifferencesDialog* dialog = window->differencesDialog();
+    DifferencesDialog* dialog = window->controller().differencesDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(listed(*dialog),
               QStringList{QStringLiteral("Число каналов: %1 → 40").arg(document.project.config.channelCount)});
@@ -333,7 +333,7 @@ TEST_F(TransferButtons, CompareListsTheOneChangeAndAFailureIsTold)
     ASSERT_EQ(watcher.shown.size(), 1u);
     EXPECT_EQ(watcher.shown[0].text, IncompatibleText);
     EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{true});
-    EXPECT_EQ(window->differencesDialog(), dialog);
+    EXPECT_EQ(window->controller().differencesDialog(), dialog);
     EXPECT_TRUE(window->isEnabled());
 }
 
@@ -350,7 +350,7 @@ std::string fileText(const std::filesystem::path& path)
 TEST_F(TransferButtons, WithTheFrameTraceOnEachCommandLeavesItsFramesInTheTraceFile)
 {
     const std::filesystem::path trace = folder.path() / "trace.txt";
-    EXPECT_EQ(window->traceFilePath(), trace);
+    EXPECT_EQ(window->controller().traceFilePath(), trace);
     document.project.config = examples::buildCrossroads();
     click(ui().writeButton);
     EXPECT_FALSE(std::filesystem::exists(trace)) << "off by default";

@@ -8,7 +8,12 @@
 #include <memory>
 
 #include "shell/launcher.h"
+#include "shell/controller_area.h"
+#include "shell/editing_area.h"
+#include "shell/export_area.h"
+#include "shell/file_area.h"
 #include "shell/main_window.h"
+#include "shell/tools_area.h"
 #include "views/pictures/pictures.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompter.h"
@@ -56,9 +61,9 @@ protected:
     Configuration& config() { return document.project.config; }
     const MainControls& ui() const { return window->controls(); }
 
-    void showTab(int index)
+    void showTab(MainTab tab)
     {
-        ui().mainTabs->setCurrentIndex(index);
+        window->showTab(tab);
         window->redrawPass();
     }
 };

@@ -1,24 +1,170 @@
-// The main window's editing: clicks on the two grids, the pop-up menus, the
-// copy buttons, the editing dialogs and "Правка". What changes the
-// Configuration is the Editor's; this side opens dialogs and shows the result.
+#include "shell/editing_area.h"
 
 #include <utility>
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTreeWidget>
 
 #include "dialogs/editing_dialogs.h"
-#include "main_window.h"
+#include "model/calendar_text.h"
 #include "shell/project_commands.h"
+#include "shell/shell_texts.h"
 #include "views/image_view.h"
 
 namespace zenod {
 
-void MainWindow::directionTableClick(QPoint pos, int eventType, QPoint globalPos)
+namespace {
+
+// Moves a scroll bar by whole wheel notches, as many lines a notch as the
+// desktop says.
+void scrollBy(QScrollBar* bar, int notches)
+{
+    if (notches != 0)
+        bar->setValue(bar->value() + notches * QApplication::wheelScrollLines());
+}
+
+}  // namespace
+
+EditingArea::EditingArea(Document& document, Prompter& prompter, Wiring wiring)
+    : document_(document), wiring_(std::move(wiring)), ui_(wiring_.controls), editor_(document_, prompter)
+{
+    buildPopups();
+    connectControls();
+    updateUndoItems();
+}
+
+void EditingArea::buildPopups()
+{
+    auto popup = [this](auto items) {
+        auto* menu = new QMenu(&wiring_.window);
+        for (const auto& [item, caption] : items)
+            menu->addAction(shelltext::qt(caption))->setData(numberOf(item));
+        return menu;
+    };
+    using D = DirectionPopupItem;
+    using S = StepPopupItem;
+    using K = CalendarPopupItem;
+    using namespace shelltext;
+    directionPopup_ = popup(std::initializer_list<std::pair<D, std::string_view>>{
+        {D::DeleteDirection, DeleteDirectionItem}, {D::ResetChannels, ResetChannelsItem}, {D::Cancel, CancelItem}});
+    stepPopup_ = popup(std::initializer_list<std::pair<S, std::string_view>>{{S::InsertBefore, InsertStepBeforeItem},
+                                                                              {S::InsertAfter, InsertStepAfterItem},
+                                                                              {S::Delete, DeleteItem},
+                                                                              {S::DeleteAll, DeleteAllStepsItem},
+                                                                              {S::Cancel, CancelItem}});
+    calendarPopup_ = popup(std::initializer_list<std::pair<K, std::string_view>>{
+        {K::Add, AddAlarmItem}, {K::Edit, EditAlarmItem}, {K::Delete, DeleteItem}, {K::Cancel, CancelItem}});
+    for (auto [menu, chosen] : {std::pair{directionPopup_, &EditingArea::directionPopupChosen},
+                                std::pair{stepPopup_, &EditingArea::stepPopupChosen},
+                                std::pair{calendarPopup_, &EditingArea::calendarPopupChosen}})
+        connect(menu, &QMenu::triggered, this, [this, chosen](QAction* action) { (this->*chosen)(action->data().toInt()); });
+}
+
+void EditingArea::connectControls()
+{
+    connect(ui_.directionTableScroll, &QScrollBar::valueChanged, this, &EditingArea::redrawDirectionTable);
+    connect(ui_.directionTableView, &ImageView::clicked, this, [this](QPoint pos, int type) {
+        directionTableClick(pos, type, ui_.directionTableView->lastPressGlobal());
+    });
+    connect(ui_.diagramView, &ImageView::clicked, this,
+            [this](QPoint pos, int type) { diagramClick(pos, type, ui_.diagramView->lastPressGlobal()); });
+    connect(ui_.copyProgramButton, &QPushButton::clicked, this, &EditingArea::copyProgram);
+    connect(ui_.copyDayButton, &QPushButton::clicked, this, &EditingArea::copyDayPlan);
+    connect(&wiring_.undoItem, &QAction::triggered, this, &EditingArea::undo);
+    connect(&wiring_.redoItem, &QAction::triggered, this, &EditingArea::redo);
+    connect(ui_.channelCountBox, &QComboBox::activated, this, &EditingArea::changeChannelCount);
+    connect(ui_.directionTableView, &ImageView::wheelTurned, this,
+            [this](int, int vertical) { scrollBy(ui_.directionTableScroll, vertical); });
+    connect(ui_.diagramView, &ImageView::wheelTurned, this, [this](int horizontal, int vertical) {
+        scrollBy(ui_.stepScrollBar, horizontal);
+        scrollBy(ui_.directionScrollBar, vertical);
+    });
+    connect(ui_.weekdayTabs, &QTabBar::currentChanged, this, [this] {
+        // A selected entry belongs to the day it was chosen on.
+        ui_.calendarList->clearSelection();
+        ui_.calendarList->setCurrentItem(nullptr);
+        refreshCalendarList();
+    });
+    connect(ui_.calendarList, &QWidget::customContextMenuRequested, this,
+            [this](QPoint pos) { showCalendarPopup(ui_.calendarList->viewport()->mapToGlobal(pos)); });
+    connect(ui_.stepScrollBar, &QScrollBar::valueChanged, this, &EditingArea::redrawCells);
+    connect(ui_.directionScrollBar, &QScrollBar::valueChanged, this, &EditingArea::redrawCells);
+    connect(ui_.programBox, &QComboBox::currentIndexChanged, this, &EditingArea::chooseShownProgram);
+}
+
+void EditingArea::showDocument()
+{
+    const Configuration& config = document_.project.config;
+    const int countIndex = ui_.channelCountBox->findText(QString::number(config.channelCount));
+    ui_.channelCountBox->setCurrentIndex(countIndex);
+    ui_.tvp1DelayField->setText(delayFieldText(config, DelayField::Tvp1));
+    ui_.tvp2DelayField->setText(delayFieldText(config, DelayField::Tvp2));
+    {
+        const QSignalBlocker blocker(ui_.programBox);
+        const int program = document_.context.currentProgram;
+        ui_.programBox->setCurrentIndex(program >= 0 && program < ProgramCount ? program : -1);
+    }
+    refreshCalendarList();
+    redrawDirectionTable();
+    redrawCells();
+}
+
+void EditingArea::configurationReplaced()
+{
+    // Steps taken on another configuration cannot be taken back on this one.
+    editor_.history().clear();
+    updateUndoItems();
+    ui_.directionTableScroll->setValue(0);
+    showDocument();
+}
+
+void EditingArea::chooseShownProgram()
+{
+    document_.context.currentProgram = ui_.programBox->currentIndex();
+}
+
+void EditingArea::redrawCells()
+{
+    wiring_.diagram.drawDiagramCells(document_.project.config, document_.context.currentProgram, ui_.stepScrollBar->value(),
+                                    ui_.directionScrollBar->value());
+    ui_.diagramView->refresh();
+}
+
+void EditingArea::redrawDirectionTable()
+{
+    wiring_.directionTable.drawDirectionTable(document_.project.config, ui_.directionTableScroll->value());
+    ui_.directionTableView->refresh();
+}
+
+void EditingArea::refreshCalendarList()
+{
+    const int day = ui_.weekdayTabs->currentIndex();
+    if (day < 0 || day >= DayCount)
+        return;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        const CalendarEntry& entry = document_.project.config.calendar[day][slot];
+        QTreeWidgetItem* row = ui_.calendarList->topLevelItem(slot);
+        row->setText(0, QString::fromStdString(calendarTimeText(entry)));
+        row->setText(1, QString::fromStdString(calendarProgramText(entry)));
+    }
+}
+
+void EditingArea::showCalendarPopup(QPoint globalPos)
+{
+    popupContext_ = PopupContext::Calendar;
+    calendarPopup_->popup(globalPos);
+}
+
+
+void EditingArea::directionTableClick(QPoint pos, int eventType, QPoint globalPos)
 {
     DirectionTable::Hit hit;
     if (!DirectionTable::hitTest(pos.x(), pos.y(), ui_.directionTableScroll->value(), hit))
@@ -40,7 +186,7 @@ void MainWindow::directionTableClick(QPoint pos, int eventType, QPoint globalPos
         openDirectionCellDialog(d, hit.cell, globalPos);
 }
 
-void MainWindow::diagramClick(QPoint pos, int eventType, QPoint globalPos)
+void EditingArea::diagramClick(QPoint pos, int eventType, QPoint globalPos)
 {
     if (eventType != ImageView::LeftClick && eventType != ImageView::RightClick)
         return;
@@ -86,7 +232,7 @@ void MainWindow::diagramClick(QPoint pos, int eventType, QPoint globalPos)
     }
 }
 
-void MainWindow::directionPopupChosen(int item)
+void EditingArea::directionPopupChosen(int item)
 {
     switch (static_cast<DirectionPopupItem>(item)) {
     case DirectionPopupItem::DeleteDirection: editor_.deleteDirection(); break;
@@ -96,7 +242,7 @@ void MainWindow::directionPopupChosen(int item)
     afterEdit();
 }
 
-void MainWindow::stepPopupChosen(int item)
+void EditingArea::stepPopupChosen(int item)
 {
     switch (static_cast<StepPopupItem>(item)) {
     case StepPopupItem::InsertBefore: editor_.insertStepBefore(); break;
@@ -108,7 +254,7 @@ void MainWindow::stepPopupChosen(int item)
     afterEdit();
 }
 
-void MainWindow::calendarPopupChosen(int item)
+void EditingArea::calendarPopupChosen(int item)
 {
     switch (static_cast<CalendarPopupItem>(item)) {
     case CalendarPopupItem::Add: openAddAlarm(); return;
@@ -126,7 +272,7 @@ void MainWindow::calendarPopupChosen(int item)
     }
 }
 
-void MainWindow::copyProgram()
+void EditingArea::copyProgram()
 {
     if (!editor_.programEditable())
         return;
@@ -134,7 +280,7 @@ void MainWindow::copyProgram()
     afterEdit();
 }
 
-void MainWindow::copyDayPlan()
+void EditingArea::copyDayPlan()
 {
     const int source = ui_.copyDayBox->currentIndex();
     const int day = calendarDay();
@@ -144,13 +290,13 @@ void MainWindow::copyDayPlan()
     afterEdit();
 }
 
-int MainWindow::calendarDay() const
+int EditingArea::calendarDay() const
 {
     const int day = ui_.weekdayTabs->currentIndex();
     return day >= 0 && day < DayCount ? day : -1;
 }
 
-int MainWindow::selectedCalendarSlot() const
+int EditingArea::selectedCalendarSlot() const
 {
     const QList<QTreeWidgetItem*> selected = ui_.calendarList->selectedItems();
     if (selected.isEmpty())
@@ -159,7 +305,7 @@ int MainWindow::selectedCalendarSlot() const
     return slot >= 0 && slot < SlotCount ? slot : -1;
 }
 
-void MainWindow::showEditingDialog(EditingDialog* dialog, std::function<void()> closed)
+void EditingArea::showEditingDialog(EditingDialog* dialog, std::function<void()> closed)
 {
     editingDialog_ = dialog;
     connect(dialog, &QDialog::finished, this, [this, closed = std::move(closed)] {
@@ -169,7 +315,7 @@ void MainWindow::showEditingDialog(EditingDialog* dialog, std::function<void()> 
     dialog->show();
 }
 
-void MainWindow::openStepProperties(QPoint globalPos)
+void EditingArea::openStepProperties(QPoint globalPos)
 {
     const EditingContext& at = document_.context;
     if (editingDialog_ || !editor_.programEditable() || at.currentStep < 0 || at.currentStep >= StepCount)
@@ -182,43 +328,43 @@ void MainWindow::openStepProperties(QPoint globalPos)
                                                     redrawCells();
                                                 return stored;
                                             },
-                                            this);
+                                            &wiring_.window);
     dialog->placeNearPointer(globalPos, StepPropertiesDialog::Offset);
     showEditingDialog(dialog, [this] { editor_.dialogClosed(false); });
 }
 
-void MainWindow::openCellDialog(CellVariant variant, QPoint globalPos)
+void EditingArea::openCellDialog(CellVariant variant, QPoint globalPos)
 {
     const EditingContext& at = document_.context;
     if (editingDialog_ || !editor_.programEditable())
         return;
-    auto* dialog = new CellStateDialog(variant, at.currentDirection, at.currentStep, services_.pictures,
+    auto* dialog = new CellStateDialog(variant, at.currentDirection, at.currentStep, wiring_.pictures,
                                        [this](SignalCode code) {
                                            editor_.setCellSignal(code);
                                            redrawCells();
                                        },
-                                       this);
+                                       &wiring_.window);
     dialog->placeNearPointer(globalPos, cellDialogOffset(variant));
     showEditingDialog(dialog, [this] { editor_.dialogClosed(false); });
 }
 
-void MainWindow::openDirectionKindDialog(QPoint globalPos)
+void EditingArea::openDirectionKindDialog(QPoint globalPos)
 {
     if (editingDialog_)
         return;
-    auto* dialog = new DirectionKindDialog(services_.pictures, kindChoices(document_.project.config),
+    auto* dialog = new DirectionKindDialog(wiring_.pictures, kindChoices(document_.project.config),
                                            [this](int kind) {
                                                const bool added = editor_.addDirection(kind);
                                                if (added)
                                                    redrawCells();
                                                return added;
                                            },
-                                           this);
+                                           &wiring_.window);
     dialog->placeNearPointer(globalPos, DirectionKindDialog::Offset);
     showEditingDialog(dialog, [this] { editor_.dialogClosed(true); });
 }
 
-void MainWindow::openDirectionCellDialog(int d, int c, QPoint globalPos)
+void EditingArea::openDirectionCellDialog(int d, int c, QPoint globalPos)
 {
     if (editingDialog_)
         return;
@@ -227,12 +373,12 @@ void MainWindow::openDirectionCellDialog(int d, int c, QPoint globalPos)
     std::vector<int> channels = cellChannelChoices(config, d, c);
     auto* dialog = new DirectionCellDialog(
         d, c, std::move(channels), storedMonitorMode(config, d, c), monitorChoiceOffered(kind),
-        [this, d, c](const CellSettings& settings) { editor_.acceptCellSettings(d, c, settings); }, this);
+        [this, d, c](const CellSettings& settings) { editor_.acceptCellSettings(d, c, settings); }, &wiring_.window);
     dialog->placeNearPointer(globalPos, DirectionCellDialog::Offset);
     showEditingDialog(dialog, [this] { editor_.dialogClosed(true); });
 }
 
-void MainWindow::openAddAlarm()
+void EditingArea::openAddAlarm()
 {
     const int day = calendarDay();
     if (editingDialog_ || day < 0)
@@ -246,8 +392,8 @@ void MainWindow::openAddAlarm()
                                        }
                                        return false;
                                    },
-                                   this);
-    dialog->centreOn(this);
+                                   &wiring_.window);
+    dialog->centreOn(&wiring_.window);
     showEditingDialog(dialog, [this] {
         editor_.dialogClosed(false);
         if (std::exchange(dayFullPending_, false))
@@ -255,7 +401,7 @@ void MainWindow::openAddAlarm()
     });
 }
 
-void MainWindow::openEditAlarm()
+void EditingArea::openEditAlarm()
 {
     const int day = calendarDay();
     const int slot = selectedCalendarSlot();
@@ -269,49 +415,47 @@ void MainWindow::openEditAlarm()
                                    [this, day, slot](const AlarmValues& values) {
                                        return editor_.changeCalendarEntry(day, slot, values) == AlarmOutcome::Stored;
                                    },
-                                   this);
-    dialog->centreOn(this);
+                                   &wiring_.window);
+    dialog->centreOn(&wiring_.window);
     showEditingDialog(dialog, [this] { editor_.dialogClosed(false); });
 }
 
-void MainWindow::undo()
+void EditingArea::undo()
 {
     if (editingDialog_ || !editor_.undo())
         return;
-    projectCommands_->colourDelayFields();
+    wiring_.recolourDelayFields();
     showDocument();
     updateUndoItems();
 }
 
-void MainWindow::redo()
+void EditingArea::redo()
 {
     if (editingDialog_ || !editor_.redo())
         return;
-    projectCommands_->colourDelayFields();
+    wiring_.recolourDelayFields();
     showDocument();
     updateUndoItems();
 }
 
-void MainWindow::afterEdit()
+void EditingArea::afterEdit()
 {
     refreshCalendarList();
     redrawDirectionTable();
     redrawCells();
-    setWindowModified(document_.modified);
+    wiring_.window.setWindowModified(document_.modified);
     updateUndoItems();
 }
 
-void MainWindow::updateUndoItems()
+void EditingArea::updateUndoItems()
 {
-    QAction* undoItem = menuItem(MenuCommand::Undo);
-    QAction* redoItem = menuItem(MenuCommand::Redo);
-    undoItem->setText(QString::fromStdString(editor_.undoText()));
-    undoItem->setEnabled(editor_.history().canUndo());
-    redoItem->setText(QString::fromStdString(editor_.redoText()));
-    redoItem->setEnabled(editor_.history().canRedo());
+    wiring_.undoItem.setText(QString::fromStdString(editor_.undoText()));
+    wiring_.undoItem.setEnabled(editor_.history().canUndo());
+    wiring_.redoItem.setText(QString::fromStdString(editor_.redoText()));
+    wiring_.redoItem.setEnabled(editor_.history().canRedo());
 }
 
-void MainWindow::changeChannelCount()
+void EditingArea::changeChannelCount()
 {
     if (editor_.changeChannelCount(ui_.channelCountBox->currentText().toInt())) {
         afterEdit();

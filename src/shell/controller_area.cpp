@@ -1,0 +1,240 @@
+#include "shell/controller_area.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+#include "compare/configuration_diff.h"
+#include "dialogs/exchange_dialog.h"
+#include "files/qt_path.h"
+#include "link/controller_commands.h"
+#include "link/link.h"
+#include "serial/serial_transport.h"
+#include "settings/settings_passwords.h"
+#include "shell/launcher.h"
+#include "shell/link_trace_file.h"
+#include "shell/shell_texts.h"
+#include "views/pictures/pictures.h"
+
+namespace zenod {
+
+using shelltext::qt;
+
+namespace {
+
+// A clock text in its field; one whose bytes form no date in red.
+void showClock(QLineEdit* field, const ClockText& clock)
+{
+    field->setText(QString::fromStdString(clock.text));
+    field->setCursorPosition(0);  // the weekday and date in sight, not the text's end
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, clock.valid ? QApplication::palette().color(QPalette::Text) : QColor(Qt::red));
+    field->setPalette(palette);
+}
+
+QString askPasswordInDialog(QWidget* parent)
+{
+    return QInputDialog::getText(parent, qt(ServiceTitle), qt(ServicePasswordPrompt), QLineEdit::Password);
+}
+
+}  // namespace
+
+ControllerArea::ControllerArea(Document& document, Prompter& prompter, Wiring wiring)
+    : document_(document), prompter_(prompter), wiring_(std::move(wiring)), ui_(wiring_.controls)
+{
+    buildLink();
+    buildCommands();
+    connectControls();
+}
+
+ControllerArea::~ControllerArea() = default;
+
+// The serial link with its exchange dialog, and the write and read
+// commands over it.
+void ControllerArea::buildLink()
+{
+    linkTransport_ = std::make_unique<SerialTransport>();
+    link_ = std::make_unique<Link>(*linkTransport_, prompter_, systemPortLocator());
+    exchangeHost_ = std::make_unique<ExchangeDialogHost>(&wiring_.window, *link_, wiring_.pictures.exchangeFrames());
+    traceFile_ = std::make_unique<LinkTraceFile>(*link_, prompter_, wiring_.programDir);
+    TransferHooks hooks;
+    hooks.openExchangeDialog = [this] {
+        traceFile_->begin();
+        exchangeHost_->openExchangeDialog(ExchangeLayout::WithProgress);
+    };
+    hooks.closeExchangeDialog = [this] {
+        exchangeHost_->closeExchangeDialog();
+        traceFile_->end();
+    };
+    hooks.showProgress = [this](const TransferProgress& progress) { exchangeHost_->showProgress(progress); };
+    hooks.showErrorLines = [this](const std::vector<std::string>& lines, bool append) {
+        QStringList texts;
+        for (const std::string& line : lines)
+            texts << QString::fromStdString(line);
+        wiring_.showErrorLines(texts, append);
+    };
+    hooks.saveProject = [this] { return wiring_.saveProject(); };
+    hooks.configurationReplaced = [this] { wiring_.configurationReplaced(); };
+    transfer_ = std::make_unique<ConfigurationTransfer>(document_, prompter_, wiring_.programDir, *link_,
+                                                        std::move(hooks));
+    applyWriteSafeguards(loadWriteSafeguards(wiring_.settingsFile));
+}
+
+// The journal, clock, information and service commands over the same link
+// and exchange dialog.
+void ControllerArea::buildCommands()
+{
+    const ClockSource* pcClock = wiring_.pcClock;
+    if (!pcClock) {
+        ownPcClock_ = systemClockSource();
+        pcClock = ownPcClock_.get();
+    }
+    const ServicePasswordStore* passwords = wiring_.servicePasswords;
+    if (!passwords) {
+        ownPasswords_ = std::make_unique<SettingsServicePasswords>();
+        passwords = ownPasswords_.get();
+    }
+    if (!wiring_.askServicePassword)
+        wiring_.askServicePassword = [this] { return askPasswordInDialog(&wiring_.window); };
+    ControllerHooks hooks;
+    hooks.openExchangeDialog = [this] {
+        traceFile_->begin();
+        exchangeHost_->openExchangeDialog();
+    };
+    hooks.closeExchangeDialog = [this] {
+        exchangeHost_->closeExchangeDialog();
+        traceFile_->end();
+    };
+    hooks.journalRead = [this](const std::vector<JournalRow>& rows) { showJournal(rows); };
+    hooks.clocksRead = [this](const ClockTexts& clocks) {
+        showClock(ui_.controllerDateField, clocks.controller);
+        showClock(ui_.systemDateField, clocks.system);
+    };
+    commands_ = std::make_unique<ControllerCommands>(*link_, prompter_, *pcClock, *passwords, std::move(hooks));
+}
+
+void ControllerArea::connectControls()
+{
+    connect(ui_.bootLoaderButton, &QPushButton::clicked, this, &ControllerArea::runBootLoader);
+    connect(ui_.writeButton, &QPushButton::clicked, this, [this] { transfer_->writeConfiguration(); });
+    connect(ui_.readButton, &QPushButton::clicked, this, [this] { transfer_->readConfiguration(); });
+    connect(ui_.readJournalButton, &QPushButton::clicked, this, [this] { commands_->readJournal(); });
+    connect(ui_.saveJournalButton, &QPushButton::clicked, this, &ControllerArea::saveJournal);
+    connect(ui_.readClockButton, &QPushButton::clicked, this, [this] { commands_->readClock(); });
+    connect(ui_.syncClockButton, &QPushButton::clicked, this, [this] { commands_->synchroniseClock(); });
+    connect(ui_.infoButton, &QPushButton::clicked, this, [this] { commands_->showControllerInfo(); });
+    connect(&wiring_.items.service, &QAction::triggered, this, &ControllerArea::runService);
+    connect(&wiring_.items.compareWithController, &QAction::triggered, this, &ControllerArea::compareWithController);
+    for (QAction* toggle :
+         {&wiring_.items.verifyAfterWrite, &wiring_.items.backupBeforeWrite, &wiring_.items.traceFrames}) {
+        toggle->setCheckable(true);
+        connect(toggle, &QAction::toggled, this, &ControllerArea::changeWriteSafeguards);
+    }
+}
+
+bool ControllerArea::exchangeOpen() const { return exchangeHost_ && exchangeHost_->isOpen(); }
+
+bool ControllerArea::busy() const { return commands_->running() || transfer_->running(); }
+
+void ControllerArea::showJournal(const std::vector<JournalRow>& rows)
+{
+    ui_.journalList->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(rows.size()));
+    for (const JournalRow& row : rows)
+        items << new QTreeWidgetItem(QStringList{QString::fromStdString(row.dateTime), QString::fromStdString(row.channel),
+                                                 QString::fromStdString(row.direction), QString::fromStdString(row.event)});
+    ui_.journalList->addTopLevelItems(items);
+}
+
+std::vector<JournalRow> ControllerArea::listedJournal() const
+{
+    std::vector<JournalRow> rows;
+    for (int i = 0; i < ui_.journalList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ui_.journalList->topLevelItem(i);
+        rows.push_back({item->text(0).toStdString(), item->text(1).toStdString(), item->text(2).toStdString(),
+                        item->text(3).toStdString()});
+    }
+    return rows;
+}
+
+void ControllerArea::saveJournal()
+{
+    // The dialog starts in the folder of the project file last opened or saved.
+    const std::u8string folder = pathOf(QString::fromStdString(document_.currentFile)).parent_path().u8string();
+    const FileDialogRequest request{qt(SaveJournalTitle), QString::fromUtf8(folder.data(), qsizetype(folder.size())),
+                                    qt(JournalFilterName), qt(JournalFilterPattern)};
+    for (;;) {
+        const std::optional<QString> chosen = wiring_.fileDialogs.chooseFileToSave(request);
+        if (!chosen || chosen->isEmpty())
+            return;
+        const std::filesystem::path file = withTextExtension(pathOf(*chosen));
+        std::error_code error;
+        if (std::filesystem::exists(file, error) && prompter_.show(replaceJournalFileQuestion(file)) != Answer::Yes)
+            continue;
+        if (!writeJournalFile(file, listedJournal()))
+            prompter_.show(cannotWriteJournalMessage(file));
+        return;
+    }
+}
+
+void ControllerArea::applyWriteSafeguards(const WriteSafeguards& safeguards)
+{
+    for (const auto& [item, on] : {std::pair{&wiring_.items.verifyAfterWrite, safeguards.verifyAfterWrite},
+                                   std::pair{&wiring_.items.backupBeforeWrite, safeguards.backupBeforeWrite},
+                                   std::pair{&wiring_.items.traceFrames, safeguards.traceFrames}}) {
+        const QSignalBlocker quiet(item);
+        item->setChecked(on);
+    }
+    TransferOptions options = transfer_->options();
+    options.verifyAfterWrite = safeguards.verifyAfterWrite;
+    options.backupBeforeWrite = safeguards.backupBeforeWrite;
+    transfer_->setOptions(options);
+    traceFile_->setEnabled(safeguards.traceFrames);
+}
+
+void ControllerArea::changeWriteSafeguards()
+{
+    const WriteSafeguards safeguards{wiring_.items.verifyAfterWrite.isChecked(),
+                                     wiring_.items.backupBeforeWrite.isChecked(), wiring_.items.traceFrames.isChecked()};
+    applyWriteSafeguards(safeguards);
+    storeWriteSafeguards(safeguards, wiring_.settingsFile);
+}
+
+std::filesystem::path ControllerArea::traceFilePath() const { return traceFile_->path(); }
+
+void ControllerArea::compareWithController()
+{
+    if (busy())
+        return;
+    Configuration held;
+    if (transfer_->readIntoMemory(held) != TransferResult::Done)
+        return;  // already told
+    QStringList lines;
+    for (const std::string& line : differences(asControllerHolds(document_.project.config), held))
+        lines << QString::fromStdString(line);
+    if (differences_)
+        differences_->close();
+    differences_ = new DifferencesDialog(lines, &wiring_.window);
+    differences_->show();
+}
+
+void ControllerArea::runService()
+{
+    if (busy())
+        return;
+    const QString entered = wiring_.askServicePassword();
+    const QByteArray utf8 = entered.toUtf8();
+    commands_->runService(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
+void ControllerArea::runBootLoader()
+{
+    wiring_.launcher.startProgram(QString::fromStdString((wiring_.programDir / "BootLoader.exe").string()));
+}
+
+}  // namespace zenod

@@ -1,0 +1,130 @@
+#pragma once
+// The third tab, "Связь с ДК", and the Controller's items of "Инструменты":
+// the serial link with its exchange dialog and frame-trace file, the write
+// and read of the configuration with their safeguards, the journal, the
+// clock, the information, "Сервис", "Загрузчик" and "Сравнить с ДК".
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "dialogs/differences_dialog.h"
+#include "dialogs/file_dialogs.h"
+#include "link/configuration_transfer.h"
+#include "model/document.h"
+#include "model/prompter.h"
+#include "settings/settings_write.h"
+#include "shell/main_tabs.h"
+
+class QAction;
+class QWidget;
+
+namespace zenod {
+
+class ClockSource;
+class ControllerCommands;
+class ExchangeDialogHost;
+class Launcher;
+class Link;
+class LinkTraceFile;
+class Pictures;
+class SerialTransport;
+class ServicePasswordStore;
+struct JournalRow;
+
+class ControllerArea : public QObject {
+    Q_OBJECT
+public:
+    // The menu items of the area.
+    struct Items {
+        QAction& service;
+        QAction& compareWithController;
+        // The check boxes of the safeguards.
+        QAction& verifyAfterWrite;
+        QAction& backupBeforeWrite;
+        QAction& traceFrames;
+    };
+    // What the area reaches beyond the Document and the Prompter.
+    struct Wiring {
+        const Pictures& pictures;
+        Launcher& launcher;
+        // The parent of the exchange dialog and the differences window.
+        QWidget& window;
+        const MainControls& controls;
+        Items items;
+        // "Сохранить в файл" of the journal asks here.
+        ProjectFileDialogs& fileDialogs;
+        std::filesystem::path programDir;
+        // The INI file of the safeguards; the program's settings store when empty.
+        QString settingsFile = {};
+        // The PC's clock; the system's local time when null.
+        const ClockSource* pcClock = nullptr;
+        // The service passwords; the program's settings when null.
+        const ServicePasswordStore* servicePasswords = nullptr;
+        // Asks for the service password; a QInputDialog when not given.
+        std::function<QString()> askServicePassword = nullptr;
+        // The lines of the error area (replacing or after its text).
+        std::function<void(const QStringList& lines, bool append)> showErrorLines = nullptr;
+        // "Сохранить" before a write, as the file commands save.
+        std::function<ProjectSaveResult()> saveProject = nullptr;
+        // A read replaced the Configuration.
+        std::function<void()> configurationReplaced = nullptr;
+    };
+
+    ControllerArea(Document& document, Prompter& prompter, Wiring wiring);
+    ~ControllerArea() override;
+
+    // "Записать в ДК" and "Читать из ДК" over the Controller link.
+    ConfigurationTransfer& configurationTransfer() { return *transfer_; }
+    // The journal, clock, information and service commands.
+    ControllerCommands& controllerCommands() { return *commands_; }
+    // While the Controller is being talked to, the exchange dialog is open.
+    bool exchangeOpen() const;
+
+    // The check boxes of the write's safeguards and the transfer follow `safeguards`.
+    void applyWriteSafeguards(const WriteSafeguards& safeguards);
+    // A check box changed: the transfer follows it and the setting is stored.
+    void changeWriteSafeguards();
+    // "Журнал кадров обмена": the file of the last command's frames.
+    std::filesystem::path traceFilePath() const;
+
+    // "Сохранить в файл": the listed journal rows to a text file.
+    void saveJournal();
+    // The rows the JournalList shows.
+    std::vector<JournalRow> listedJournal() const;
+    // "Сервис": asks for the password and runs the operation it selects.
+    void runService();
+    void runBootLoader();
+    // "Сравнить с ДК": reads the Controller's configuration into memory and
+    // shows how the open project differs from it.
+    void compareWithController();
+    // The differences window of the last comparison, or null.
+    DifferencesDialog* differencesDialog() const { return differences_; }
+
+private:
+    void buildLink();
+    void buildCommands();
+    void connectControls();
+    void showJournal(const std::vector<JournalRow>& rows);
+    bool busy() const;
+
+    Document& document_;
+    Prompter& prompter_;
+    Wiring wiring_;
+    const MainControls& ui_;
+    std::unique_ptr<SerialTransport> linkTransport_;
+    std::unique_ptr<Link> link_;
+    std::unique_ptr<ExchangeDialogHost> exchangeHost_;
+    std::unique_ptr<LinkTraceFile> traceFile_;
+    std::unique_ptr<ConfigurationTransfer> transfer_;
+    std::unique_ptr<ClockSource> ownPcClock_;
+    std::unique_ptr<ServicePasswordStore> ownPasswords_;
+    std::unique_ptr<ControllerCommands> commands_;
+    QPointer<DifferencesDialog> differences_;
+};
+
+}  // namespace zenod

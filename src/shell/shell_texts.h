@@ -1,0 +1,134 @@
+#pragma once
+// Every text the configurator's window shows on its own: the menus, the
+// tabs and their captions, the pop-up menus, the buttons, the file filters
+// and the short messages of the window's areas. The words of the file
+// commands, the link, the checker and the reports live with their layers.
+
+#include <QString>
+#include <string_view>
+
+namespace zenod::shelltext {
+
+// A text of this header as a QString.
+inline QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// --- The main menu -------------------------------------------------------------
+
+inline constexpr std::string_view FileMenu = "Файл";
+inline constexpr std::string_view NewProjectItem = "Создать";
+inline constexpr std::string_view OpenProjectItem = "Открыть";
+inline constexpr std::string_view SaveProjectItem = "Сохранить";
+inline constexpr std::string_view SaveProjectAsItem = "Сохранить как";
+inline constexpr std::string_view ExitItem = "Выход";
+inline constexpr std::string_view EditMenu = "Правка";
+inline constexpr std::string_view UndoItem = "Отменить";
+inline constexpr std::string_view RedoItem = "Повторить";
+inline constexpr std::string_view ToolsMenu = "Инструменты";
+inline constexpr std::string_view SimulatorItem = "Имитатор";
+inline constexpr std::string_view ServiceItem = "Сервис";
+inline constexpr std::string_view VerifyAfterWriteItem = "Проверять после записи";
+inline constexpr std::string_view BackupBeforeWriteItem = "Сохранять копию перед записью";
+inline constexpr std::string_view CompareWithControllerItem = "Сравнить с ДК";
+inline constexpr std::string_view TraceFramesItem = "Журнал кадров обмена";
+inline constexpr std::string_view ExportDiagramItem = "Экспорт диаграммы…";
+inline constexpr std::string_view ReportItem = "Отчёт…";
+inline constexpr std::string_view HelpMenu = "Помощь";
+inline constexpr std::string_view HelpItem = "Справка";
+inline constexpr std::string_view SiteItem = "Сайт";
+inline constexpr std::string_view AboutItem = "О программе";
+inline constexpr std::string_view RecentProjectsMenu = "Последние проекты";
+// A recent project's item: its number (the item's key) and its path.
+inline constexpr std::string_view RecentProjectItemPattern = "&%1 %2";
+// After the path of a recent project whose file has gone.
+inline constexpr std::string_view MissingFileSuffix = " (нет файла)";
+inline constexpr std::string_view TestKeyTip = "Тест (F5)";
+
+// --- The pop-up menus ------------------------------------------------------------
+
+inline constexpr std::string_view DeleteDirectionItem = "Удалить направление";
+inline constexpr std::string_view ResetChannelsItem = "Сбросить все номера каналов";
+inline constexpr std::string_view InsertStepBeforeItem = "Вставить до";
+inline constexpr std::string_view InsertStepAfterItem = "Вставить после";
+inline constexpr std::string_view DeleteItem = "Удалить";
+inline constexpr std::string_view DeleteAllStepsItem = "Удалить все";
+inline constexpr std::string_view AddAlarmItem = "Добавить";
+inline constexpr std::string_view EditAlarmItem = "Редактировать";
+inline constexpr std::string_view CancelItem = "Отмена";
+
+// --- The tabs --------------------------------------------------------------------
+
+inline constexpr std::string_view DirectionsTab = "Направления,каналы,календарь";
+inline constexpr std::string_view ProgramsTab = "Программы,фазы,такты";
+inline constexpr std::string_view LinkTab = "Связь с ДК";
+
+// "Направления,каналы,календарь"
+inline constexpr std::string_view CalendarFrame = "Календарь";
+inline constexpr std::string_view ChannelCountCaption = "Кол.каналов в ДК ";
+inline constexpr std::string_view Tvp1DelayCaption = "ТВП1 Задержка сек.";
+inline constexpr std::string_view Tvp2DelayCaption = "ТВП2 Задержка сек.";
+inline constexpr std::string_view Weekdays[] = {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"};
+inline constexpr std::string_view CalendarTimeColumn = "ЧЧ:ММ";
+inline constexpr std::string_view CalendarProgramColumn = "Прог.№";
+inline constexpr std::string_view CopyDayCaption = "Копия из сут.плана";
+inline constexpr std::string_view OkButton = "Ok";
+
+// "Программы,фазы,такты"
+inline constexpr std::string_view ProgramCaption = "Программа № ";
+inline constexpr std::string_view CopyProgramCaption = "Копия из пр.№";
+
+// "Связь с ДК"
+inline constexpr std::string_view ConfigurationFrame = "Конфигурация ДК";
+inline constexpr std::string_view FirmwareFrame = "Микропрограмма ДК";
+inline constexpr std::string_view ClockFrame = "Работа с RTC";
+inline constexpr std::string_view JournalFrame = "Журнал";
+inline constexpr std::string_view WriteButton = "Записать в ДК";
+inline constexpr std::string_view ReadButton = "Читать из ДК";
+inline constexpr std::string_view ReadJournalButton = "Читать журнал";
+inline constexpr std::string_view InfoButton = "Инф.о ДК";
+inline constexpr std::string_view BootLoaderButton = "Загрузчик";
+inline constexpr std::string_view SystemDateCaption = "Системная дата";
+inline constexpr std::string_view ControllerDateCaption = "Дата счит. с ДК";
+inline constexpr std::string_view ReadClockButton = "Читать время и дату";
+inline constexpr std::string_view SyncClockButton = "Синхр.часы";
+inline constexpr std::string_view JournalTimeColumn = "Время,дата";
+inline constexpr std::string_view JournalChannelColumn = "Канал";
+inline constexpr std::string_view JournalDirectionColumn = "Направление";
+inline constexpr std::string_view JournalEventColumn = "Событие";
+inline constexpr std::string_view SaveJournalButton = "Сохранить в файл";
+
+// The error area.
+inline constexpr std::string_view ErrorsFrame = "Ошибки";
+inline constexpr std::string_view TestButton = "Тест";
+
+// --- The file dialogs of the window's areas ------------------------------------------
+
+inline constexpr std::string_view ProjectFilterName = "Файлы ";
+inline constexpr std::string_view ProjectFilterPattern = "*.ptm";
+// The suggested names of an export from a project never saved; the number
+// of the program follows the diagram's stem.
+inline constexpr std::string_view UnnamedDiagramStem = "программа_";
+inline constexpr std::string_view UnnamedReportFile = "отчёт.pdf";
+// The extension a chosen name without one gets.
+inline constexpr std::string_view DiagramExportExtension = "png";
+inline constexpr std::string_view ReportExtension = "pdf";
+
+// --- The frame-trace file -------------------------------------------------------------
+
+inline constexpr std::string_view LinkTraceNotWrittenText = "Журнал кадров обмена не ведётся: не удалось создать файл ";
+
+// --- "О программе..." -------------------------------------------------------------------
+
+inline constexpr std::string_view AboutTitle = "О программе...";
+inline constexpr std::string_view AboutProgramLine = "Программа: Конфигуратор 'Зенод'";
+inline constexpr std::string_view AboutVersionLine = "Версия: 1.02";
+inline constexpr std::string_view AboutClassPrefix = "Класс : ";
+inline constexpr std::string_view AboutOkButton = "Ок";
+
+// --- The buttons of a message box -------------------------------------------------------
+
+inline constexpr std::string_view MessageOkButton = "ОК";
+inline constexpr std::string_view MessageYesButton = "Да";
+inline constexpr std::string_view MessageNoButton = "Нет";
+inline constexpr std::string_view MessageCancelButton = "Отмена";
+
+}  // namespace zenod::shelltext

@@ -1,0 +1,55 @@
+#pragma once
+// "Тест" (the checker's verdict in the error area, also on F5) and
+// "Имитатор": the checker's gate, then the simulator window, whose clock
+// and date fields outlive it within one run of the program.
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <filesystem>
+#include <functional>
+
+#include "dialogs/file_dialogs.h"
+#include "model/document.h"
+#include "model/prompter.h"
+#include "simulator/simulator_window.h"
+
+class QWidget;
+
+namespace zenod {
+
+class Pictures;
+
+class ToolsArea : public QObject {
+    Q_OBJECT
+public:
+    struct Wiring {
+        const Pictures& pictures;
+        // The simulator window's parent.
+        QWidget& window;
+        // The simulator's "Загрузить план перекрестка" and "Скриншот" ask here.
+        ProjectFileDialogs& fileDialogs;
+        std::filesystem::path programDir;
+        // Replaces the error area's text with the verdict's lines.
+        std::function<void(const QStringList& lines)> showVerdict;
+        // True while an editing dialog is open: the simulator does not start then.
+        std::function<bool()> editingBusy;
+    };
+
+    ToolsArea(Document& document, Prompter& prompter, Wiring wiring);
+
+    // "Тест": the checker's verdict replaces the error area's text.
+    void runTest();
+    // "Имитатор": the checker's gate, then the simulator window.
+    void startSimulation();
+    SimulatorWindow* simulatorWindow() const { return simulator_; }
+
+private:
+    Document& document_;
+    Prompter& prompter_;
+    Wiring wiring_;
+    SimulatorMemory simulatorMemory_;
+    QPointer<SimulatorWindow> simulator_;
+};
+
+}  // namespace zenod

@@ -1,0 +1,128 @@
+// The Controller's area on its own, over the third tab's controls on a bare
+// page and menu items of its own: the safeguards of a write, the frame-trace
+// file, the journal's file and "Загрузчик". Nothing here talks to a port.
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "files/qt_path.h"
+#include "link/configuration_transfer.h"
+#include "link/journal.h"
+#include "shell/controller_area.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/scripted_prompter.h"
+#include "support/shell_fixture.h"
+
+using namespace zenod;
+using namespace zenod::testing;
+
+namespace {
+
+class ControllerAreaTest : public ::testing::Test {
+protected:
+    Document document;
+    ScriptedPrompter prompter;
+    ScriptedFileDialogs dialogs;
+    RecordingLauncher launcher;
+    QTemporaryDir folder;
+    QString settingsFile = folder.filePath(QStringLiteral("settings.ini"));
+    QWidget window;
+    QWidget page{&window};
+    MainControls ui;
+    QAction service, compare, verify, backup, trace;
+    QStringList errorLines;
+    std::unique_ptr<ControllerArea> area;
+
+    void SetUp() override
+    {
+        buildLinkTab(&page, ui);
+        makeArea();
+    }
+
+    void makeArea()
+    {
+        ControllerArea::Wiring wiring{loadedPictures(), launcher, window, ui, {service, compare, verify, backup, trace},
+                                    dialogs, pathOf(folder.path()), settingsFile};
+        wiring.showErrorLines = [this](const QStringList& lines, bool append) {
+            if (!append)
+                errorLines.clear();
+            errorLines << lines;
+        };
+        wiring.saveProject = [] { return ProjectSaveResult::Saved; };
+        wiring.configurationReplaced = [] {};
+        wiring.askServicePassword = [] { return QString(); };
+        area = std::make_unique<ControllerArea>(document, prompter, std::move(wiring));
+    }
+
+    WriteSafeguards checked() const { return {verify.isChecked(), backup.isChecked(), trace.isChecked()}; }
+};
+
+}  // namespace
+
+TEST_F(ControllerAreaTest, TheSafeguardsFollowTheCheckBoxesAndAreKept)
+{
+    EXPECT_TRUE(verify.isCheckable() && backup.isCheckable() && trace.isCheckable());
+    EXPECT_EQ(checked(), WriteSafeguards{}) << "both safeguards on, no trace, when nothing is stored";
+    EXPECT_TRUE(area->configurationTransfer().options().verifyAfterWrite);
+    EXPECT_TRUE(area->configurationTransfer().options().backupBeforeWrite);
+
+    verify.trigger();
+    trace.trigger();
+    EXPECT_FALSE(area->configurationTransfer().options().verifyAfterWrite);
+    EXPECT_TRUE(area->configurationTransfer().options().backupBeforeWrite);
+    EXPECT_EQ(loadWriteSafeguards(settingsFile), (WriteSafeguards{false, true, true}));
+
+    storeWriteSafeguards({true, false, false}, settingsFile);
+    makeArea();
+    EXPECT_EQ(checked(), (WriteSafeguards{true, false, false}));
+    EXPECT_TRUE(area->configurationTransfer().options().verifyAfterWrite);
+    EXPECT_FALSE(area->configurationTransfer().options().backupBeforeWrite);
+
+    area->applyWriteSafeguards({false, false, true});
+    EXPECT_EQ(checked(), (WriteSafeguards{false, false, true}));
+    EXPECT_EQ(loadWriteSafeguards(settingsFile), (WriteSafeguards{true, false, false})) << "applying stores nothing";
+}
+
+TEST_F(ControllerAreaTest, TheTraceFileIsInTheProgramFolder)
+{
+    EXPECT_EQ(area->traceFilePath(), pathOf(folder.path()) / "trace.txt");
+    EXPECT_FALSE(area->exchangeOpen());
+}
+
+TEST_F(ControllerAreaTest, BootLoaderStartsTheProgramBesideTheConfigurator)
+{
+    ui.bootLoaderButton->click();
+    ASSERT_EQ(launcher.programs.size(), 1);
+    EXPECT_EQ(pathOf(launcher.programs[0]), pathOf(folder.path()) / "BootLoader.exe");
+}
+
+TEST_F(ControllerAreaTest, TheListedJournalIsSavedAsText)
+{
+    ui.journalList->addTopLevelItem(new QTreeWidgetItem(
+        QStringList{QStringLiteral("01.02.2026 10:00"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("Перегорела лампа")}));
+    const std::vector<JournalRow> rows = area->listedJournal();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].event, "Перегорела лампа");
+    EXPECT_EQ(rows[0].channel, "3");
+
+    document.currentFile = folder.filePath(QStringLiteral("cross.ptm")).toStdString();
+    dialogs.saveAnswers = {folder.filePath(QStringLiteral("журнал"))};
+    ui.saveJournalButton->click();
+    ASSERT_EQ(dialogs.saveRequests.size(), 1u);
+    EXPECT_EQ(pathOf(dialogs.saveRequests[0].suggestedFile), pathOf(folder.path())) << "the project's folder";
+    QFile saved(folder.filePath(QStringLiteral("журнал.txt")));
+    ASSERT_TRUE(saved.exists());
+    EXPECT_TRUE(prompter.shown.empty());
+
+    // An existing file is replaced only after Yes; No asks for a name again.
+    prompter.answers = {Answer::No};
+    dialogs.saveAnswers = {folder.filePath(QStringLiteral("журнал.txt")), std::nullopt};
+    area->saveJournal();
+    EXPECT_EQ(dialogs.saveRequests.size(), 3u);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Подтвердить сохранение");
+}

@@ -1,0 +1,74 @@
+// "Тест" and "Имитатор" on their own: the verdict goes to the error area,
+// and the simulator opens only for a configuration the checker passes and
+// while no editing dialog is open.
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "checker/checker.h"
+#include "crossroads.h"
+#include "files/qt_path.h"
+#include "shell/tools_area.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/scripted_prompter.h"
+#include "support/shell_fixture.h"
+
+using namespace zenod;
+using namespace zenod::testing;
+
+namespace {
+
+class ToolsAreaTest : public ::testing::Test {
+protected:
+    Document document;
+    ScriptedPrompter prompter;
+    ScriptedFileDialogs dialogs;
+    QTemporaryDir folder;
+    QWidget window;
+    std::vector<QStringList> verdicts;
+    bool editing = false;
+    ToolsArea area{document, prompter,
+                   ToolsArea::Wiring{loadedPictures(), window, dialogs, pathOf(folder.path()),
+                                    [this](const QStringList& lines) { verdicts.push_back(lines); },
+                                    [this] { return editing; }}};
+};
+
+}  // namespace
+
+TEST_F(ToolsAreaTest, TestShowsTheCheckersVerdict)
+{
+    area.runTest();
+    document.project.config = examples::buildCrossroads();
+    area.runTest();
+    ASSERT_EQ(verdicts.size(), 2u);
+    const std::string refused = checkConfiguration(Document().project.config).text;
+    const std::string passed = checkConfiguration(examples::buildCrossroads()).text;
+    ASSERT_NE(refused, passed);
+    EXPECT_EQ(verdicts[0], QStringList{QString::fromStdString(refused)});
+    EXPECT_EQ(verdicts[1], QStringList{QString::fromStdString(passed)});
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(ToolsAreaTest, TheSimulatorOnlyForAConfigurationThatPasses)
+{
+    area.startSimulation();
+    EXPECT_EQ(area.simulatorWindow(), nullptr);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Внимание");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
+
+    document.project.config = examples::buildCrossroads();
+    editing = true;
+    area.startSimulation();
+    EXPECT_EQ(area.simulatorWindow(), nullptr) << "not over an editing dialog";
+    EXPECT_EQ(prompter.shown.size(), 1u);
+
+    editing = false;
+    area.startSimulation();
+    SimulatorWindow* simulator = area.simulatorWindow();
+    ASSERT_NE(simulator, nullptr);
+    EXPECT_EQ(simulator->parentWidget(), &window);
+    area.startSimulation();
+    EXPECT_EQ(area.simulatorWindow(), simulator) << "one simulator at a time";
+    simulator->close();
+}
