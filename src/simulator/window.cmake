@@ -1,6 +1,7 @@
 # The simulator window "Имитатор" (Qt Widgets).
 add_library(zenod_sim_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/simulator_window.cpp ${CMAKE_CURRENT_LIST_DIR}/simulator_window.h
+  ${CMAKE_CURRENT_LIST_DIR}/simulator_texts.h
 )
 target_include_directories(zenod_sim_window PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(zenod_sim_window PUBLIC zenod_sim_engine zenod_sim_plan_view zenod_dialogs zenod_project zenod_files Qt6::Widgets)
