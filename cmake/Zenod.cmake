@@ -38,3 +38,28 @@ function(zenod_gtest name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${_labels}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Makes the public headers of src/<layer> visible to `target` and to every
+# target that links it, and nothing else of src/: an include root in the
+# build tree holds only <layer> (a symbolic link to src/<layer>), so
+# "model/configuration.h" is found where zenod_model is linked and
+# "link/link.h" does not compile in a target that does not link zenod_link.
+# A layer may be a sub-folder ("views/pictures"); the targets of one folder
+# share its root.
+function(zenod_layer_headers target layer)
+  string(REPLACE "/" "_" _name "${layer}")
+  set(_root ${PROJECT_BINARY_DIR}/layers/${_name})
+  set(_link ${_root}/${layer})
+  set(_target ${PROJECT_SOURCE_DIR}/src/${layer})
+  if(IS_SYMLINK ${_link})
+    file(READ_SYMLINK ${_link} _points_to)
+  else()
+    set(_points_to "")
+  endif()
+  if(NOT _points_to STREQUAL _target)
+    get_filename_component(_parent ${_link} DIRECTORY)
+    file(MAKE_DIRECTORY ${_parent})
+    file(CREATE_LINK ${_target} ${_link} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${_root})
+endfunction()

@@ -4,7 +4,7 @@ export CCACHE_DIR="$root/.ccache" CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 build_dir="$root/build"
 
 configure_and_build() {
-  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENOD_WERROR=ON "$@" >/dev/null
   cmake --build "$build_dir" -j "$(nproc)"
 }
 
@@ -31,7 +31,7 @@ build_windows() {
     -DPNG_LIBRARY="$deps_prefix/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$deps_prefix/include" \
     -DZLIB_LIBRARY="$deps_prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$deps_prefix/include" \
     -DZENOD_QT_WINDOWS_PREFIX="$qt_prefix" -DZENOD_LINUX_BUILD_DIR="$build_dir" \
-    -DZENOD_BUILD_BENCHMARKS=OFF "$@" >/dev/null
+    -DZENOD_BUILD_BENCHMARKS=OFF -DZENOD_WERROR=ON "$@" >/dev/null
   cmake --build "$windows_build_dir" -j "$(nproc)"
   package_windows "$qt_prefix"
 }

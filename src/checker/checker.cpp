@@ -4,7 +4,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "checker_texts.h"
 #include "delay_value.h"
+#include "model/text_format.h"
 
 namespace zenod {
 
@@ -18,9 +20,11 @@ Verdict fail(CheckRule rule, std::string text) { return Verdict{rule, std::move(
 
 std::string num(long value) { return std::to_string(value); }
 
-std::string programTag(int program) { return "( Программа № " + num(program + 1); }
-
-std::string stepTag(int program, int shownStep) { return programTag(program) + "   Такт №" + num(shownStep); }
+// A verdict about step `shownStep` (numbered from 1) of program index `program`.
+Verdict stepFail(CheckRule rule, std::string_view templ, int program, int shownStep)
+{
+    return fail(rule, formatText(templ, {num(program + 1), num(shownStep)}));
+}
 
 // --- Rules that look at program q only -------------------------------------
 
@@ -29,7 +33,7 @@ Finding checkCycleStart(const Configuration& config, int q)
     const auto kind = stepKindAt(config, q, 0);
     if (kind == StepEmpty || kind == StepPhase || kind == StepPedCall1 || kind == StepPedCall2)
         return std::nullopt;
-    return fail(CheckRule::CycleStart, stepTag(q, 1) + " ) - Цикл должен начинаться с такта 'Фаза' или 'ТВП'");
+    return stepFail(CheckRule::CycleStart, checktext::CycleStart, q, 1);
 }
 
 // A step after an empty step names the empty step. A kind outside 0..4 can
@@ -40,9 +44,9 @@ Finding checkStepKinds(const Configuration& config, int q)
     for (int s = 1; s < StepCount; ++s) {
         const auto kind = stepKindAt(config, q, s);
         if (kind > StepEmpty && stepKindAt(config, q, s - 1) == StepEmpty)
-            return fail(CheckRule::StepKind, stepTag(q, s) + " ) - Укажите вид такта");
+            return stepFail(CheckRule::StepKind, checktext::StepKind, q, s);
         if (!isKnownStepKind(kind))
-            return fail(CheckRule::StepKind, stepTag(q, s + 1) + " ) - Укажите вид такта");
+            return stepFail(CheckRule::StepKind, checktext::StepKind, q, s + 1);
     }
     return std::nullopt;
 }
@@ -55,7 +59,7 @@ Finding checkUnsetSignals(const Configuration& config, int q)
         for (int s = 0; s < StepCount; ++s) {
             if (stepKindAt(config, q, s) >= StepPhase && config.stepSignals[q][s][d] == SignalUnset)
                 return fail(CheckRule::UnsetSignal,
-                            stepTag(q, s + 1) + "   Направление №" + num(d + 1) + " ) - Пустая ячейка");
+                            formatText(checktext::UnsetSignal, {num(q + 1), num(s + 1), num(d + 1)}));
         }
     }
     return std::nullopt;
@@ -74,8 +78,7 @@ Finding checkIntermediateAfterPedCall(const Configuration& config, int q)
     for (int s = 0; s + 1 < StepCount; ++s) {
         const auto kind = stepKindAt(config, q, s);
         if ((kind == StepPedCall1 || kind == StepPedCall2) && stepKindAt(config, q, s + 1) == StepIntermediate)
-            return fail(CheckRule::IntermediateAfterPedCall,
-                        stepTag(q, s + 2) + " ) - После такта 'ТВП' запрещается установка такта 'Промтакт’");
+            return stepFail(CheckRule::IntermediateAfterPedCall, checktext::IntermediateAfterPedCall, q, s + 2);
     }
     return std::nullopt;
 }
@@ -90,7 +93,7 @@ Finding checkOnlyPedCallSteps(const Configuration& config, int q)
         timed = timed || kind == StepPhase || kind == StepIntermediate;
     }
     if (pedCall && !timed)
-        return fail(CheckRule::OnlyPedCallSteps, programTag(q) + " ) - Нельзя использовать одни такты 'ТВП'");
+        return fail(CheckRule::OnlyPedCallSteps, formatText(checktext::OnlyPedCallSteps, {num(q + 1)}));
     return std::nullopt;
 }
 
@@ -114,9 +117,11 @@ Finding checkPedCallRuns(const Configuration& config, int q)
     for (int s = 0; s + 1 < StepCount; ++s) {
         const auto kind = stepKindAt(config, q, s);
         if (advanceRun(run1, kind == StepPedCall1))
-            return fail(CheckRule::PedCallRun, stepTag(q, s + 1) + " ) - Группа 'ТВП1' уже есть");
+            return fail(CheckRule::PedCallRun,
+                        formatText(checktext::PedCallRun, {num(q + 1), num(s + 1), checktext::PedCall1Name}));
         if (advanceRun(run2, kind == StepPedCall2))
-            return fail(CheckRule::PedCallRun, stepTag(q, s + 1) + " ) - Группа 'ТВП2' уже есть");
+            return fail(CheckRule::PedCallRun,
+                        formatText(checktext::PedCallRun, {num(q + 1), num(s + 1), checktext::PedCall2Name}));
     }
     return std::nullopt;
 }
@@ -128,7 +133,7 @@ Finding checkFirstDirection(const Configuration& config)
     const int kind = config.directionKind[0];
     if (kind >= KindTransport && kind <= KindTramRight)
         return std::nullopt;
-    return fail(CheckRule::FirstDirection, "Установите направление");
+    return fail(CheckRule::FirstDirection, std::string(checktext::FirstDirection));
 }
 
 enum class ChannelText { Lamps, PedCall1, PedCall2 };
@@ -161,13 +166,12 @@ std::optional<ChannelNeed> channelNeed(int kind)
 
 std::string channelText(ChannelText text, int d)
 {
-    const std::string tag = "( Направление №" + num(d + 1) + " ) - ";
     switch (text) {
-    case ChannelText::PedCall1: return tag + "Направлению 'ТВП1' не присвоен номер канала";
-    case ChannelText::PedCall2: return tag + "Направлению 'ТВП2' не присвоен номер канала";
+    case ChannelText::PedCall1: return formatText(checktext::PedCallUnconnected, {num(d + 1), checktext::PedCall1Name});
+    case ChannelText::PedCall2: return formatText(checktext::PedCallUnconnected, {num(d + 1), checktext::PedCall2Name});
     case ChannelText::Lamps: break;
     }
-    return tag + "Нет полного подключения к каналам\nКаналы отключать запрещено, исключение  желтый у транспортного";
+    return formatText(checktext::LampsUnconnected, {num(d + 1)});
 }
 
 Finding missingChannel(const Configuration& config, int d)
@@ -195,9 +199,8 @@ Finding lastYellowUse(const Configuration& config, int d)
     for (int r = ProgramCount - 1; r >= FirstCheckedProgram; --r)
         for (int s = StepCount - 1; s >= 0; --s)
             if (lightsYellow(config.stepSignals[r][s][d]))
-                return fail(CheckRule::Channels, "( Направление №" + num(d + 1) +
-                                                     " )отключен выход по желтому, а прогр.№" + num(r + 1) +
-                                                     "  такт№" + num(s + 1) + " использует желтый сигнал");
+                return fail(CheckRule::Channels,
+                            formatText(checktext::YellowUnconnected, {num(d + 1), num(r + 1), num(s + 1)}));
     return std::nullopt;
 }
 
@@ -241,10 +244,10 @@ PedCallPlaces findPedCallPlaces(const Configuration& config)
     return places;
 }
 
-std::string missingPedCallText(int q, const char* name, StepPlace place)
+std::string missingPedCallText(int q, std::string_view name, StepPlace place)
 {
-    return "В программе№" + num(q + 1) + " нет такта '" + name + "', а в программе№" + num(place.program + 1) +
-           "   такт№" + num(place.step + 1) + " есть\nУстановите такт '" + name + "', либо удалите из обеих программ";
+    return formatText(checktext::PedCallStepsMissing,
+                      {num(q + 1), name, num(place.program + 1), num(place.step + 1)});
 }
 
 Finding checkPedCallStepsPresent(const Configuration& config, int q, const PedCallPlaces& places)
@@ -252,18 +255,18 @@ Finding checkPedCallStepsPresent(const Configuration& config, int q, const PedCa
     if (stepKindAt(config, q, 0) == StepEmpty)
         return std::nullopt;
     if (places.last1.found() && !programHasKind(config, q, StepPedCall1))
-        return fail(CheckRule::PedCallStepsMissing, missingPedCallText(q, "ТВП1", places.last1));
+        return fail(CheckRule::PedCallStepsMissing, missingPedCallText(q, checktext::PedCall1Name, places.last1));
     if (places.last2.found() && !programHasKind(config, q, StepPedCall2))
-        return fail(CheckRule::PedCallStepsMissing, missingPedCallText(q, "ТВП2", places.last2));
+        return fail(CheckRule::PedCallStepsMissing, missingPedCallText(q, checktext::PedCall2Name, places.last2));
     return std::nullopt;
 }
 
 Finding checkDelays(const Configuration& config)
 {
     if (!parseDelay(config.tvp1Delay).withinLimit())
-        return fail(CheckRule::Tvp1Delay, "Задержка срабатывания 'ТВП1' не может превышать 255 секунд");
+        return fail(CheckRule::Tvp1Delay, formatText(checktext::DelayLimit, {checktext::PedCall1Name}));
     if (!parseDelay(config.tvp2Delay).withinLimit())
-        return fail(CheckRule::Tvp2Delay, "Задержка срабатывания 'ТВП2' не может превышать 255 секунд");
+        return fail(CheckRule::Tvp2Delay, formatText(checktext::DelayLimit, {checktext::PedCall2Name}));
     return std::nullopt;
 }
 
@@ -312,13 +315,13 @@ Finding checkCalendar(const Configuration& config)
         }
     }
     if (inUse == 0)
-        return fail(CheckRule::CalendarEmpty, "Пустой каледарь");
+        return fail(CheckRule::CalendarEmpty, std::string(checktext::CalendarEmpty));
     if (offending)
-        return fail(CheckRule::CalendarEmptyProgram, "Запись в календаре ссылается на пустую программу №" + num(*offending));
+        return fail(CheckRule::CalendarEmptyProgram, formatText(checktext::CalendarEmptyProgram, {num(*offending)}));
     if (badTime) {
         const auto two = [](int n) { return (n < 10 ? "0" : "") + num(n); };
-        return fail(CheckRule::CalendarTime, "Запись в календаре содержит несуществующее время " +
-                                                 two((*badTime)[EntryHour]) + ":" + two((*badTime)[EntryMinute]));
+        return fail(CheckRule::CalendarTime, formatText(checktext::CalendarTime, {two((*badTime)[EntryHour]),
+                                                                                  two((*badTime)[EntryMinute])}));
     }
     return std::nullopt;
 }

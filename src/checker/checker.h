@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "checker_texts.h"
 #include "model/configuration.h"
 
 namespace zenod {
@@ -41,9 +42,6 @@ struct Verdict {
     bool operator==(const Verdict&) const = default;
 };
 
-// The verdict when every rule passes.
-inline constexpr std::string_view NoErrorsText = "Ошибок не обнаружено";
-
 // The first user-edited program (index 3, program 4); programs 1..3 are
 // generated and never examined themselves.
 inline constexpr int FirstCheckedProgram = FixedProgramCount;
@@ -53,14 +51,7 @@ inline constexpr int FirstCheckedProgram = FixedProgramCount;
 Verdict checkProgram(const Configuration& config, int program);
 
 // Checks programs 4..16 in order and returns the first failure, or the
-// passing verdict with NoErrorsText.
+// passing verdict with NoErrorsText (checker_texts.h).
 Verdict checkConfiguration(const Configuration& config);
-
-// What the callers of checkConfiguration tell the user when it fails
-// (title "Внимание", warning icon).
-inline constexpr std::string_view SimulationRefusedText =
-    "Моделирование невозможно.\nВ конфигурации обнаружены ошибки.\nИсправьте ошибки и повторите.";
-inline constexpr std::string_view WriteRefusedText =
-    "Запись в ДК невозможна.\nВ конфигурации обнаружены ошибки.\nИсправьте ошибки и повторите.";
 
 }  // namespace zenod

@@ -35,18 +35,18 @@ QComboBox* numberList(QWidget* parent, QRect area, int first, int last, int sele
 }  // namespace
 
 AlarmDialog::AlarmDialog(Mode mode, const AlarmValues& initial, Accept onOk, QWidget* parent)
-    : EditingDialog(mode == Mode::Add ? QStringLiteral("Добавить будильник") : QStringLiteral("Редактировать будильник"),
+    : EditingDialog(mode == Mode::Add ? QString::fromUtf8(dialogtext::AlarmAddTitle) : QString::fromUtf8(dialogtext::AlarmEditTitle),
                     AlarmClient, parent),
       onOk_(std::move(onOk))
 {
-    addLabel(QStringLiteral("Час"), HourLabelRect);
+    addLabel(QString::fromUtf8(dialogtext::AlarmHour), HourLabelRect);
     hour_ = numberList(this, HourListRect, 0, 23, initial.hour);
-    addLabel(QStringLiteral("Минут"), MinuteLabelRect);
+    addLabel(QString::fromUtf8(dialogtext::AlarmMinute), MinuteLabelRect);
     minute_ = numberList(this, MinuteListRect, 0, 59, initial.minute);
-    addLabel(QStringLiteral("Программа №"), ProgramLabelRect);
+    addLabel(QString::fromUtf8(dialogtext::AlarmProgram), ProgramLabelRect);
     program_ = numberList(this, ProgramListRect, FirstProgram, LastProgram, initial.program);
-    program_->setItemText(0, program_->itemText(0) + QStringLiteral(" (ЖМ)"));
-    program_->setItemText(1, program_->itemText(1) + QStringLiteral(" (ОС)"));
+    program_->setItemText(0, program_->itemText(0) + QString::fromUtf8(dialogtext::AlarmProgram2Mark));
+    program_->setItemText(1, program_->itemText(1) + QString::fromUtf8(dialogtext::AlarmProgram3Mark));
     ok_ = addButton(QString::fromUtf8(OkCaption), AlarmOkRect);
     ok_->setDefault(true);
     cancel_ = addCancelButton(AlarmCancelRect);

@@ -16,7 +16,7 @@ constexpr QSize ListSize{560, 360};
 
 QString differencesSummary(qsizetype count)
 {
-    return QStringLiteral("Отличий: %1 (слева от стрелки — проект, справа — ДК)").arg(count);
+    return QString::fromUtf8(dialogtext::DifferencesSummary).arg(count);
 }
 
 DifferencesDialog::DifferencesDialog(const QStringList& lines, QWidget* parent)
@@ -36,7 +36,7 @@ DifferencesDialog::DifferencesDialog(const QStringList& lines, QWidget* parent)
     list_->setVisible(!lines.isEmpty());
     layout->addWidget(list_);
     auto* buttons = new QDialogButtonBox(this);
-    close_ = buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+    close_ = buttons->addButton(QString::fromUtf8(dialogtext::DifferencesClose), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);

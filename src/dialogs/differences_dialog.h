@@ -9,14 +9,14 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "dialogs/dialog_texts.h"
+
 class QLabel;
 class QListWidget;
 class QPushButton;
 
 namespace zenod {
 
-inline constexpr const char* DifferencesTitle = "Сравнение с ДК";
-inline constexpr const char* DifferencesEqualText = "Конфигурации проекта и ДК совпадают.";
 // "Отличий: 3 (слева от стрелки — проект, справа — ДК)"
 QString differencesSummary(qsizetype count);
 

@@ -29,14 +29,14 @@ struct KindButtonPlace {
 };
 
 constexpr std::array<KindButtonPlace, DirectionKindDialog::ButtonCount> KindButtonPlaces{{
-    {{20, 15}, {85, 20, 90, 20}, " - Транспортный"},
-    {{20, 53}, {85, 60, 90, 20}, " - Пешеходный"},
-    {{20, 95}, {85, 100, 90, 20}, " - Трамвайный"},
-    {{190, 15}, {255, 20, 90, 15}, " - Сек.красный"},
-    {{190, 55}, {260, 60, 90, 15}, " - Сек.желтый"},
-    {{190, 93}, {260, 100, 90, 15}, " - Сек.зеленый"},
-    {{360, 15}, {428, 20, 90, 15}, " - ТВП1"},
-    {{360, 55}, {428, 60, 90, 15}, " - ТВП2"},
+    {{20, 15}, {85, 20, 90, 20}, dialogtext::KindTransport},
+    {{20, 53}, {85, 60, 90, 20}, dialogtext::KindPedestrian},
+    {{20, 95}, {85, 100, 90, 20}, dialogtext::KindTram},
+    {{190, 15}, {255, 20, 90, 15}, dialogtext::KindSectionRed},
+    {{190, 55}, {260, 60, 90, 15}, dialogtext::KindSectionYellow},
+    {{190, 93}, {260, 100, 90, 15}, dialogtext::KindSectionGreen},
+    {{360, 15}, {428, 20, 90, 15}, dialogtext::KindPedCall1},
+    {{360, 55}, {428, 60, 90, 15}, dialogtext::KindPedCall2},
 }};
 constexpr int PedCall1Button = 6;
 constexpr int PedCall2Button = 7;
@@ -56,15 +56,15 @@ struct ModeOption {
 };
 
 constexpr std::array<ModeOption, 3> ModeOptions{{
-    {MonitorCurrent, {125, 20, 100, 15}, "Контроль тока"},
-    {MonitorVoltage, {125, 40, 134, 15}, "Контроль напржения"},  // the program has always spelled it so
-    {MonitorOff, {125, 60, 134, 15}, "Контроль выкл."},
+    {MonitorCurrent, {125, 20, 100, 15}, dialogtext::MonitorCurrent},
+    {MonitorVoltage, {125, 40, 134, 15}, dialogtext::MonitorVoltage},
+    {MonitorOff, {125, 60, 134, 15}, dialogtext::MonitorOff},
 }};
 
 }  // namespace
 
 DirectionKindDialog::DirectionKindDialog(const Pictures& pictures, KindChoices choices, Pick onPick, QWidget* parent)
-    : EditingDialog(QStringLiteral("Направления"), KindClient, parent), onPick_(std::move(onPick))
+    : EditingDialog(text(dialogtext::DirectionsTitle), KindClient, parent), onPick_(std::move(onPick))
 {
     addFrame(KindFrame);
     for (int i = 0; i < ButtonCount; ++i) {
@@ -95,14 +95,14 @@ void DirectionKindDialog::pick(int kind)
 DirectionCellDialog::DirectionCellDialog(int direction, int cell, std::vector<int> channels,
                                          std::optional<MonitorMode> mode, bool monitorOffered, Accept onOk,
                                          QWidget* parent)
-    : EditingDialog(QStringLiteral("Напр.№%1  Ячейка №%2").arg(direction + 1).arg(cell + 1), CellClient, parent)
+    : EditingDialog(text(dialogtext::DirectionCellTitle).arg(direction + 1).arg(cell + 1), CellClient, parent)
 {
     addFrame(CellFrame);
-    addLabel(QStringLiteral("Номер канала"), ChannelLabelRect);
+    addLabel(text(dialogtext::ChannelNumber), ChannelLabelRect);
     channels_ = new QComboBox(this);
     channels_->setGeometry(ChannelListRect);
     for (int channel : channels)
-        channels_->addItem(channel == 0 ? QStringLiteral("нет") : QString::number(channel), channel);
+        channels_->addItem(channel == 0 ? text(dialogtext::NoChannel) : QString::number(channel), channel);
     channels_->setCurrentIndex(channels.empty() ? -1 : 0);
 
     modes_ = new QButtonGroup(this);

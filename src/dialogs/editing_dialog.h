@@ -17,13 +17,13 @@
 #include <QRect>
 #include <QSize>
 
+#include "dialogs/dialog_texts.h"
+
 class QLabel;
 class QPushButton;
 
 namespace zenod {
 
-inline constexpr const char* CancelCaption = "Отмена";
-inline constexpr const char* OkCaption = "Ок";
 
 class EditingDialog : public QDialog {
     Q_OBJECT

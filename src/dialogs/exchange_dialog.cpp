@@ -37,10 +37,10 @@ QString groupedDigits(std::size_t value)
 QString exchangeStageText(TransferStage stage)
 {
     switch (stage) {
-    case TransferStage::Backup: return QStringLiteral("Копия конфигурации ДК");
-    case TransferStage::Write: return QStringLiteral("Запись в ДК");
-    case TransferStage::Verify: return QStringLiteral("Проверка записи");
-    case TransferStage::Read: return QStringLiteral("Чтение из ДК");
+    case TransferStage::Backup: return QString::fromUtf8(dialogtext::StageBackup);
+    case TransferStage::Write: return QString::fromUtf8(dialogtext::StageWrite);
+    case TransferStage::Verify: return QString::fromUtf8(dialogtext::StageVerify);
+    case TransferStage::Read: return QString::fromUtf8(dialogtext::StageRead);
     }
     return {};
 }
@@ -49,11 +49,11 @@ QString exchangeProgressText(const TransferProgress& progress)
 {
     QString line = groupedDigits(progress.done);
     if (progress.totalKnown)
-        line += QStringLiteral(" из ") + groupedDigits(progress.total);
-    line += QStringLiteral(" байт");
+        line += QString::fromUtf8(dialogtext::ProgressOf) + groupedDigits(progress.total);
+    line += QString::fromUtf8(dialogtext::ProgressBytes);
     if (progress.left) {
         const auto seconds = progress.left->count();
-        line += QStringLiteral(", осталось %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
+        line += QString::fromUtf8(dialogtext::ProgressTimeLeft).arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
     }
     return line;
 }

@@ -22,6 +22,8 @@
 #include "link/transfer_progress.h"
 
 class QLabel;
+#include "dialogs/dialog_texts.h"
+
 class QProgressBar;
 class QPushButton;
 
@@ -31,8 +33,6 @@ class Link;
 
 inline constexpr int ExchangeFrameCount = 12;
 inline constexpr std::chrono::milliseconds ExchangeAnimationInterval{150};
-inline constexpr const char* ExchangeDialogTitle = "Обмен данными";
-inline constexpr const char* ExchangeCancelCaption = "Отмена";
 
 // Whether the dialog has room for the progress of a transfer.
 enum class ExchangeLayout { Plain, WithProgress };

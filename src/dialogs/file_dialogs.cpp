@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "dialogs/dialog_texts.h"
+
 namespace zenod {
 
 namespace {
@@ -9,13 +11,13 @@ namespace {
 // The dialog's own texts, so that they do not depend on Qt's translations.
 void nameControls(QFileDialog& dialog)
 {
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Типы файлов:"));
+    dialog.setLabelText(QFileDialog::LookIn, QString::fromUtf8(dialogtext::FileLookIn));
+    dialog.setLabelText(QFileDialog::FileName, QString::fromUtf8(dialogtext::FileName));
+    dialog.setLabelText(QFileDialog::FileType, QString::fromUtf8(dialogtext::FileType));
     dialog.setLabelText(QFileDialog::Accept, dialog.acceptMode() == QFileDialog::AcceptSave
-                                                 ? QStringLiteral("Сохранить")
-                                                 : QStringLiteral("Открыть"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+                                                 ? QString::fromUtf8(dialogtext::FileSave)
+                                                 : QString::fromUtf8(dialogtext::FileOpen));
+    dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8(dialogtext::FileCancel));
 }
 
 // Qt's own dialog rather than the desktop's: the desktop's speaks the

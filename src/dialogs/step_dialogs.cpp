@@ -13,9 +13,8 @@ namespace zenod {
 
 namespace {
 
-// The letter before "№" is a Latin a.
-constexpr const char* StepTitle = "Свойства тактa№";
-constexpr std::array<const char*, 4> StepKindNames{"Фаза", "Промтакт", "ТВП1", "ТВП2"};
+constexpr std::array<const char*, 4> StepKindNames{dialogtext::StepPhase, dialogtext::StepIntermediate,
+                                                   dialogtext::StepPedCall1, dialogtext::StepPedCall2};
 
 constexpr QSize StepClient{260, 97};
 constexpr QRect StepFrame{5, 0, 250, 65};
@@ -72,19 +71,19 @@ const CellLayout& cellLayout(CellVariant variant)
 }  // namespace
 
 StepPropertiesDialog::StepPropertiesDialog(int step, const StepProperties& initial, Accept onOk, QWidget* parent)
-    : EditingDialog(text(StepTitle) + QString::number(step + 1), StepClient, parent), onOk_(std::move(onOk))
+    : EditingDialog(text(dialogtext::StepTitle) + QString::number(step + 1), StepClient, parent), onOk_(std::move(onOk))
 {
     addFrame(StepFrame);
-    addLabel(QStringLiteral("Вид такта"), KindLabelRect);
+    addLabel(text(dialogtext::StepKind), KindLabelRect);
     kind_ = new QComboBox(this);
     kind_->setGeometry(KindListRect);
     for (const char* name : StepKindNames)
         kind_->addItem(text(name));
     const bool known = initial.kind >= StepPhase && initial.kind <= StepPedCall2;
     kind_->setCurrentIndex(known ? initial.kind - 1 : -1);
-    tminLabel_ = addLabel(QStringLiteral("Т мин"), TminLabelRect);
+    tminLabel_ = addLabel(text(dialogtext::StepTmin), TminLabelRect);
     tmin_ = digitsField(QString::number(initial.tmin), TminFieldRect, this);
-    addLabel(QStringLiteral("Т осн"), TmainLabelRect);
+    addLabel(text(dialogtext::StepTmain), TmainLabelRect);
     tmain_ = digitsField(QString::number(initial.tmain), TmainFieldRect, this);
     ok_ = addButton(text(OkCaption), StepOkRect);
     ok_->setDefault(true);
@@ -118,7 +117,7 @@ QPoint cellDialogOffset(CellVariant variant) { return cellLayout(variant).offset
 
 CellStateDialog::CellStateDialog(CellVariant variant, int direction, int step, const Pictures& pictures, Pick onPick,
                                  QWidget* parent)
-    : EditingDialog(QStringLiteral("Напр.№%1  Такт№%2").arg(direction + 1).arg(step + 1), cellLayout(variant).client,
+    : EditingDialog(text(dialogtext::CellSignalTitle).arg(direction + 1).arg(step + 1), cellLayout(variant).client,
                     parent)
 {
     const CellLayout& layout = cellLayout(variant);

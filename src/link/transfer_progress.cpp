@@ -25,7 +25,7 @@ std::string progressLine(const TransferProgress& progress)
         line += std::string(ProgressOfText) + std::to_string(progress.total);
     line += ProgressBytesText;
     if (progress.left) {
-        char clock[16];
+        char clock[48];  // room for any two long long values
         const auto seconds = progress.left->count();
         std::snprintf(clock, sizeof clock, "%lld:%02lld", static_cast<long long>(seconds / 60),
                       static_cast<long long>(seconds % 60));

@@ -291,7 +291,7 @@ void drawFoot(QPainter& painter, const QRectF& page, const ReportContent& conten
     painter.setPen(RuleColour);
     const QRectF foot(MarginLeft, page.height() - FooterFromBottom, page.width() - MarginLeft - MarginRight, 12);
     painter.drawLine(QPointF(foot.left(), foot.top() - 3), QPointF(foot.right(), foot.top() - 3));
-    painter.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, text(ReportTitle) + QStringLiteral(" — ") +
+    painter.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, text(ReportTitle) + text(ReportTitleSeparator) +
                                                                  text(content.projectName));
     painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
                      text(ReportPageWord) + QString::number(number) + text(ReportPageOf) + QString::number(count));
@@ -307,7 +307,7 @@ ReportDocument renderReport(const ReportContent& content, const Configuration& c
     QPdfWriter writer(&buffer);
     writer.setResolution(PointsPerInch);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    writer.setTitle(text(ReportTitle) + QStringLiteral(" — ") + text(content.projectName));
+    writer.setTitle(text(ReportTitle) + text(ReportTitleSeparator) + text(content.projectName));
     writer.setCreator(text(ProgramTitle));
 
     Layout layout(writer);

@@ -32,6 +32,9 @@ inline constexpr std::string_view ReportRangeDash = "–";
 // "Страница 2 из 7"
 inline constexpr std::string_view ReportPageWord = "Страница ";
 inline constexpr std::string_view ReportPageOf = " из ";
+// Between the report's title and the project's name: the foot of every page
+// and the PDF's title.
+inline constexpr std::string_view ReportTitleSeparator = " — ";
 
 // The direction table's columns.
 inline constexpr std::string_view ReportDirectionColumns[] = {"Напр.№", "Вид", "Ячейка №", "Лампа", "Канал",

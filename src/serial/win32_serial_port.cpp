@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "serial/serial_texts.h"
+
 namespace zenod {
 
 namespace {
@@ -19,10 +21,10 @@ std::string reasonOf(DWORD code)
 {
     switch (code) {
     case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return "не существует";
+    case ERROR_PATH_NOT_FOUND: return std::string(serialtext::PortMissing);
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION: return "занят другой программой или нет доступа";
-    default: return "ошибка " + std::to_string(code);
+    case ERROR_SHARING_VIOLATION: return std::string(serialtext::PortBusy);
+    default: return std::string(serialtext::PortErrorCode) + std::to_string(code);
     }
 }
 

@@ -6,5 +6,5 @@ add_library(zenod_sim_engine STATIC
   ${CMAKE_CURRENT_LIST_DIR}/engine_log.cpp ${CMAKE_CURRENT_LIST_DIR}/engine_log.h
   ${CMAKE_CURRENT_LIST_DIR}/engine_texts.h
 )
-target_include_directories(zenod_sim_engine PUBLIC ${PROJECT_SOURCE_DIR}/src)
+zenod_layer_headers(zenod_sim_engine simulator)
 target_link_libraries(zenod_sim_engine PUBLIC zenod_model PRIVATE zenod_checker)

@@ -5,6 +5,6 @@ add_library(zenod_sim_plan STATIC
   ${CMAKE_CURRENT_LIST_DIR}/plan_objects.cpp ${CMAKE_CURRENT_LIST_DIR}/plan_objects.h
   ${CMAKE_CURRENT_LIST_DIR}/plan_file.cpp ${CMAKE_CURRENT_LIST_DIR}/plan_file.h
 )
-target_include_directories(zenod_sim_plan PUBLIC ${PROJECT_SOURCE_DIR}/src)
+zenod_layer_headers(zenod_sim_plan simulator)
 target_link_libraries(zenod_sim_plan PUBLIC zenod_model zenod_files)
 

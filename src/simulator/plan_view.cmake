@@ -3,5 +3,5 @@
 add_library(zenod_sim_plan_view STATIC
   ${CMAKE_CURRENT_LIST_DIR}/plan_view.cpp ${CMAKE_CURRENT_LIST_DIR}/plan_view.h
 )
-target_include_directories(zenod_sim_plan_view PUBLIC ${PROJECT_SOURCE_DIR}/src)
+zenod_layer_headers(zenod_sim_plan_view simulator)
 target_link_libraries(zenod_sim_plan_view PUBLIC zenod_sim_plan zenod_pictures zenod_png zenod_plan_assets Qt6::Gui)

@@ -18,21 +18,13 @@
 #include "project/project_file.h"
 #include "simulator/engine_texts.h"
 #include "simulator/plan_file.h"
+#include "simulator/simulator_texts.h"
 #include "views/pictures/pictures.h"
 
 namespace zenod {
 
 namespace {
 
-const QString Title = QStringLiteral("Имитатор");
-const QString UnsetClockText = QStringLiteral("??.??.??.???? ??:??:??");
-constexpr std::string_view RunningTitle = "Внимание!";
-constexpr std::string_view RunningText = "Запущено моделирование.\nИзменения невозможны\nдо остановки процесса";
-constexpr std::string_view ScreenshotTitle = "Сохранить скриншот";
-constexpr std::string_view ConfirmSaveTitle = "Подтвердить сохранение";
-constexpr std::string_view ReplaceSuffix = " уже существует.\nЗаменить?";
-constexpr std::string_view CannotWriteScreenshot = "Не удалось записать скриншот в файл\n";
-constexpr std::string_view CannotReadPlan = "Не удалось прочитать план перекрестка из файла\n";
 constexpr int WheelNotch = 120;
 constexpr int FrameInset = 5;
 
@@ -64,11 +56,11 @@ QPushButton* pictureButton(QWidget* parent, const QImage& picture, const QString
 QString kindCaption(int kind)
 {
     switch (kind) {
-    case KindTransport: return QStringLiteral(" Транспортный");
-    case KindPedestrian: return QStringLiteral(" Пешеходный");
-    case KindSectionRed: return QStringLiteral(" Допсекция красный");
-    case KindSectionYellow: return QStringLiteral(" Допсекция желтый");
-    case KindSectionGreen: return QStringLiteral(" Допсекция зеленый");
+    case KindTransport: return qs(simtext::MountTransport);
+    case KindPedestrian: return qs(simtext::MountPedestrian);
+    case KindSectionRed: return qs(simtext::MountSectionRed);
+    case KindSectionYellow: return qs(simtext::MountSectionYellow);
+    case KindSectionGreen: return qs(simtext::MountSectionGreen);
     default: return {};
     }
 }
@@ -82,9 +74,9 @@ std::vector<std::pair<int, QString>> mountItems(const Configuration& config)
         const int kind = config.directionKind[i];
         if (kind == KindNone)
             break;
-        const QString number = QStringLiteral("Напр.№") + QString::number(i + 1);
+        const QString number = qs(simtext::MountDirection) + QString::number(i + 1);
         if (kind == KindTramLeft)
-            items.emplace_back(i, number + u'-' + QString::number(i + 3) + QStringLiteral(" Трамвайный"));
+            items.emplace_back(i, number + u'-' + QString::number(i + 3) + qs(simtext::MountTram));
         else if (const QString caption = kindCaption(kind); !caption.isEmpty())
             items.emplace_back(i, number + caption);
     }
@@ -110,7 +102,7 @@ SimulatorWindow::SimulatorWindow(const Configuration& config, SimulatorMemory& m
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_WindowPropagation);  // the main window's font
-    setWindowTitle(Title);
+    setWindowTitle(qs(simtext::Title));
     setWindowModality(Qt::ApplicationModal);
     resize(ClientWidth, ClientHeight);
     buildControls();
@@ -154,30 +146,30 @@ void SimulatorWindow::buildControls()
     ui_.dateField->setCalendarPopup(true);
     ui_.timeField = place(new QTimeEdit(QTime::currentTime(), this), 10, 540, 85, 25);
     ui_.timeField->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    ui_.clock = label(this, UnsetClockText, 100, 510, 120, 20);
-    ui_.setClockButton = place(new QPushButton(QStringLiteral("Установить"), this), 105, 540, 95, 20);
+    ui_.clock = label(this, qs(simtext::UnsetClock), 100, 510, 120, 20);
+    ui_.setClockButton = place(new QPushButton(qs(simtext::SetClock), this), 105, 540, 95, 20);
 
-    place(new QGroupBox(QStringLiteral("ТВП"), this), 225, 510, 65, 65);
+    place(new QGroupBox(qs(simtext::PedCallGroup), this), 225, 510, 65, 65);
     ui_.call1Button = pictureButton(this, pictures.simulatorButton(SimulatorButton::Call1Idle), QString(), 235, 530, 20, 20);
     ui_.call2Button = pictureButton(this, pictures.simulatorButton(SimulatorButton::Call2Idle), QString(), 265, 530, 20, 20);
-    ui_.call1Delay = label(this, QStringLiteral("000"), 235, 555, 20, 15);
-    ui_.call2Delay = label(this, QStringLiteral("000"), 265, 555, 20, 15);
+    ui_.call1Delay = label(this, qs(simtext::NoDelay), 235, 555, 20, 15);
+    ui_.call2Delay = label(this, qs(simtext::NoDelay), 265, 555, 20, 15);
 
-    place(new QGroupBox(QStringLiteral("Отладчик"), this), 295, 510, 89, 76);
-    ui_.startButton = pictureButton(this, pictures.simulatorButton(SimulatorButton::StartUp), QStringLiteral("Пуск"), 305, 530, 20, 20);
-    ui_.pauseButton = pictureButton(this, pictures.simulatorButton(SimulatorButton::PauseUp), QStringLiteral("Пауза"), 330, 530, 20, 20);
-    ui_.stopButton = pictureButton(this, pictures.simulatorButton(SimulatorButton::Stop), QStringLiteral("Стоп"), 355, 530, 20, 20);
-    ui_.stepButton = pictureButton(this, pictures.simulatorButton(SimulatorButton::Forward), QStringLiteral("шаг вперед"), 305, 555, 32, 20);
+    place(new QGroupBox(qs(simtext::DebuggerGroup), this), 295, 510, 89, 76);
+    ui_.startButton = pictureButton(this, pictures.simulatorButton(SimulatorButton::StartUp), qs(simtext::Start), 305, 530, 20, 20);
+    ui_.pauseButton = pictureButton(this, pictures.simulatorButton(SimulatorButton::PauseUp), qs(simtext::Pause), 330, 530, 20, 20);
+    ui_.stopButton = pictureButton(this, pictures.simulatorButton(SimulatorButton::Stop), qs(simtext::Stop), 355, 530, 20, 20);
+    ui_.stepButton = pictureButton(this, pictures.simulatorButton(SimulatorButton::Forward), qs(simtext::StepForward), 305, 555, 32, 20);
     ui_.startButton->setCheckable(true);
     ui_.pauseButton->setCheckable(true);
 
-    label(this, QStringLiteral("Пр.№"), 390, 515, 45, 15);
-    label(this, QStringLiteral("Такт №"), 390, 535, 45, 15);
-    label(this, QStringLiteral("Время"), 390, 555, 45, 15);
+    label(this, qs(simtext::ProgramLabel), 390, 515, 45, 15);
+    label(this, qs(simtext::StepLabel), 390, 535, 45, 15);
+    label(this, qs(simtext::TimeLabel), 390, 555, 45, 15);
     ui_.programValue = label(this, QString(), 435, 515, 45, 15);
     ui_.stepValue = label(this, QString(), 435, 535, 45, 15);
     ui_.timeValue = label(this, QString(), 435, 555, 45, 15);
-    ui_.closeButton = place(new QPushButton(QStringLiteral("Закрыть"), this), 410, 575, 75, 20);
+    ui_.closeButton = place(new QPushButton(qs(simtext::Close), this), 410, 575, 75, 20);
 
     connect(ui_.setClockButton, &QPushButton::clicked, this, &SimulatorWindow::setClockFromFields);
     connect(ui_.call1Button, &QPushButton::clicked, this, [this] { apply(run_->pressCall(1)); });
@@ -193,27 +185,24 @@ void SimulatorWindow::buildMenus()
 {
     auto item = [](QMenu* menu, const QString& text, int id) { menu->addAction(text)->setData(id); };
     objectMenu_ = new QMenu(this);
-    item(objectMenu_, QStringLiteral("Демонтировать обьект"), UnmountItem);
-    QMenu* turn = objectMenu_->addMenu(QStringLiteral("Повернуть"));
-    QMenu* clockwise = turn->addMenu(QStringLiteral("По часовой стрелке"));
-    QMenu* counter = turn->addMenu(QStringLiteral("Против часовой стрелки"));
-    const QStringList angles{QStringLiteral("45°"), QStringLiteral("90°"), QStringLiteral("135°"), QStringLiteral("180°")};
+    item(objectMenu_, qs(simtext::Unmount), UnmountItem);
+    QMenu* turn = objectMenu_->addMenu(qs(simtext::Turn));
+    QMenu* clockwise = turn->addMenu(qs(simtext::Clockwise));
+    QMenu* counter = turn->addMenu(qs(simtext::Counterclockwise));
     for (int i = 0; i < 4; ++i) {
-        item(clockwise, angles[i], RotateItemFirst + i);
-        item(counter, angles[i], RotateItemFirst + 4 + i);
+        item(clockwise, qs(simtext::Angles[i]), RotateItemFirst + i);
+        item(counter, qs(simtext::Angles[i]), RotateItemFirst + 4 + i);
     }
-    QMenu* scale = objectMenu_->addMenu(QStringLiteral("Маштаб"));
-    const QStringList percents{QStringLiteral("400%"), QStringLiteral("200%"), QStringLiteral("100%"),
-                               QStringLiteral("50%"), QStringLiteral("25%")};
-    for (int i = 0; i < percents.size(); ++i)
-        item(scale, percents[i], ScaleItemFirst + i);
+    QMenu* scale = objectMenu_->addMenu(qs(simtext::Scale));
+    for (int i = 0; i < 5; ++i)
+        item(scale, qs(simtext::Percents[i]), ScaleItemFirst + i);
 
     backgroundMenu_ = new QMenu(this);
-    item(backgroundMenu_, QStringLiteral("Загрузить план перекрестка"), LoadPlanItem);
-    QMenu* mount = backgroundMenu_->addMenu(QStringLiteral("Смонтировать объект"));
+    item(backgroundMenu_, qs(simtext::LoadPlan), LoadPlanItem);
+    QMenu* mount = backgroundMenu_->addMenu(qs(simtext::Mount));
     for (const auto& [index, caption] : mountItems(config_))
         item(mount, caption, MountItemBase + index);
-    item(backgroundMenu_, QStringLiteral("Скриншот"), ScreenshotItem);
+    item(backgroundMenu_, qs(simtext::Screenshot), ScreenshotItem);
 
     for (QMenu* menu : {objectMenu_, backgroundMenu_})
         connect(menu, &QMenu::triggered, this, [this](QAction* action) { menuItemChosen(action->data().toInt()); });
@@ -281,7 +270,7 @@ void SimulatorWindow::warnRunning()
     if (warning_)
         return;
     warning_ = true;
-    services_.prompter.tell(std::string(RunningTitle), std::string(RunningText), MessageIcon::Warning);
+    services_.prompter.tell(std::string(simtext::RunningTitle), std::string(simtext::RunningText), MessageIcon::Warning);
     warning_ = false;
 }
 
@@ -390,8 +379,8 @@ void SimulatorWindow::menuItemChosen(int id)
 void SimulatorWindow::saveScreenshot()
 {
     const std::u8string folder = pathOf(services_.currentFile).parent_path().u8string();
-    const FileDialogRequest request{qs(ScreenshotTitle), QString::fromUtf8(folder.data(), qsizetype(folder.size())),
-                                    QStringLiteral("Файлы "), QStringLiteral("*.bmp")};
+    const FileDialogRequest request{qs(simtext::ScreenshotTitle), QString::fromUtf8(folder.data(), qsizetype(folder.size())),
+                                    qs(simtext::ScreenshotFilterName), qs(simtext::ScreenshotFilterPattern)};
     // What the area shows now is what is saved, however long the dialog stays.
     const QImage shot = frame_.copy();
     for (;;) {
@@ -401,12 +390,12 @@ void SimulatorWindow::saveScreenshot()
         const QString file = withBmpExtension(*chosen);
         if (QFileInfo::exists(file)) {
             const std::string name = QFileInfo(file).fileName().toStdString();
-            if (services_.prompter.ask(std::string(ConfirmSaveTitle), name + std::string(ReplaceSuffix),
+            if (services_.prompter.ask(std::string(simtext::ConfirmSaveTitle), name + std::string(simtext::ReplaceSuffix),
                                        MessageIcon::Warning, MessageButtons::YesNo) != Answer::Yes)
                 continue;
         }
         if (!shot.save(file, "BMP"))
-            services_.prompter.tell(std::string(ErrorTitle), std::string(CannotWriteScreenshot) + file.toStdString(),
+            services_.prompter.tell(std::string(ErrorTitle), std::string(simtext::CannotWriteScreenshot) + file.toStdString(),
                                     MessageIcon::Error);
         return;
     }
@@ -415,14 +404,14 @@ void SimulatorWindow::saveScreenshot()
 void SimulatorWindow::choosePlanPicture()
 {
     const std::u8string folder = (services_.programDir / std::string(PlanPictureFolder)).u8string();
-    const FileDialogRequest request{QStringLiteral("Открыть"),
+    const FileDialogRequest request{qs(simtext::PlanPictureTitle),
                                     QString::fromUtf8(folder.data(), qsizetype(folder.size())) + u'/',
-                                    QStringLiteral("PNG "), QStringLiteral("*.png")};
+                                    qs(simtext::PlanPictureFilterName), qs(simtext::PlanPictureFilterPattern)};
     const std::optional<QString> chosen = services_.fileDialogs.chooseFileToOpen(request);
     if (!chosen || chosen->isEmpty())
         return;
     if (!view_.loadPlanPicture(plan_, pathOf(*chosen)))
-        services_.prompter.tell(std::string(ErrorTitle), std::string(CannotReadPlan) + chosen->toStdString(),
+        services_.prompter.tell(std::string(ErrorTitle), std::string(simtext::CannotReadPlan) + chosen->toStdString(),
                                 MessageIcon::Error);
     renderFrame();
 }

@@ -5,12 +5,15 @@
 #include <algorithm>
 
 #include "views/pictures/pictures.h"
+#include "views/view_texts.h"
 
 namespace zenod {
 
 using namespace diagram;
 
 namespace {
+
+QString words(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
 
 // Header text rows: top edge of each text.
 constexpr int StepNumberY = 2;
@@ -58,20 +61,20 @@ void drawHeaderColumn(QPainter& painter, const CanvasText& text, const Configura
     auto number = [&](int y, int field) { text.write(painter, x1, y, QString::number(step[field]), Text, Background); };
     switch (kind) {
     case StepPhase:
-        text.write(painter, x2, KindLabelY, QStringLiteral("Ф ") + QString::number(step[FieldPhaseNumber]), PhaseLabel,
+        text.write(painter, x2, KindLabelY, words(viewtext::PhaseLabel) + QString::number(step[FieldPhaseNumber]), PhaseLabel,
                    Background);
         number(TminY, FieldTmin);
         number(TmainY, FieldTmain);
         number(ElapsedY, FieldElapsed);
         break;
     case StepIntermediate:
-        text.write(painter, x2, KindLabelY, QStringLiteral("ПРОМ "), Text, Background);
+        text.write(painter, x2, KindLabelY, words(viewtext::IntermediateLabel), Text, Background);
         number(TmainY, FieldTmain);
         number(ElapsedY, FieldElapsed);
         break;
     case StepPedCall1:
     case StepPedCall2:
-        text.write(painter, x2, KindLabelY, kind == StepPedCall1 ? QStringLiteral("ТВП1 ") : QStringLiteral("ТВП2 "),
+        text.write(painter, x2, KindLabelY, words(kind == StepPedCall1 ? viewtext::PedCall1Label : viewtext::PedCall2Label),
                    CallLabel, Background);
         number(TmainY, FieldTmain);
         break;
@@ -99,11 +102,9 @@ void drawFrame(QPainter& painter, const CanvasText& text, const DiagramPart& par
     painter.setPen(Text);
     for (int k = 1; k <= 4; ++k)
         painter.drawLine(0, BandHeight * k, size.width() - 1, BandHeight * k);
-    const QString captions[] = {QStringLiteral("Такт№"), QStringLiteral("Такт вид"), QStringLiteral("T мин"),
-                                QStringLiteral("Т осн"), QStringLiteral("Время")};
     const int captionY[] = {5, 24, 43, 62, 81};
     for (int i = 0; i < 5; ++i)
-        text.write(painter, 2, captionY[i], captions[i], Text, Background);
+        text.write(painter, 2, captionY[i], words(viewtext::DiagramCaptions[i]), Text, Background);
     painter.setPen(Text);
     for (int c = 0; c <= part.columns; ++c)
         painter.drawLine(columnX(c), 0, columnX(c), size.height() - 1);

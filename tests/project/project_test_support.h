@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "project/project_format.h"
+#include "model/bytes.h"
 
 namespace zenod::testing {
 

@@ -30,8 +30,9 @@ protected:
     QString project(const char* name)
     {
         const QString path = projects.filePath(QString::fromUtf8(name));
-        if (!QFile::exists(path))
+        if (!QFile::exists(path)) {
             EXPECT_EQ(writeProject(path.toStdString(), Project{Configuration::startValues(), {}}), ProjectWriteStatus::Ok);
+        }
         return path;
     }
 

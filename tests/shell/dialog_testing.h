@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <ostream>
 

@@ -126,7 +126,7 @@ TEST_F(EditingWindowTest, AnIntersectionBuiltWithTheMousePassesTheCheckAndIsSave
     EXPECT_EQ(config().stepTable[3][0], (StepRow{StepPhase, 10, 30, 0, 0}));
 
     // Green for the cars, red for the pedestrians.
-    for (const auto [d, code] : {std::pair{0, SignalGreen}, std::pair{1, SignalRed}}) {
+    for (const auto& [d, code] : {std::pair{0, SignalGreen}, std::pair{1, SignalRed}}) {
         clickDiagramCell(0, d);
         auto* cell = dialog<CellStateDialog>();
         ASSERT_NE(cell, nullptr);
@@ -251,8 +251,9 @@ TEST_F(EditingWindowTest, ClicksOpenTheDialogTheirPlaceAndKindsCallFor)
             EXPECT_TRUE(window->editing().stepPopup()->isVisible());
             break;
         }
-        if (c.opens != Opens::DirectionPopup && c.opens != Opens::StepPopup)
+        if (c.opens != Opens::DirectionPopup && c.opens != Opens::StepPopup) {
             EXPECT_EQ(window->editing().popupContext(), PopupContext::None);
+        }
         window->editing().directionPopup()->close();
         window->editing().stepPopup()->close();
         if (open) {

@@ -103,8 +103,9 @@ TEST_P(LineFault, EndsRightOrFailsWithItsMessage)
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].text, c.message);
         EXPECT_EQ(document.project.config, before);
-        if (c.command == Command::Read)
+        if (c.command == Command::Read) {
             EXPECT_TRUE(readImageFiles(programDir.path()).files.empty());
+        }
     }
     EXPECT_FALSE(transport.isOpen());
 }

@@ -1,0 +1,70 @@
+#pragma once
+// The words of the checker's verdicts. Each verdict is one template whose
+// numbered markers formatText (model/text_format.h) fills: programs, steps
+// and directions numbered as the user sees them (index + 1).
+
+#include <string_view>
+
+namespace zenod::checktext {
+
+// %1 program, %2 step.
+inline constexpr std::string_view CycleStart =
+    "( Программа № %1   Такт №%2 ) - Цикл должен начинаться с такта 'Фаза' или 'ТВП'";
+// %1 program, %2 step.
+inline constexpr std::string_view StepKind = "( Программа № %1   Такт №%2 ) - Укажите вид такта";
+// %1 program, %2 step, %3 direction.
+inline constexpr std::string_view UnsetSignal =
+    "( Программа № %1   Такт №%2   Направление №%3 ) - Пустая ячейка";
+inline constexpr std::string_view FirstDirection = "Установите направление";
+
+// %1 direction.
+inline constexpr std::string_view LampsUnconnected =
+    "( Направление №%1 ) - Нет полного подключения к каналам\n"
+    "Каналы отключать запрещено, исключение  желтый у транспортного";
+// %1 direction, %2 the ТВП name (PedCall1Name, PedCall2Name).
+inline constexpr std::string_view PedCallUnconnected = "( Направление №%1 ) - Направлению '%2' не присвоен номер канала";
+// %1 direction, %2 program, %3 step.
+inline constexpr std::string_view YellowUnconnected =
+    "( Направление №%1 )отключен выход по желтому, а прогр.№%2  такт№%3 использует желтый сигнал";
+
+// %1 the program without the steps, %2 the ТВП name, %3 and %4 the program
+// and step that have them.
+inline constexpr std::string_view PedCallStepsMissing =
+    "В программе№%1 нет такта '%2', а в программе№%3   такт№%4 есть\n"
+    "Установите такт '%2', либо удалите из обеих программ";
+// %1 program, %2 step.
+inline constexpr std::string_view IntermediateAfterPedCall =
+    "( Программа № %1   Такт №%2 ) - После такта 'ТВП' запрещается установка такта 'Промтакт’";
+// %1 program.
+inline constexpr std::string_view OnlyPedCallSteps = "( Программа № %1 ) - Нельзя использовать одни такты 'ТВП'";
+// %1 program, %2 step, %3 the ТВП name.
+inline constexpr std::string_view PedCallRun = "( Программа № %1   Такт №%2 ) - Группа '%3' уже есть";
+
+// %1 the ТВП name.
+inline constexpr std::string_view DelayLimit = "Задержка срабатывания '%1' не может превышать 255 секунд";
+
+inline constexpr std::string_view CalendarEmpty = "Пустой каледарь";
+// %1 the program byte of the entry.
+inline constexpr std::string_view CalendarEmptyProgram = "Запись в календаре ссылается на пустую программу №%1";
+// %1 hour, %2 minute, each at least two digits.
+inline constexpr std::string_view CalendarTime = "Запись в календаре содержит несуществующее время %1:%2";
+
+// The names of the two pedestrian call panels in the verdicts.
+inline constexpr std::string_view PedCall1Name = "ТВП1";
+inline constexpr std::string_view PedCall2Name = "ТВП2";
+
+}  // namespace zenod::checktext
+
+namespace zenod {
+
+// The verdict when every rule passes.
+inline constexpr std::string_view NoErrorsText = "Ошибок не обнаружено";
+
+// What the callers of checkConfiguration tell the user when it fails
+// (title "Внимание", warning icon).
+inline constexpr std::string_view SimulationRefusedText =
+    "Моделирование невозможно.\nВ конфигурации обнаружены ошибки.\nИсправьте ошибки и повторите.";
+inline constexpr std::string_view WriteRefusedText =
+    "Запись в ДК невозможна.\nВ конфигурации обнаружены ошибки.\nИсправьте ошибки и повторите.";
+
+}  // namespace zenod

@@ -1,0 +1,2 @@
+// Built against zenod_model alone: the link is a higher layer.
+#include "link/link.h"
