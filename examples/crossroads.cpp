@@ -54,7 +54,7 @@ struct Step {
 Step phaseMain(int tmin, int tmain) { return {StepPhase, tmin, tmain, {G, R, R, G, R, G, R, D}}; }
 const Step MainGreenEnds{StepIntermediate, 3, 3, {GF, R, R, GF, R, R, R, D}};
 const Step MainYellow{StepIntermediate, 3, 3, {Y, R, R, R, R, R, R, D}};
-Step pedestrianCall(int tmain) { return {StepPedCall1, tmain, tmain, {R, R, G, R, R, R, R, D}}; }
+Step pedestrianCall(int tmain) { return {StepTvp1, tmain, tmain, {R, R, G, R, R, R, R, D}}; }
 Step phaseSide(int tmin, int tmain) { return {StepPhase, tmin, tmain, {R, G, G, R, R, R, R, G}}; }
 const Step SideGreenEnds{StepIntermediate, 3, 3, {R, GF, GF, R, R, R, R, GF}};
 const Step SideYellowMainReady{StepIntermediate, 3, 3, {RY, Y, R, R, R, R, R, D}};
@@ -93,7 +93,7 @@ void setDirections(Editor& editor)
     addDirection(editor, WalkAcrossSide, KindPedestrian);
     addDirection(editor, TramLeft, KindTramLeft);
     addDirection(editor, RightArrow, KindSectionGreen);
-    addDirection(editor, CallPanel, KindPedCall1);
+    addDirection(editor, CallPanel, KindTvp1);
     // The tram group's lower lamp is one lamp: its channel goes to all three
     // rows, and the two channels that frees wire the arrow and the call panel,
     // for which none was left.
@@ -119,7 +119,7 @@ void setProgram(Editor& editor, int program, const std::vector<Step>& steps)
             at.currentDirection = d;
             editor.setCellSignal(step.signals[d]);
         }
-        if (step.kind == StepPedCall1) {
+        if (step.kind == StepTvp1) {
             at.currentDirection = CallPanel;
             editor.setCellSignal(SignalRed);
         }

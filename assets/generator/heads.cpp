@@ -139,8 +139,8 @@ void addHeadPictures(Painters& painters)
     label(PictureId::LabelSectionRed, [](QPainter& p) { sectionLamp(p, QPointF(45, 16.5), 12.5, colour::LampRed); });
     label(PictureId::LabelSectionYellow, [](QPainter& p) { sectionLamp(p, QPointF(45, 16.5), 12.5, colour::LampYellow); });
     label(PictureId::LabelSectionGreen, [](QPainter& p) { sectionLamp(p, QPointF(45, 16.5), 12.5, colour::LampGreen); });
-    label(PictureId::LabelPedCall1, [](QPainter& p) { callPanel(p, Tvp1, colour::CallText, 10, 61.5, 17); });
-    label(PictureId::LabelPedCall2, [](QPainter& p) { callPanel(p, Tvp2, colour::CallText, 10, 61.5, 17); });
+    label(PictureId::LabelTvp1, [](QPainter& p) { callPanel(p, Tvp1, colour::CallText, 10, 61.5, 17); });
+    label(PictureId::LabelTvp2, [](QPainter& p) { callPanel(p, Tvp2, colour::CallText, 10, 61.5, 17); });
     slot(painters, PictureId::LabelOutside) = [] {
         QImage image = canvas(Width, Height, colour::Grey);
         drawFrame(image, colour::TileFrame);
@@ -156,8 +156,8 @@ void addHeadPictures(Painters& painters)
     button(PictureId::KindButtonSectionRed, [](QPainter& p) { sectionLamp(p, QPointF(31.5, 16.5), 14.5, colour::LampRed); });
     button(PictureId::KindButtonSectionYellow, [](QPainter& p) { sectionLamp(p, QPointF(31.5, 16.5), 14.5, colour::LampYellow); });
     button(PictureId::KindButtonSectionGreen, [](QPainter& p) { sectionLamp(p, QPointF(31.5, 16.5), 14.5, colour::LampGreen); });
-    button(PictureId::KindButtonPedCall1, [](QPainter& p) { callPanel(p, Tvp1, QColor(0, 0, 0), 14, 59, 24); });
-    button(PictureId::KindButtonPedCall2, [](QPainter& p) { callPanel(p, Tvp2, QColor(0, 0, 0), 14, 59, 24); });
+    button(PictureId::KindButtonTvp1, [](QPainter& p) { callPanel(p, Tvp1, QColor(0, 0, 0), 14, 59, 24); });
+    button(PictureId::KindButtonTvp2, [](QPainter& p) { callPanel(p, Tvp2, QColor(0, 0, 0), 14, 59, 24); });
 }
 
 }  // namespace zenod::artwork

@@ -14,7 +14,7 @@ namespace {
 
 using Finding = std::optional<Verdict>;
 
-bool isKnownStepKind(std::int32_t kind) { return kind >= StepEmpty && kind <= StepPedCall2; }
+bool isKnownStepKind(std::int32_t kind) { return kind >= StepEmpty && kind <= StepTvp2; }
 
 Verdict fail(CheckRule rule, std::string text) { return Verdict{rule, std::move(text)}; }
 
@@ -31,7 +31,7 @@ Verdict stepFail(CheckRule rule, std::string_view templ, int program, int shownS
 Finding checkCycleStart(const Configuration& config, int q)
 {
     const auto kind = stepKindAt(config, q, 0);
-    if (kind == StepEmpty || kind == StepPhase || kind == StepPedCall1 || kind == StepPedCall2)
+    if (kind == StepEmpty || kind == StepPhase || kind == StepTvp1 || kind == StepTvp2)
         return std::nullopt;
     return stepFail(CheckRule::CycleStart, checktext::CycleStart, q, 1);
 }
@@ -73,55 +73,55 @@ bool programHasKind(const Configuration& config, int q, std::int32_t kind)
     return false;
 }
 
-Finding checkIntermediateAfterPedCall(const Configuration& config, int q)
+Finding checkIntermediateAfterTvp(const Configuration& config, int q)
 {
     for (int s = 0; s + 1 < StepCount; ++s) {
         const auto kind = stepKindAt(config, q, s);
-        if ((kind == StepPedCall1 || kind == StepPedCall2) && stepKindAt(config, q, s + 1) == StepIntermediate)
-            return stepFail(CheckRule::IntermediateAfterPedCall, checktext::IntermediateAfterPedCall, q, s + 2);
+        if ((kind == StepTvp1 || kind == StepTvp2) && stepKindAt(config, q, s + 1) == StepIntermediate)
+            return stepFail(CheckRule::IntermediateAfterTvp, checktext::IntermediateAfterTvp, q, s + 2);
     }
     return std::nullopt;
 }
 
-Finding checkOnlyPedCallSteps(const Configuration& config, int q)
+Finding checkOnlyTvpSteps(const Configuration& config, int q)
 {
-    bool pedCall = false;
+    bool tvp = false;
     bool timed = false;
     for (int s = 0; s < StepCount; ++s) {
         const auto kind = stepKindAt(config, q, s);
-        pedCall = pedCall || kind == StepPedCall1 || kind == StepPedCall2;
+        tvp = tvp || kind == StepTvp1 || kind == StepTvp2;
         timed = timed || kind == StepPhase || kind == StepIntermediate;
     }
-    if (pedCall && !timed)
-        return fail(CheckRule::OnlyPedCallSteps, formatText(checktext::OnlyPedCallSteps, {num(q + 1)}));
+    if (tvp && !timed)
+        return fail(CheckRule::OnlyTvpSteps, formatText(checktext::OnlyTvpSteps, {num(q + 1)}));
     return std::nullopt;
 }
 
 // Follows one ТВП kind through the steps: 0 not seen yet, 1 inside the run,
 // 2 after the run. Returns true when a second run starts.
-bool advanceRun(int& state, bool isPedCallStep)
+bool advanceRun(int& state, bool isTvpStep)
 {
-    if (isPedCallStep && state == 0)
+    if (isTvpStep && state == 0)
         state = 1;
-    else if (!isPedCallStep && state == 1)
+    else if (!isTvpStep && state == 1)
         state = 2;
-    else if (isPedCallStep && state == 2)
+    else if (isTvpStep && state == 2)
         return true;
     return false;
 }
 
-Finding checkPedCallRuns(const Configuration& config, int q)
+Finding checkTvpRuns(const Configuration& config, int q)
 {
     int run1 = 0;
     int run2 = 0;
     for (int s = 0; s + 1 < StepCount; ++s) {
         const auto kind = stepKindAt(config, q, s);
-        if (advanceRun(run1, kind == StepPedCall1))
-            return fail(CheckRule::PedCallRun,
-                        formatText(checktext::PedCallRun, {num(q + 1), num(s + 1), checktext::PedCall1Name}));
-        if (advanceRun(run2, kind == StepPedCall2))
-            return fail(CheckRule::PedCallRun,
-                        formatText(checktext::PedCallRun, {num(q + 1), num(s + 1), checktext::PedCall2Name}));
+        if (advanceRun(run1, kind == StepTvp1))
+            return fail(CheckRule::TvpRun,
+                        formatText(checktext::TvpRun, {num(q + 1), num(s + 1), checktext::Tvp1Name}));
+        if (advanceRun(run2, kind == StepTvp2))
+            return fail(CheckRule::TvpRun,
+                        formatText(checktext::TvpRun, {num(q + 1), num(s + 1), checktext::Tvp2Name}));
     }
     return std::nullopt;
 }
@@ -136,7 +136,7 @@ Finding checkFirstDirection(const Configuration& config)
     return fail(CheckRule::FirstDirection, std::string(checktext::FirstDirection));
 }
 
-enum class ChannelText { Lamps, PedCall1, PedCall2 };
+enum class ChannelText { Lamps, Tvp1, Tvp2 };
 
 struct ChannelNeed {
     unsigned cells;  // bit mask of cells that must hold a channel
@@ -158,8 +158,8 @@ std::optional<ChannelNeed> channelNeed(int kind)
     case KindTramStraight:
         return ChannelNeed{cellBit(CellTramUpperMiddle) | cellBit(CellTramLower), ChannelText::Lamps};
     case KindTramRight: return ChannelNeed{cellBit(CellTramUpperRight) | cellBit(CellTramLower), ChannelText::Lamps};
-    case KindPedCall1: return ChannelNeed{cellBit(CellGreen), ChannelText::PedCall1};
-    case KindPedCall2: return ChannelNeed{cellBit(CellGreen), ChannelText::PedCall2};
+    case KindTvp1: return ChannelNeed{cellBit(CellGreen), ChannelText::Tvp1};
+    case KindTvp2: return ChannelNeed{cellBit(CellGreen), ChannelText::Tvp2};
     default: return std::nullopt;
     }
 }
@@ -167,8 +167,8 @@ std::optional<ChannelNeed> channelNeed(int kind)
 std::string channelText(ChannelText text, int d)
 {
     switch (text) {
-    case ChannelText::PedCall1: return formatText(checktext::PedCallUnconnected, {num(d + 1), checktext::PedCall1Name});
-    case ChannelText::PedCall2: return formatText(checktext::PedCallUnconnected, {num(d + 1), checktext::PedCall2Name});
+    case ChannelText::Tvp1: return formatText(checktext::TvpUnconnected, {num(d + 1), checktext::Tvp1Name});
+    case ChannelText::Tvp2: return formatText(checktext::TvpUnconnected, {num(d + 1), checktext::Tvp2Name});
     case ChannelText::Lamps: break;
     }
     return formatText(checktext::LampsUnconnected, {num(d + 1)});
@@ -224,49 +224,49 @@ struct StepPlace {
     bool found() const { return program >= 0; }
 };
 
-struct PedCallPlaces {
+struct TvpPlaces {
     StepPlace last1;  // last "ТВП1" step of programs 4..16
     StepPlace last2;  // last "ТВП2" step
 };
 
-PedCallPlaces findPedCallPlaces(const Configuration& config)
+TvpPlaces findTvpPlaces(const Configuration& config)
 {
-    PedCallPlaces places;
+    TvpPlaces places;
     for (int r = FirstCheckedProgram; r < ProgramCount; ++r) {
         for (int s = 0; s < StepCount; ++s) {
             const auto kind = stepKindAt(config, r, s);
-            if (kind == StepPedCall1)
+            if (kind == StepTvp1)
                 places.last1 = {r, s};
-            else if (kind == StepPedCall2)
+            else if (kind == StepTvp2)
                 places.last2 = {r, s};
         }
     }
     return places;
 }
 
-std::string missingPedCallText(int q, std::string_view name, StepPlace place)
+std::string missingTvpText(int q, std::string_view name, StepPlace place)
 {
-    return formatText(checktext::PedCallStepsMissing,
+    return formatText(checktext::TvpStepsMissing,
                       {num(q + 1), name, num(place.program + 1), num(place.step + 1)});
 }
 
-Finding checkPedCallStepsPresent(const Configuration& config, int q, const PedCallPlaces& places)
+Finding checkTvpStepsPresent(const Configuration& config, int q, const TvpPlaces& places)
 {
     if (stepKindAt(config, q, 0) == StepEmpty)
         return std::nullopt;
-    if (places.last1.found() && !programHasKind(config, q, StepPedCall1))
-        return fail(CheckRule::PedCallStepsMissing, missingPedCallText(q, checktext::PedCall1Name, places.last1));
-    if (places.last2.found() && !programHasKind(config, q, StepPedCall2))
-        return fail(CheckRule::PedCallStepsMissing, missingPedCallText(q, checktext::PedCall2Name, places.last2));
+    if (places.last1.found() && !programHasKind(config, q, StepTvp1))
+        return fail(CheckRule::TvpStepsMissing, missingTvpText(q, checktext::Tvp1Name, places.last1));
+    if (places.last2.found() && !programHasKind(config, q, StepTvp2))
+        return fail(CheckRule::TvpStepsMissing, missingTvpText(q, checktext::Tvp2Name, places.last2));
     return std::nullopt;
 }
 
 Finding checkDelays(const Configuration& config)
 {
     if (!parseDelay(config.tvp1Delay).withinLimit())
-        return fail(CheckRule::Tvp1Delay, formatText(checktext::DelayLimit, {checktext::PedCall1Name}));
+        return fail(CheckRule::Tvp1Delay, formatText(checktext::DelayLimit, {checktext::Tvp1Name}));
     if (!parseDelay(config.tvp2Delay).withinLimit())
-        return fail(CheckRule::Tvp2Delay, formatText(checktext::DelayLimit, {checktext::PedCall2Name}));
+        return fail(CheckRule::Tvp2Delay, formatText(checktext::DelayLimit, {checktext::Tvp2Name}));
     return std::nullopt;
 }
 
@@ -330,14 +330,14 @@ Finding checkCalendar(const Configuration& config)
 struct SharedFindings {
     Finding firstDirection;
     Finding channels;
-    PedCallPlaces pedCallPlaces;
+    TvpPlaces tvpPlaces;
     Finding delays;
     Finding calendar;
 };
 
 SharedFindings findShared(const Configuration& config)
 {
-    return {checkFirstDirection(config), checkChannels(config), findPedCallPlaces(config), checkDelays(config),
+    return {checkFirstDirection(config), checkChannels(config), findTvpPlaces(config), checkDelays(config),
             checkCalendar(config)};
 }
 
@@ -353,13 +353,13 @@ Verdict checkProgramWith(const Configuration& config, int q, const SharedFinding
         return *shared.firstDirection;
     if (shared.channels)
         return *shared.channels;
-    if (auto f = checkPedCallStepsPresent(config, q, shared.pedCallPlaces))
+    if (auto f = checkTvpStepsPresent(config, q, shared.tvpPlaces))
         return *f;
-    if (auto f = checkIntermediateAfterPedCall(config, q))
+    if (auto f = checkIntermediateAfterTvp(config, q))
         return *f;
-    if (auto f = checkOnlyPedCallSteps(config, q))
+    if (auto f = checkOnlyTvpSteps(config, q))
         return *f;
-    if (auto f = checkPedCallRuns(config, q))
+    if (auto f = checkTvpRuns(config, q))
         return *f;
     if (shared.delays)
         return *shared.delays;

@@ -21,10 +21,10 @@ enum class CheckRule : int {
     UnsetSignal = 3,               // an existing step leaves a direction's signal unset
     FirstDirection = 4,            // direction 1 is missing or is a ТВП direction
     Channels = 5,                  // a lamp without its output channel
-    PedCallStepsMissing = 6,       // another program has ТВП steps, this one has none
-    IntermediateAfterPedCall = 7,  // "Промтакт" right after a ТВП step
-    OnlyPedCallSteps = 8,          // ТВП steps without any "Фаза" or "Промтакт"
-    PedCallRun = 9,                // the ТВП1 or ТВП2 steps are not one run
+    TvpStepsMissing = 6,       // another program has ТВП steps, this one has none
+    IntermediateAfterTvp = 7,  // "Промтакт" right after a ТВП step
+    OnlyTvpSteps = 8,          // ТВП steps without any "Фаза" or "Промтакт"
+    TvpRun = 9,                // the ТВП1 or ТВП2 steps are not one run
     Tvp1Delay = 10,                // ТВП1 delay above 255 s
     Tvp2Delay = 11,                // ТВП2 delay above 255 s
     CalendarEmptyProgram = 12,     // a Calendar entry names a program without steps

@@ -21,24 +21,24 @@ inline constexpr std::string_view FirstDirection = "Установите нап�
 inline constexpr std::string_view LampsUnconnected =
     "( Направление №%1 ) - Нет полного подключения к каналам\n"
     "Каналы отключать запрещено, исключение  желтый у транспортного";
-// %1 direction, %2 the ТВП name (PedCall1Name, PedCall2Name).
-inline constexpr std::string_view PedCallUnconnected = "( Направление №%1 ) - Направлению '%2' не присвоен номер канала";
+// %1 direction, %2 the ТВП name (Tvp1Name, Tvp2Name).
+inline constexpr std::string_view TvpUnconnected = "( Направление №%1 ) - Направлению '%2' не присвоен номер канала";
 // %1 direction, %2 program, %3 step.
 inline constexpr std::string_view YellowUnconnected =
     "( Направление №%1 )отключен выход по желтому, а прогр.№%2  такт№%3 использует желтый сигнал";
 
 // %1 the program without the steps, %2 the ТВП name, %3 and %4 the program
 // and step that have them.
-inline constexpr std::string_view PedCallStepsMissing =
+inline constexpr std::string_view TvpStepsMissing =
     "В программе№%1 нет такта '%2', а в программе№%3   такт№%4 есть\n"
     "Установите такт '%2', либо удалите из обеих программ";
 // %1 program, %2 step.
-inline constexpr std::string_view IntermediateAfterPedCall =
+inline constexpr std::string_view IntermediateAfterTvp =
     "( Программа № %1   Такт №%2 ) - После такта 'ТВП' запрещается установка такта 'Промтакт’";
 // %1 program.
-inline constexpr std::string_view OnlyPedCallSteps = "( Программа № %1 ) - Нельзя использовать одни такты 'ТВП'";
+inline constexpr std::string_view OnlyTvpSteps = "( Программа № %1 ) - Нельзя использовать одни такты 'ТВП'";
 // %1 program, %2 step, %3 the ТВП name.
-inline constexpr std::string_view PedCallRun = "( Программа № %1   Такт №%2 ) - Группа '%3' уже есть";
+inline constexpr std::string_view TvpRun = "( Программа № %1   Такт №%2 ) - Группа '%3' уже есть";
 
 // %1 the ТВП name.
 inline constexpr std::string_view DelayLimit = "Задержка срабатывания '%1' не может превышать 255 секунд";
@@ -50,8 +50,8 @@ inline constexpr std::string_view CalendarEmptyProgram = "Запись в кал
 inline constexpr std::string_view CalendarTime = "Запись в календаре содержит несуществующее время %1:%2";
 
 // The names of the two pedestrian call panels in the verdicts.
-inline constexpr std::string_view PedCall1Name = "ТВП1";
-inline constexpr std::string_view PedCall2Name = "ТВП2";
+inline constexpr std::string_view Tvp1Name = "ТВП1";
+inline constexpr std::string_view Tvp2Name = "ТВП2";
 
 }  // namespace zenod::checktext
 

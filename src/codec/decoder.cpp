@@ -15,12 +15,12 @@ ImageReader readerOf(const ImageSet& files, std::string_view name)
     return ImageReader(file == files.end() ? nullptr : &file->second);
 }
 
-struct PedCallChannels {
+struct TvpChannels {
     std::uint8_t tvp1 = 0;
     std::uint8_t tvp2 = 0;
 };
 
-PedCallChannels decodePedCalls(const ImageReader& image, Configuration& config)
+TvpChannels decodeTvps(const ImageReader& image, Configuration& config)
 {
     config.tvp1Delay = std::to_string(image.u8(2));
     config.tvp2Delay = std::to_string(image.u8(3));
@@ -45,7 +45,7 @@ void shareTramLowerLamp(Configuration& config, int lastIndex)
     channels[lastIndex][CellTramLower] = shared;
 }
 
-void decodeChannelMap(const ImageReader& image, const PedCallChannels& calls, Configuration& config)
+void decodeChannelMap(const ImageReader& image, const TvpChannels& calls, Configuration& config)
 {
     constexpr int MapEntries = 255;
     for (int i = LampCodeCount; i <= MapEntries; ++i) {
@@ -56,9 +56,9 @@ void decodeChannelMap(const ImageReader& image, const PedCallChannels& calls, Co
         auto& cells = config.directionChannels[d];
         if (kind >= KindTransport && kind <= KindSectionGreen) {
             cells[code] = channel;
-        } else if (kind == KindPedCall1) {
+        } else if (kind == KindTvp1) {
             cells[CellGreen] = calls.tvp1;
-        } else if (kind == KindPedCall2) {
+        } else if (kind == KindTvp2) {
             cells[CellGreen] = calls.tvp2;
         } else if (isTramKind(kind)) {
             cells[CellTramUpperLeft + code] = channel;
@@ -164,7 +164,7 @@ void decodeLamps(const Configuration& config, const RecordLamps& lamps, std::uin
         const int kind = config.directionKind[i];
         if (kind >= KindTransport && kind <= KindSectionGreen) {
             signals[i] = lamps.noStep ? std::uint8_t{SignalUnset} : signalOfLampByte(lamps.at(i));
-        } else if (kind == KindPedCall1 || kind == KindPedCall2) {
+        } else if (kind == KindTvp1 || kind == KindTvp2) {
             signals[i] = lamps.at(i) == 0x04 ? SignalRed : SignalDark;
         } else if (isTramKind(kind) && isStrayTram(config, i, lamps.count)) {
             signals[i] = lamps.noStep ? std::uint8_t{SignalUnset} : std::uint8_t{SignalDark};
@@ -206,7 +206,7 @@ void decodeStepRecords(const ImageReader& image, int n, Configuration& config)
 Configuration decodeImageSet(const ImageSet& files)
 {
     Configuration config = Configuration::startValues();
-    const auto calls = decodePedCalls(readerOf(files, imagefile::PedCalls), config);
+    const auto calls = decodeTvps(readerOf(files, imagefile::Tvps), config);
     decodeDirections(readerOf(files, imagefile::Directions), config);
     decodeChannelMap(readerOf(files, imagefile::ChannelMap), calls, config);
     decodeMasks(readerOf(files, imagefile::Masks), config);

@@ -24,15 +24,15 @@ std::uint8_t lastCallChannel(const Configuration& config, int kind)
     return channel;
 }
 
-ImageBytes encodePedCalls(const Configuration& config)
+ImageBytes encodeTvps(const Configuration& config)
 {
-    return {lastCallChannel(config, KindPedCall1), lastCallChannel(config, KindPedCall2),
+    return {lastCallChannel(config, KindTvp1), lastCallChannel(config, KindTvp2),
             parseDelay(config.tvp1Delay).low8, parseDelay(config.tvp2Delay).low8};
 }
 
 // Program bytes 1..100 count as entries in use; only 1..16 name a program
 // whose steps can be looked at.
-ImageBytes encodePedCallUse(const Configuration& config)
+ImageBytes encodeTvpUse(const Configuration& config)
 {
     constexpr int MaxProgramByte = 100;
     std::uint8_t bits = 0;
@@ -42,9 +42,9 @@ ImageBytes encodePedCallUse(const Configuration& config)
             if (v < 1 || v > MaxProgramByte || v > ProgramCount)
                 continue;
             for (const auto& step : config.stepTable[v - 1]) {
-                if (step[FieldKind] == StepPedCall1)
+                if (step[FieldKind] == StepTvp1)
                     bits |= 0x01;
-                else if (step[FieldKind] == StepPedCall2)
+                else if (step[FieldKind] == StepTvp2)
                     bits |= 0x02;
             }
         }
@@ -193,8 +193,8 @@ EncodedImages encodeImages(const Configuration& config)
     EncodedImages result;
     auto& files = result.files;
     files[std::string(imagefile::DirectionCount)] = encodeDirectionCount(n);
-    files[std::string(imagefile::PedCalls)] = encodePedCalls(config);
-    files[std::string(imagefile::PedCallUse)] = encodePedCallUse(config);
+    files[std::string(imagefile::Tvps)] = encodeTvps(config);
+    files[std::string(imagefile::TvpUse)] = encodeTvpUse(config);
     files[std::string(imagefile::ChannelMap)] = encodeChannelMap(config);
     files[std::string(imagefile::Masks)] = encodeMasks(config);
     auto calendar = encodeCalendar(config);

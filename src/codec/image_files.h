@@ -48,8 +48,8 @@ namespace imagefile {
 inline constexpr std::string_view ProgramNumbers = "decod_Ee_nprog.snt";
 inline constexpr std::string_view ChannelMap = "decod_Erkanal.snt";
 inline constexpr std::string_view DirectionCount = "decod_Ee_obcolnap.snt";
-inline constexpr std::string_view PedCalls = "decod_Ertvp.snt";
-inline constexpr std::string_view PedCallUse = "decod_Ersosttvp.snt";
+inline constexpr std::string_view Tvps = "decod_Ertvp.snt";
+inline constexpr std::string_view TvpUse = "decod_Ersosttvp.snt";
 inline constexpr std::string_view Masks = "decod_Eemaskonf.snt";
 inline constexpr std::string_view Directions = "decod_Ee_napavima.snt";
 inline constexpr std::string_view StepRecords = "decod_programmosn.snt";
@@ -63,8 +63,8 @@ inline constexpr std::array<ImageRegion, 10> ImageRegions = {{
     {imagefile::ProgramNumbers, 1, 20, ImageMemory::Internal, 1, 168, ReadKind::Chunked},
     {imagefile::ChannelMap, 2, 21, ImageMemory::Internal, 1, 255, ReadKind::Chunked},
     {imagefile::DirectionCount, 3, 22, ImageMemory::Internal, 1, 1, ReadKind::FirstByte},
-    {imagefile::PedCalls, 4, 23, ImageMemory::Internal, 1, 4, ReadKind::WholeReply},
-    {imagefile::PedCallUse, 5, 24, ImageMemory::Internal, 1, 1, ReadKind::FirstByte},
+    {imagefile::Tvps, 4, 23, ImageMemory::Internal, 1, 4, ReadKind::WholeReply},
+    {imagefile::TvpUse, 5, 24, ImageMemory::Internal, 1, 1, ReadKind::FirstByte},
     {imagefile::Masks, 6, 25, ImageMemory::Internal, 1, 64, ReadKind::Chunked},
     {imagefile::Directions, 7, 32, ImageMemory::External, 1, 69, ReadKind::Chunked},
     {imagefile::StepRecords, 8, 33, ImageMemory::External, 0, 0, ReadKind::Chunked},
@@ -98,7 +98,7 @@ inline constexpr std::size_t ReadRegionBytes = 40;
 
 // The order in which a compilation writes the files.
 inline constexpr std::array<std::string_view, 10> CompileOrder = {
-    imagefile::DirectionCount, imagefile::PedCalls,    imagefile::PedCallUse,     imagefile::ChannelMap,
+    imagefile::DirectionCount, imagefile::Tvps,    imagefile::TvpUse,     imagefile::ChannelMap,
     imagefile::Masks,          imagefile::CalendarTimes, imagefile::ProgramNumbers, imagefile::StepRecords,
     imagefile::ProgramOffsets, imagefile::Directions,
 };

@@ -31,8 +31,8 @@ std::int32_t stepKindOfFlags(std::uint8_t flags)
     switch (flags & 0x0F) {
     case 0x01: return StepPhase;
     case 0x02: return StepIntermediate;
-    case 0x04: return StepPedCall1;
-    case 0x08: return StepPedCall2;
+    case 0x04: return StepTvp1;
+    case 0x08: return StepTvp2;
     default: return StepEmpty;
     }
 }

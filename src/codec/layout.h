@@ -46,7 +46,7 @@ inline constexpr std::uint8_t LastStepFlag = 0x10;
 inline constexpr std::uint8_t EmptyProgramFlags = 0x12;  // the single record of an empty program
 
 // Kinds 1..4: a step that is compiled.
-inline bool isRealStepKind(std::int32_t kind) { return kind >= StepPhase && kind <= StepPedCall2; }
+inline bool isRealStepKind(std::int32_t kind) { return kind >= StepPhase && kind <= StepTvp2; }
 
 // StepFlags of a step kind, without the last-step bit. Empty, and any kind
 // outside 0..4, gives the empty program's flags.

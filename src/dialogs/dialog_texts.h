@@ -60,8 +60,8 @@ inline constexpr const char* KindTram = " - Трамвайный";
 inline constexpr const char* KindSectionRed = " - Сек.красный";
 inline constexpr const char* KindSectionYellow = " - Сек.желтый";
 inline constexpr const char* KindSectionGreen = " - Сек.зеленый";
-inline constexpr const char* KindPedCall1 = " - ТВП1";
-inline constexpr const char* KindPedCall2 = " - ТВП2";
+inline constexpr const char* KindTvp1 = " - ТВП1";
+inline constexpr const char* KindTvp2 = " - ТВП2";
 
 // The direction cell dialog: %1 direction, %2 cell.
 inline constexpr const char* DirectionCellTitle = "Напр.№%1  Ячейка №%2";
@@ -76,8 +76,8 @@ inline constexpr const char* MonitorOff = "Контроль выкл.";
 inline constexpr const char* StepTitle = "Свойства тактa№";
 inline constexpr const char* StepPhase = "Фаза";
 inline constexpr const char* StepIntermediate = "Промтакт";
-inline constexpr const char* StepPedCall1 = "ТВП1";
-inline constexpr const char* StepPedCall2 = "ТВП2";
+inline constexpr const char* StepTvp1 = "ТВП1";
+inline constexpr const char* StepTvp2 = "ТВП2";
 inline constexpr const char* StepKind = "Вид такта";
 inline constexpr const char* StepTmin = "Т мин";
 inline constexpr const char* StepTmain = "Т осн";

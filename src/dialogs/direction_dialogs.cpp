@@ -35,12 +35,12 @@ constexpr std::array<KindButtonPlace, DirectionKindDialog::ButtonCount> KindButt
     {{190, 15}, {255, 20, 90, 15}, dialogtext::KindSectionRed},
     {{190, 55}, {260, 60, 90, 15}, dialogtext::KindSectionYellow},
     {{190, 93}, {260, 100, 90, 15}, dialogtext::KindSectionGreen},
-    {{360, 15}, {428, 20, 90, 15}, dialogtext::KindPedCall1},
-    {{360, 55}, {428, 60, 90, 15}, dialogtext::KindPedCall2},
+    {{360, 15}, {428, 20, 90, 15}, dialogtext::KindTvp1},
+    {{360, 55}, {428, 60, 90, 15}, dialogtext::KindTvp2},
 }};
-constexpr int PedCall1Button = 6;
-constexpr int PedCall2Button = 7;
-static_assert(KindButtonKinds[PedCall1Button] == KindPedCall1 && KindButtonKinds[PedCall2Button] == KindPedCall2);
+constexpr int Tvp1Button = 6;
+constexpr int Tvp2Button = 7;
+static_assert(KindButtonKinds[Tvp1Button] == KindTvp1 && KindButtonKinds[Tvp2Button] == KindTvp2);
 
 constexpr QSize CellClient{275, 116};
 constexpr QRect CellFrame{5, 5, 265, 80};
@@ -81,8 +81,8 @@ DirectionKindDialog::DirectionKindDialog(const Pictures& pictures, KindChoices c
         kindButton(index)->setEnabled(enabled);
         kindLabel(index)->setEnabled(enabled);
     };
-    offer(PedCall1Button, choices.pedCall1);
-    offer(PedCall2Button, choices.pedCall2);
+    offer(Tvp1Button, choices.tvp1);
+    offer(Tvp2Button, choices.tvp2);
     cancel_ = addCancelButton(KindCancelRect);
 }
 

@@ -14,7 +14,7 @@ namespace zenod {
 namespace {
 
 constexpr std::array<const char*, 4> StepKindNames{dialogtext::StepPhase, dialogtext::StepIntermediate,
-                                                   dialogtext::StepPedCall1, dialogtext::StepPedCall2};
+                                                   dialogtext::StepTvp1, dialogtext::StepTvp2};
 
 constexpr QSize StepClient{260, 97};
 constexpr QRect StepFrame{5, 0, 250, 65};
@@ -79,7 +79,7 @@ StepPropertiesDialog::StepPropertiesDialog(int step, const StepProperties& initi
     kind_->setGeometry(KindListRect);
     for (const char* name : StepKindNames)
         kind_->addItem(text(name));
-    const bool known = initial.kind >= StepPhase && initial.kind <= StepPedCall2;
+    const bool known = initial.kind >= StepPhase && initial.kind <= StepTvp2;
     kind_->setCurrentIndex(known ? initial.kind - 1 : -1);
     tminLabel_ = addLabel(text(dialogtext::StepTmin), TminLabelRect);
     tmin_ = digitsField(QString::number(initial.tmin), TminFieldRect, this);

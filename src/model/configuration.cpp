@@ -19,7 +19,7 @@ Configuration Configuration::startValues()
 
 bool isCountedDirection(int kind)
 {
-    return (kind >= KindTransport && kind <= KindTramRight) || kind == KindPedCall1 || kind == KindPedCall2;
+    return (kind >= KindTransport && kind <= KindTramRight) || kind == KindTvp1 || kind == KindTvp2;
 }
 
 bool isTramKind(int kind)
@@ -39,8 +39,8 @@ unsigned cellsUsedBy(int kind)
     case KindTramLeft: return bit(CellTramUpperLeft) | bit(CellTramLower);
     case KindTramStraight: return bit(CellTramUpperMiddle) | bit(CellTramLower);
     case KindTramRight: return bit(CellTramUpperRight) | bit(CellTramLower);
-    case KindPedCall1:
-    case KindPedCall2: return bit(CellGreen);
+    case KindTvp1:
+    case KindTvp2: return bit(CellGreen);
     default: return 0;
     }
 }
@@ -161,9 +161,9 @@ void normaliseCallRows(Configuration& config)
 {
     for (int d = 0; d < DirectionCount; ++d) {
         const int kind = config.directionKind[d];
-        if (kind != KindPedCall1 && kind != KindPedCall2)
+        if (kind != KindTvp1 && kind != KindTvp2)
             continue;
-        const std::int32_t ownStep = kind == KindPedCall1 ? StepPedCall1 : StepPedCall2;
+        const std::int32_t ownStep = kind == KindTvp1 ? StepTvp1 : StepTvp2;
         for (int p = 0; p < ProgramCount; ++p) {
             for (int s = 0; s < StepCount; ++s) {
                 const auto stepKind = config.stepTable[p][s][FieldKind];
@@ -171,7 +171,7 @@ void normaliseCallRows(Configuration& config)
                 if (stepKind == StepEmpty)
                     signal = SignalUnset;
                 else if (stepKind == StepPhase || stepKind == StepIntermediate ||
-                         ((stepKind == StepPedCall1 || stepKind == StepPedCall2) && stepKind != ownStep))
+                         ((stepKind == StepTvp1 || stepKind == StepTvp2) && stepKind != ownStep))
                     signal = SignalLocked;
             }
         }
@@ -184,7 +184,7 @@ void zeroUnusedChannels(Configuration& config, int d)
         return;
     const int kind = config.directionKind[d];
     const bool handled = (kind >= KindTransport && kind <= KindTramRight && kind != KindTramSignal) ||
-                         kind == KindPedCall1 || kind == KindPedCall2;
+                         kind == KindTvp1 || kind == KindTvp2;
     if (!handled)
         return;
     for (int c = 0; c < CellCount; ++c)

@@ -27,8 +27,8 @@ enum StepKind : std::int32_t {
     StepEmpty = 0,
     StepPhase = 1,         // "Фаза"
     StepIntermediate = 2,  // "Промтакт"
-    StepPedCall1 = 3,      // "ТВП1"
-    StepPedCall2 = 4,      // "ТВП2"
+    StepTvp1 = 3,      // "ТВП1"
+    StepTvp2 = 4,      // "ТВП2"
 };
 
 // SignalCode values (StepSignals elements).
@@ -58,8 +58,8 @@ enum DirectionKindCode : std::uint8_t {
     KindTramStraight = 8,
     KindTramRight = 9,
     KindOutside = 10,  // never stored: a row beyond direction 63
-    KindPedCall1 = 12,
-    KindPedCall2 = 13,
+    KindTvp1 = 12,
+    KindTvp2 = 13,
 };
 
 // Cells of a direction, one per lamp.

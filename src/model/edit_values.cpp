@@ -14,7 +14,7 @@ constexpr std::array<SignalCode, 2> CodesD{SignalRed, SignalDark};
 constexpr std::array<SignalCode, 3> CodesE{SignalGreen, SignalGreenFlashing, SignalDark};
 constexpr std::array<SignalCode, 3> CodesF{SignalYellow, SignalYellowFlashing, SignalDark};
 
-bool nonEmptyStep(int stepKind) { return stepKind >= StepPhase && stepKind <= StepPedCall2; }
+bool nonEmptyStep(int stepKind) { return stepKind >= StepPhase && stepKind <= StepTvp2; }
 
 }  // namespace
 
@@ -32,8 +32,8 @@ std::optional<CellVariant> cellVariantFor(int directionKind, int stepKind)
     case KindTramLeft:
     case KindTramStraight:
     case KindTramRight: return CellVariant::G;
-    case KindPedCall1: return stepKind == StepPedCall1 ? std::optional(CellVariant::D) : std::nullopt;
-    case KindPedCall2: return stepKind == StepPedCall2 ? std::optional(CellVariant::D) : std::nullopt;
+    case KindTvp1: return stepKind == StepTvp1 ? std::optional(CellVariant::D) : std::nullopt;
+    case KindTvp2: return stepKind == StepTvp2 ? std::optional(CellVariant::D) : std::nullopt;
     default: return std::nullopt;
     }
 }
@@ -78,17 +78,17 @@ std::optional<MonitorMode> storedMonitorMode(const Configuration& config, int d,
 
 bool monitorChoiceOffered(int directionKind)
 {
-    return !isTramKind(directionKind) && directionKind != KindPedCall1 && directionKind != KindPedCall2;
+    return !isTramKind(directionKind) && directionKind != KindTvp1 && directionKind != KindTvp2;
 }
 
 KindChoices kindChoices(const Configuration& config)
 {
     KindChoices choices;
     for (const std::uint8_t kind : config.directionKind) {
-        if (kind == KindPedCall1)
-            choices.pedCall1 = false;
-        if (kind == KindPedCall2)
-            choices.pedCall2 = false;
+        if (kind == KindTvp1)
+            choices.tvp1 = false;
+        if (kind == KindTvp2)
+            choices.tvp2 = false;
     }
     return choices;
 }

@@ -53,8 +53,8 @@ bool monitorChoiceOffered(int directionKind);
 // The kinds the direction-kind dialog offers, in button order, and whether
 // the ТВП1 and ТВП2 buttons are still enabled (only while no such direction exists).
 struct KindChoices {
-    bool pedCall1 = true;
-    bool pedCall2 = true;
+    bool tvp1 = true;
+    bool tvp2 = true;
 };
 KindChoices kindChoices(const Configuration& config);
 

@@ -69,8 +69,8 @@ bool cellPlanFor(int kind, CellPlan& plan)
         plan.newChannel = bit(CellGreen);
         plan.modes[CellGreen] = MonitorVoltage;
         return true;
-    case KindPedCall1:
-    case KindPedCall2: plan.newChannel = bit(CellGreen); return true;
+    case KindTvp1:
+    case KindTvp2: plan.newChannel = bit(CellGreen); return true;
     case KindTramLeft: plan.newChannel = bit(CellTramUpperLeft) | bit(CellTramLower); return true;
     case KindTramStraight: plan.newChannel = bit(CellTramUpperMiddle) | bit(CellTramLower); return true;
     case KindTramRight: plan.newChannel = bit(CellTramUpperRight) | bit(CellTramLower); return true;

@@ -69,7 +69,7 @@ std::string directionNumber(const Configuration& config, int d)
 
 std::string lampName(int kind, int cell)
 {
-    if ((kind == KindPedCall1 || kind == KindPedCall2) && cell == CellGreen)
+    if ((kind == KindTvp1 || kind == KindTvp2) && cell == CellGreen)
         return str(ReportCallPanelLamp);
     return str(ReportLampNames[cell]);
 }
@@ -111,7 +111,7 @@ ReportTable stepTable(const Configuration& config, int program, int steps)
         const auto& step = config.stepTable[program][s];
         const auto kind = step[FieldKind];
         std::vector<std::string> row{std::to_string(s + 1), "", "", "", ""};
-        if (kind >= StepPhase && kind <= StepPedCall2) {
+        if (kind >= StepPhase && kind <= StepTvp2) {
             row[1] = str(ReportStepKinds[kind]);
             row[3] = std::to_string(step[FieldTmain]);
         } else if (kind != StepEmpty) {

@@ -42,10 +42,10 @@ EngineReadouts engineReadouts(const EngineState& state)
     return {decimal(state.programIndex + 1),
             decimal(state.stepIndex),
             decimal(std::max<std::int32_t>(state.remaining + 1, 1)),
-            decimal(state.call1Delay),
-            decimal(state.call2Delay),
-            state.call1Active,
-            state.call2Active};
+            decimal(state.tvp1Delay),
+            decimal(state.tvp2Delay),
+            state.tvp1Active,
+            state.tvp2Active};
 }
 
 int selectProgram(const Configuration& config, const SimClock& clock)
@@ -104,9 +104,9 @@ void SimulationEngine::resetEngine()
 
 void SimulationEngine::clearCalls()
 {
-    state_.call1Pending = state_.call2Pending = false;
-    state_.call1Active = state_.call2Active = false;
-    state_.call1Delay = state_.call2Delay = 0;
+    state_.tvp1Pending = state_.tvp2Pending = false;
+    state_.tvp1Active = state_.tvp2Active = false;
+    state_.tvp1Delay = state_.tvp2Delay = 0;
     state_.currentKind = 0;
     state_.programIndex = 0;
 }
@@ -132,7 +132,7 @@ SimulationEngine::WalkEnd SimulationEngine::walkCycle(const SimClock& clock)
 {
     bool cycleRestarted = false;
     for (;;) {
-        if (state_.stepIndex == 0 && !state_.call1Pending && !state_.call2Pending)
+        if (state_.stepIndex == 0 && !state_.tvp1Pending && !state_.tvp2Pending)
             state_.programIndex = selectProgram(config_, clock) - 1;
         if (state_.programIndex < 0 || state_.programIndex >= ProgramCount || state_.stepIndex < 0 ||
             state_.stepIndex >= StepCount)
@@ -161,8 +161,8 @@ bool SimulationEngine::enterStep()
     state_.currentKind = row[FieldKind];
     state_.tminLeft = static_cast<std::uint8_t>(row[FieldTmin]);
     state_.tmainLeft = static_cast<std::uint8_t>(row[FieldTmain]);
-    if ((state_.currentKind == StepPedCall1 && !state_.call1Pending) ||
-        (state_.currentKind == StepPedCall2 && !state_.call2Pending))
+    if ((state_.currentKind == StepTvp1 && !state_.tvp1Pending) ||
+        (state_.currentKind == StepTvp2 && !state_.tvp2Pending))
         return false;
     serveFinishedCalls();
     state_.previousKind = state_.currentKind;
@@ -173,15 +173,15 @@ bool SimulationEngine::enterStep()
 
 void SimulationEngine::serveFinishedCalls()
 {
-    if (state_.previousKind == StepPedCall1 && state_.currentKind != StepPedCall1) {
-        state_.call1Pending = false;
+    if (state_.previousKind == StepTvp1 && state_.currentKind != StepTvp1) {
+        state_.tvp1Pending = false;
         refreshDelays(1);
-        state_.call1Active = false;
+        state_.tvp1Active = false;
     }
-    if (state_.previousKind == StepPedCall2 && state_.currentKind != StepPedCall2) {
-        state_.call2Pending = false;
+    if (state_.previousKind == StepTvp2 && state_.currentKind != StepTvp2) {
+        state_.tvp2Pending = false;
         refreshDelays(2);
-        state_.call2Active = false;
+        state_.tvp2Active = false;
     }
 }
 
@@ -197,10 +197,10 @@ void SimulationEngine::handOutStates()
         if (!isCountedDirection(kind))
             break;
         int state = signals[d];
-        if (state_.currentKind == StepPedCall1 && kind == KindPedCall1)
-            state_.call1Active = state == SignalRed;
-        if (state_.currentKind == StepPedCall2 && kind == KindPedCall2)
-            state_.call2Active = state == SignalRed;
+        if (state_.currentKind == StepTvp1 && kind == KindTvp1)
+            state_.tvp1Active = state == SignalRed;
+        if (state_.currentKind == StepTvp2 && kind == KindTvp2)
+            state_.tvp2Active = state == SignalRed;
         if (kind == KindTramLeft)
             state = tramAspect(state, signalAt(d + 1), signalAt(d + 2));
         if (receiver_)
@@ -212,8 +212,8 @@ void SimulationEngine::handOutStates()
 // down instead of the main time. Both counters are 8-bit and wrap.
 void SimulationEngine::countDown()
 {
-    const bool callWaits = (state_.call1Pending && state_.call1Delay == 0) ||
-                           (state_.call2Pending && state_.call2Delay == 0);
+    const bool callWaits = (state_.tvp1Pending && state_.tvp1Delay == 0) ||
+                           (state_.tvp2Pending && state_.tvp2Delay == 0);
     if (state_.currentKind == StepPhase && callWaits) {
         --state_.tminLeft;
         state_.remaining = state_.tminLeft;
@@ -227,20 +227,20 @@ void SimulationEngine::registerCall(int n)
 {
     if (n != 1 && n != 2)
         return;
-    const int callKind = n == 1 ? KindPedCall1 : KindPedCall2;
-    const int ownStep = n == 1 ? StepPedCall1 : StepPedCall2;
+    const int callKind = n == 1 ? KindTvp1 : KindTvp2;
+    const int ownStep = n == 1 ? StepTvp1 : StepTvp2;
     const bool panelExists =
         std::find(config_.directionKind.begin(), config_.directionKind.end(), callKind) != config_.directionKind.end();
     if (state_.programIndex < FixedProgramCount || !panelExists || state_.currentKind == ownStep)
         return;
-    (n == 1 ? state_.call1Pending : state_.call2Pending) = true;
-    (n == 1 ? state_.call1Active : state_.call2Active) = true;
+    (n == 1 ? state_.tvp1Pending : state_.tvp2Pending) = true;
+    (n == 1 ? state_.tvp1Active : state_.tvp2Active) = true;
 }
 
 void SimulationEngine::refreshDelays(int which)
 {
-    state_.call1Delay = which == 1 ? delaySeconds(config_.tvp1Delay) : countedDown(state_.call1Delay);
-    state_.call2Delay = which == 2 ? delaySeconds(config_.tvp2Delay) : countedDown(state_.call2Delay);
+    state_.tvp1Delay = which == 1 ? delaySeconds(config_.tvp1Delay) : countedDown(state_.tvp1Delay);
+    state_.tvp2Delay = which == 2 ? delaySeconds(config_.tvp2Delay) : countedDown(state_.tvp2Delay);
 }
 
 }  // namespace zenod

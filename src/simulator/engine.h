@@ -33,12 +33,12 @@ struct EngineState {
     std::uint8_t tmainLeft = 0;
     std::int32_t currentKind = 0;   // StepKind of the step being run
     std::int32_t previousKind = 0;  // StepKind of the step entered before it
-    bool call1Pending = false;      // a ТВП1 / ТВП2 call registered and not yet served
-    bool call2Pending = false;
-    std::int32_t call1Delay = 0;    // seconds before a pending call may shorten a phase
-    std::int32_t call2Delay = 0;
-    bool call1Active = false;       // the call indicators: the call buttons' pictures
-    bool call2Active = false;
+    bool tvp1Pending = false;      // a ТВП1 / ТВП2 call registered and not yet served
+    bool tvp2Pending = false;
+    std::int32_t tvp1Delay = 0;    // seconds before a pending call may shorten a phase
+    std::int32_t tvp2Delay = 0;
+    bool tvp1Active = false;       // the call indicators: the call buttons' pictures
+    bool tvp2Active = false;
 
     bool operator==(const EngineState&) const = default;
 };
@@ -50,8 +50,8 @@ struct EngineReadouts {
     std::string time;       // "Время": Remaining + 1, at least "1"
     std::string tvp1Delay;  // the ТВП1 and ТВП2 delay labels
     std::string tvp2Delay;
-    bool call1Active = false;  // the ТВП1 / ТВП2 call buttons: active (red) or idle (grey)
-    bool call2Active = false;
+    bool tvp1Active = false;  // the ТВП1 / ТВП2 call buttons: active (red) or idle (grey)
+    bool tvp2Active = false;
 
     bool operator==(const EngineReadouts&) const = default;
 };

@@ -40,8 +40,8 @@ void appendSecondLine(std::string& line, const SimClock& clock, const EngineRead
         line += *field;
     }
     line += '\t';
-    line += readouts.call1Active ? '1' : '0';
-    line += readouts.call2Active ? '1' : '0';
+    line += readouts.tvp1Active ? '1' : '0';
+    line += readouts.tvp2Active ? '1' : '0';
     line += '\t';
     for (std::size_t d = 0; d < states.size(); ++d) {
         if (d > 0)

@@ -31,7 +31,7 @@ inline constexpr std::string_view PlanPictureFilterPattern = "*.png";
 
 // The controls below the plan.
 inline constexpr std::string_view SetClock = "Установить";
-inline constexpr std::string_view PedCallGroup = "ТВП";
+inline constexpr std::string_view TvpGroup = "ТВП";
 inline constexpr std::string_view NoDelay = "000";
 inline constexpr std::string_view DebuggerGroup = "Отладчик";
 inline constexpr std::string_view Start = "Пуск";

@@ -149,11 +149,11 @@ void SimulatorWindow::buildControls()
     ui_.clock = label(this, qs(simtext::UnsetClock), 100, 510, 120, 20);
     ui_.setClockButton = place(new QPushButton(qs(simtext::SetClock), this), 105, 540, 95, 20);
 
-    place(new QGroupBox(qs(simtext::PedCallGroup), this), 225, 510, 65, 65);
-    ui_.call1Button = pictureButton(this, pictures.simulatorButton(SimulatorButton::Call1Idle), QString(), 235, 530, 20, 20);
-    ui_.call2Button = pictureButton(this, pictures.simulatorButton(SimulatorButton::Call2Idle), QString(), 265, 530, 20, 20);
-    ui_.call1Delay = label(this, qs(simtext::NoDelay), 235, 555, 20, 15);
-    ui_.call2Delay = label(this, qs(simtext::NoDelay), 265, 555, 20, 15);
+    place(new QGroupBox(qs(simtext::TvpGroup), this), 225, 510, 65, 65);
+    ui_.tvp1Button = pictureButton(this, pictures.simulatorButton(SimulatorButton::Tvp1Idle), QString(), 235, 530, 20, 20);
+    ui_.tvp2Button = pictureButton(this, pictures.simulatorButton(SimulatorButton::Tvp2Idle), QString(), 265, 530, 20, 20);
+    ui_.tvp1Delay = label(this, qs(simtext::NoDelay), 235, 555, 20, 15);
+    ui_.tvp2Delay = label(this, qs(simtext::NoDelay), 265, 555, 20, 15);
 
     place(new QGroupBox(qs(simtext::DebuggerGroup), this), 295, 510, 89, 76);
     ui_.startButton = pictureButton(this, pictures.simulatorButton(SimulatorButton::StartUp), qs(simtext::Start), 305, 530, 20, 20);
@@ -172,8 +172,8 @@ void SimulatorWindow::buildControls()
     ui_.closeButton = place(new QPushButton(qs(simtext::Close), this), 410, 575, 75, 20);
 
     connect(ui_.setClockButton, &QPushButton::clicked, this, &SimulatorWindow::setClockFromFields);
-    connect(ui_.call1Button, &QPushButton::clicked, this, [this] { apply(run_->pressCall(1)); });
-    connect(ui_.call2Button, &QPushButton::clicked, this, [this] { apply(run_->pressCall(2)); });
+    connect(ui_.tvp1Button, &QPushButton::clicked, this, [this] { apply(run_->pressCall(1)); });
+    connect(ui_.tvp2Button, &QPushButton::clicked, this, [this] { apply(run_->pressCall(2)); });
     connect(ui_.startButton, &QPushButton::clicked, this, [this] { apply(run_->pressStart()); });
     connect(ui_.pauseButton, &QPushButton::clicked, this, [this] { apply(run_->pressPause()); });
     connect(ui_.stopButton, &QPushButton::clicked, this, [this] { apply(run_->pressStop()); });
@@ -237,12 +237,12 @@ void SimulatorWindow::showReadouts()
     ui_.programValue->setText(QString::fromStdString(readouts.program));
     ui_.stepValue->setText(QString::fromStdString(readouts.step));
     ui_.timeValue->setText(QString::fromStdString(readouts.time));
-    ui_.call1Delay->setText(QString::fromStdString(readouts.tvp1Delay));
-    ui_.call2Delay->setText(QString::fromStdString(readouts.tvp2Delay));
+    ui_.tvp1Delay->setText(QString::fromStdString(readouts.tvp1Delay));
+    ui_.tvp2Delay->setText(QString::fromStdString(readouts.tvp2Delay));
     const Pictures& pictures = services_.pictures;
     auto icon = [&](SimulatorButton button) { return QIcon(QPixmap::fromImage(pictures.simulatorButton(button))); };
-    ui_.call1Button->setIcon(icon(readouts.call1Active ? SimulatorButton::Call1Active : SimulatorButton::Call1Idle));
-    ui_.call2Button->setIcon(icon(readouts.call2Active ? SimulatorButton::Call2Active : SimulatorButton::Call2Idle));
+    ui_.tvp1Button->setIcon(icon(readouts.tvp1Active ? SimulatorButton::Tvp1Active : SimulatorButton::Tvp1Idle));
+    ui_.tvp2Button->setIcon(icon(readouts.tvp2Active ? SimulatorButton::Tvp2Active : SimulatorButton::Tvp2Idle));
     ui_.startButton->setChecked(run_->startDown());
     ui_.pauseButton->setChecked(run_->pauseDown());
     ui_.startButton->setIcon(icon(run_->startDown() ? SimulatorButton::StartDown : SimulatorButton::StartUp));

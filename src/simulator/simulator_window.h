@@ -79,10 +79,10 @@ public:
         QTimeEdit* timeField = nullptr;
         QLabel* clock = nullptr;
         QPushButton* setClockButton = nullptr;
-        QPushButton* call1Button = nullptr;
-        QPushButton* call2Button = nullptr;
-        QLabel* call1Delay = nullptr;
-        QLabel* call2Delay = nullptr;
+        QPushButton* tvp1Button = nullptr;
+        QPushButton* tvp2Button = nullptr;
+        QLabel* tvp1Delay = nullptr;
+        QLabel* tvp2Delay = nullptr;
         QPushButton* startButton = nullptr;
         QPushButton* pauseButton = nullptr;
         QPushButton* stopButton = nullptr;

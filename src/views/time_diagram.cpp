@@ -72,9 +72,9 @@ void drawHeaderColumn(QPainter& painter, const CanvasText& text, const Configura
         number(TmainY, FieldTmain);
         number(ElapsedY, FieldElapsed);
         break;
-    case StepPedCall1:
-    case StepPedCall2:
-        text.write(painter, x2, KindLabelY, words(kind == StepPedCall1 ? viewtext::PedCall1Label : viewtext::PedCall2Label),
+    case StepTvp1:
+    case StepTvp2:
+        text.write(painter, x2, KindLabelY, words(kind == StepTvp1 ? viewtext::Tvp1Label : viewtext::Tvp2Label),
                    CallLabel, Background);
         number(TmainY, FieldTmain);
         break;
@@ -82,8 +82,8 @@ void drawHeaderColumn(QPainter& painter, const CanvasText& text, const Configura
     }
 
     const auto next = config.stepTable[program][std::min(s + 1, StepCount - 1)][FieldKind];
-    const bool blue = next == StepPhase || (next == StepPedCall1 && kind != StepPedCall1) ||
-                      (next == StepPedCall2 && kind != StepPedCall2);
+    const bool blue = next == StepPhase || (next == StepTvp1 && kind != StepTvp1) ||
+                      (next == StepTvp2 && kind != StepTvp2);
     painter.fillRect(QRect(x1 + BarOffsetX, 0, BarWidth, height), blue ? PhaseBar : StepBar);
 }
 

@@ -12,7 +12,7 @@ inline constexpr std::string_view DiagramCaptions[5] = {"Такт№", "Такт
 // intermediate step, the two ТВП steps.
 inline constexpr std::string_view PhaseLabel = "Ф ";
 inline constexpr std::string_view IntermediateLabel = "ПРОМ ";
-inline constexpr std::string_view PedCall1Label = "ТВП1 ";
-inline constexpr std::string_view PedCall2Label = "ТВП2 ";
+inline constexpr std::string_view Tvp1Label = "ТВП1 ";
+inline constexpr std::string_view Tvp2Label = "ТВП2 ";
 
 }  // namespace zenod::viewtext

@@ -78,37 +78,37 @@ std::vector<FailingCase> failingCases()
          "( Программа № 4   Такт №3 ) - Укажите вид такта"},
         {"UnsetCell", [](Configuration& c) { c.stepSignals[P4][1][0] = SignalUnset; }, CheckRule::UnsetSignal,
          "( Программа № 4   Такт №2   Направление №1 ) - Пустая ячейка"},
-        {"FirstDirectionIsPedCall", [](Configuration& c) { c.directionKind[0] = KindPedCall1; },
+        {"FirstDirectionIsTvp", [](Configuration& c) { c.directionKind[0] = KindTvp1; },
          CheckRule::FirstDirection, "Установите направление"},
         {"NoGreenChannel", [](Configuration& c) { c.directionChannels[0][CellGreen] = 0; }, CheckRule::Channels,
          "( Направление №1" + LampsText},
-        {"PedCall1WithoutChannel", [](Configuration& c) { addDirection(c, 1, KindPedCall1, {}); },
+        {"Tvp1WithoutChannel", [](Configuration& c) { addDirection(c, 1, KindTvp1, {}); },
          CheckRule::Channels, "( Направление №2 ) - Направлению 'ТВП1' не присвоен номер канала"},
-        {"PedCall2WithoutChannel", [](Configuration& c) { addDirection(c, 1, KindPedCall2, {}); },
+        {"Tvp2WithoutChannel", [](Configuration& c) { addDirection(c, 1, KindTvp2, {}); },
          CheckRule::Channels, "( Направление №2 ) - Направлению 'ТВП2' не присвоен номер канала"},
         {"YellowWithoutChannel", [](Configuration& c) { c.directionChannels[0][CellYellow] = 0; },
          CheckRule::Channels,
          "( Направление №1 )отключен выход по желтому, а прогр.№4  такт№2 использует желтый сигнал"},
         {"Tvp1OnlyInProgram5",
-         [](Configuration& c) { setSteps(c, P5, {StepPhase, StepPedCall1}); }, CheckRule::PedCallStepsMissing,
+         [](Configuration& c) { setSteps(c, P5, {StepPhase, StepTvp1}); }, CheckRule::TvpStepsMissing,
          "В программе№4 нет такта 'ТВП1', а в программе№5   такт№2 есть\n"
          "Установите такт 'ТВП1', либо удалите из обеих программ"},
         {"Tvp2OnlyInProgram5",
-         [](Configuration& c) { setSteps(c, P5, {StepPhase, StepPhase, StepPedCall2}); },
-         CheckRule::PedCallStepsMissing,
+         [](Configuration& c) { setSteps(c, P5, {StepPhase, StepPhase, StepTvp2}); },
+         CheckRule::TvpStepsMissing,
          "В программе№4 нет такта 'ТВП2', а в программе№5   такт№3 есть\n"
          "Установите такт 'ТВП2', либо удалите из обеих программ"},
         {"IntermediateAfterTvp",
-         [](Configuration& c) { setSteps(c, P4, {StepPhase, StepPedCall1, StepIntermediate}); },
-         CheckRule::IntermediateAfterPedCall,
+         [](Configuration& c) { setSteps(c, P4, {StepPhase, StepTvp1, StepIntermediate}); },
+         CheckRule::IntermediateAfterTvp,
          "( Программа № 4   Такт №3 ) - После такта 'ТВП' запрещается установка такта 'Промтакт’"},
-        {"OnlyTvpSteps", [](Configuration& c) { setSteps(c, P4, {StepPedCall1, StepPedCall2, StepEmpty}); },
-         CheckRule::OnlyPedCallSteps, "( Программа № 4 ) - Нельзя использовать одни такты 'ТВП'"},
+        {"OnlyTvpSteps", [](Configuration& c) { setSteps(c, P4, {StepTvp1, StepTvp2, StepEmpty}); },
+         CheckRule::OnlyTvpSteps, "( Программа № 4 ) - Нельзя использовать одни такты 'ТВП'"},
         {"SecondTvp1Run",
-         [](Configuration& c) { setSteps(c, P4, {StepPhase, StepPedCall1, StepPedCall1, StepPhase, StepPedCall1}); },
-         CheckRule::PedCallRun, "( Программа № 4   Такт №5 ) - Группа 'ТВП1' уже есть"},
+         [](Configuration& c) { setSteps(c, P4, {StepPhase, StepTvp1, StepTvp1, StepPhase, StepTvp1}); },
+         CheckRule::TvpRun, "( Программа № 4   Такт №5 ) - Группа 'ТВП1' уже есть"},
         {"SecondTvp2Run",
-         [](Configuration& c) { setSteps(c, P4, {StepPedCall2, StepPhase, StepPedCall2}); }, CheckRule::PedCallRun,
+         [](Configuration& c) { setSteps(c, P4, {StepTvp2, StepPhase, StepTvp2}); }, CheckRule::TvpRun,
          "( Программа № 4   Такт №3 ) - Группа 'ТВП2' уже есть"},
         {"Tvp1Delay256", [](Configuration& c) { c.tvp1Delay = "256"; }, CheckRule::Tvp1Delay,
          "Задержка срабатывания 'ТВП1' не может превышать 255 секунд"},
@@ -164,7 +164,7 @@ TEST(Checker, EarlierRuleWinsOverLaterOne)
     };
     const Case cases[] = {
         {"IntermediateFirst", "UnsetCell"},         {"UnknownKindLater", "UnsetCell"},
-        {"UnsetCell", "FirstDirectionIsPedCall"},   {"FirstDirectionIsPedCall", "NoGreenChannel"},
+        {"UnsetCell", "FirstDirectionIsTvp"},   {"FirstDirectionIsTvp", "NoGreenChannel"},
         {"NoGreenChannel", "Tvp1OnlyInProgram5"},   {"Tvp1OnlyInProgram5", "Tvp1Delay256"},
         {"IntermediateAfterTvp", "Tvp1Delay256"},   {"OnlyTvpSteps", "Tvp1Delay256"},
         {"SecondTvp1Run", "Tvp2Delay256"},          {"Tvp1Delay256", "Tvp2Delay256"},
@@ -312,18 +312,18 @@ TEST(Checker, ChannelNeedsByKind)
     }
 }
 
-TEST(Checker, PedCallStepsInEveryProgram)
+TEST(Checker, TvpStepsInEveryProgram)
 {
     // Program 4 has ТВП1 at its second step, program 6 has no ТВП step.
     Configuration c = passing();
-    setSteps(c, P4, {StepPhase, StepPedCall1, StepPhase});
+    setSteps(c, P4, {StepPhase, StepTvp1, StepPhase});
     setSteps(c, P6, {StepPhase});
     EXPECT_EQ(checkProgram(c, P6).text,
               "В программе№6 нет такта 'ТВП1', а в программе№4   такт№2 есть\n"
               "Установите такт 'ТВП1', либо удалите из обеих программ");
     EXPECT_TRUE(checkProgram(c, P4).passed());
     // The last ТВП1 step found is named: program 5's.
-    setSteps(c, P5, {StepPhase, StepPhase, StepPedCall1, StepPedCall1});
+    setSteps(c, P5, {StepPhase, StepPhase, StepTvp1, StepTvp1});
     EXPECT_EQ(checkConfiguration(c).text,
               "В программе№6 нет такта 'ТВП1', а в программе№5   такт№4 есть\n"
               "Установите такт 'ТВП1', либо удалите из обеих программ");
@@ -332,19 +332,19 @@ TEST(Checker, PedCallStepsInEveryProgram)
     EXPECT_TRUE(checkConfiguration(c).passed());
 }
 
-TEST(Checker, PedCallRuns)
+TEST(Checker, TvpRuns)
 {
     struct Case {
         std::vector<int> kinds;
         std::string text;  // empty: passes
     };
     const Case cases[] = {
-        {{StepPhase, StepPedCall1, StepPedCall1, StepPhase, StepPedCall1},
+        {{StepPhase, StepTvp1, StepTvp1, StepPhase, StepTvp1},
          "( Программа № 4   Такт №5 ) - Группа 'ТВП1' уже есть"},
-        {{StepPhase, StepPedCall1, StepPedCall1, StepPhase}, ""},
-        {{StepPhase, StepPedCall1, StepPedCall2, StepPhase}, ""},
-        {{StepPedCall1, StepPedCall2, StepPedCall1, StepPhase}, "( Программа № 4   Такт №3 ) - Группа 'ТВП1' уже есть"},
-        {{StepPedCall2, StepPhase, StepPedCall1, StepPhase, StepPedCall2},
+        {{StepPhase, StepTvp1, StepTvp1, StepPhase}, ""},
+        {{StepPhase, StepTvp1, StepTvp2, StepPhase}, ""},
+        {{StepTvp1, StepTvp2, StepTvp1, StepPhase}, "( Программа № 4   Такт №3 ) - Группа 'ТВП1' уже есть"},
+        {{StepTvp2, StepPhase, StepTvp1, StepPhase, StepTvp2},
          "( Программа № 4   Такт №5 ) - Группа 'ТВП2' уже есть"},
     };
     for (const auto& tc : cases) {
@@ -358,18 +358,18 @@ TEST(Checker, PedCallRuns)
     }
 }
 
-TEST(Checker, PedCallRunIgnoresTheLastStep)
+TEST(Checker, TvpRunIgnoresTheLastStep)
 {
     Configuration c = passing();
     c.stepTable[P4][0] = {StepPhase, 5, 5, 0, 0};
-    c.stepTable[P4][1] = {StepPedCall1, 5, 5, 0, 0};
+    c.stepTable[P4][1] = {StepTvp1, 5, 5, 0, 0};
     for (int s = 2; s < StepCount; ++s)
         c.stepTable[P4][s] = {StepPhase, 5, 5, 0, 0};
     for (int s = 0; s < StepCount; ++s)
         c.stepSignals[P4][s][0] = SignalRed;
-    c.stepTable[P4][StepCount - 1][FieldKind] = StepPedCall1;  // step 321: not examined
+    c.stepTable[P4][StepCount - 1][FieldKind] = StepTvp1;  // step 321: not examined
     EXPECT_TRUE(checkProgram(c, P4).passed());
-    c.stepTable[P4][StepCount - 2][FieldKind] = StepPedCall1;  // step 320 is
+    c.stepTable[P4][StepCount - 2][FieldKind] = StepTvp1;  // step 320 is
     EXPECT_EQ(checkProgram(c, P4).text, "( Программа № 4   Такт №320 ) - Группа 'ТВП1' уже есть");
 }
 

@@ -65,10 +65,10 @@ TEST(Decoder, NothingGivesTheEmptyState)
     EXPECT_EQ(c, expected);
 }
 
-TEST(Decoder, PedCallsDelaysAndChannels)
+TEST(Decoder, TvpsDelaysAndChannels)
 {
-    ImageSet set = images({KindTransport, KindPedCall1, KindPedCall2}, {});
-    set[std::string(imagefile::PedCalls)] = {17, 18, 200, 255};
+    ImageSet set = images({KindTransport, KindTvp1, KindTvp2}, {});
+    set[std::string(imagefile::Tvps)] = {17, 18, 200, 255};
     ImageBytes map(255, 0);
     map[(1 << 2 | 0) - 1] = 1;
     map[(1 << 2 | 1) - 1] = 2;
@@ -83,7 +83,7 @@ TEST(Decoder, PedCallsDelaysAndChannels)
     EXPECT_EQ(c.directionChannels[1], (std::array<std::uint8_t, 7>{0, 0, 17, 0, 0, 0, 0}));
     EXPECT_EQ(c.directionChannels[2], (std::array<std::uint8_t, 7>{0, 0, 18, 0, 0, 0, 0}));
     EXPECT_EQ(c.channelCount, 64);
-    EXPECT_EQ(c.directionKind[1], KindPedCall1);
+    EXPECT_EQ(c.directionKind[1], KindTvp1);
 }
 
 TEST(Decoder, TramChannelsShareTheLowerLamp)
@@ -198,11 +198,11 @@ TEST(Decoder, LampBytesOfSimpleKinds)
     }
 }
 
-TEST(Decoder, PedCallLampBytes)
+TEST(Decoder, TvpLampBytes)
 {
     const ImageBytes records = firstProgramThenEmpty(
         {{0x01, 1, 1, 0x04, 0x04}, {0x02, 1, 1, 0x01, 0x00}, {0x14, 0, 0, 0x04, 0x44}}, 2);
-    const Configuration c = decodeImageSet(images({KindPedCall1, KindPedCall2}, records));
+    const Configuration c = decodeImageSet(images({KindTvp1, KindTvp2}, records));
     EXPECT_EQ(c.stepSignals[0][0][0], R);
     EXPECT_EQ(c.stepSignals[0][0][1], R);
     EXPECT_EQ(c.stepSignals[0][1][0], D);
@@ -257,7 +257,7 @@ TEST(Decoder, EmptyProgramAndTmainZero)
     addRecord(records, 0x12, 0, 0, {0x00, 0x00});
     for (int p = 2; p < ProgramCount; ++p)
         addRecord(records, 0x12, 0, 0, {0x00, 0x00});
-    const Configuration c = decodeImageSet(images({KindTransport, KindPedCall1}, records));
+    const Configuration c = decodeImageSet(images({KindTransport, KindTvp1}, records));
     EXPECT_EQ(c.stepTable[0][0], (StepRow{StepPhase, 5, 10, 0, 0}));
     EXPECT_EQ(c.stepTable[0][1], (StepRow{StepEmpty, 5, 0, 0, 0}));
     EXPECT_EQ(c.stepTable[0][2], (StepRow{StepPhase, 6, 11, 0, 0}));
@@ -343,7 +343,7 @@ TEST(Decoder, ReadsFromAFolderAndToleratesMissingFiles)
     Configuration c = decodeImages(folder.path());
     EXPECT_EQ(c.stepTable[3][0], (StepRow{StepPhase, 5, 10, 0, 0}));
     EXPECT_EQ(c.tvp1Delay, "12");
-    std::filesystem::remove(folder.path() / std::string(imagefile::PedCalls));
+    std::filesystem::remove(folder.path() / std::string(imagefile::Tvps));
     std::filesystem::resize_file(folder.path() / std::string(imagefile::Directions), 6);
     c = decodeImages(folder.path());
     EXPECT_EQ(c.tvp1Delay, "0");

@@ -96,7 +96,7 @@ TEST(Encoder, StepFlagsAndLastRecord)
         std::vector<std::uint8_t> flags;
     };
     const Case cases[] = {
-        {"each kind", {StepPhase, StepIntermediate, StepPedCall1, StepPedCall2}, {0x01, 0x02, 0x04, 0x18}},
+        {"each kind", {StepPhase, StepIntermediate, StepTvp1, StepTvp2}, {0x01, 0x02, 0x04, 0x18}},
         {"empty program", {}, {0x12}},
         {"only an intermediate step", {StepIntermediate}, {0x12}},
         {"steps after a gap are not encoded", {StepPhase, StepEmpty, StepPhase}, {0x11}},
@@ -160,8 +160,8 @@ TEST(Encoder, LampBytesByKindAndSignal)
         {KindTramLeft, {0, 0x40, 0, 0x01, 0, 0, 0, 0, 0, 0, 0}},
         {KindTramStraight, {0, 0x40, 0, 0x02, 0, 0, 0, 0, 0, 0, 0}},
         {KindTramRight, {0, 0x40, 0, 0x04, 0, 0, 0, 0, 0, 0, 0}},
-        {KindPedCall1, {0, 0x04, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {KindPedCall2, {0, 0x04, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {KindTvp1, {0, 0x04, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {KindTvp2, {0, 0x04, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.kind);
@@ -238,25 +238,25 @@ TEST(Encoder, DirectionCountCountsKindsAnywhere)
     EXPECT_EQ(file(encode(c), imagefile::DirectionCount), ImageBytes{11});
 }
 
-TEST(Encoder, PedCallFile)
+TEST(Encoder, TvpFile)
 {
     Configuration c = transports(1);
-    c.directionKind[1] = KindPedCall1;
+    c.directionKind[1] = KindTvp1;
     c.directionChannels[1][CellGreen] = 9;
-    c.directionKind[2] = KindPedCall1;  // the last one found wins
+    c.directionKind[2] = KindTvp1;  // the last one found wins
     c.directionChannels[2][CellGreen] = 11;
-    c.directionKind[3] = KindPedCall2;
+    c.directionKind[3] = KindTvp2;
     c.directionChannels[3][CellGreen] = 12;
     c.tvp1Delay = "300";
     c.tvp2Delay = "17";
-    EXPECT_EQ(file(encode(c), imagefile::PedCalls), (ImageBytes{11, 12, 44, 17}));
+    EXPECT_EQ(file(encode(c), imagefile::Tvps), (ImageBytes{11, 12, 44, 17}));
     c.directionKind[3] = KindNone;  // the ТВП2 direction removed
     c.tvp1Delay = "";
     c.tvp2Delay = "abc";
-    EXPECT_EQ(file(encode(c), imagefile::PedCalls), (ImageBytes{11, 0, 0, 0}));
+    EXPECT_EQ(file(encode(c), imagefile::Tvps), (ImageBytes{11, 0, 0, 0}));
 }
 
-TEST(Encoder, PedCallUseOfScheduledPrograms)
+TEST(Encoder, TvpUseOfScheduledPrograms)
 {
     struct Case {
         const char* name;
@@ -274,11 +274,11 @@ TEST(Encoder, PedCallUseOfScheduledPrograms)
         SCOPED_TRACE(tc.name);
         Configuration c = transports(1);
         setStep(c, 4, 0, StepPhase, 1, 1);
-        setStep(c, 4, 200, StepPedCall1, 1, 1);  // all 321 steps are looked at
-        setStep(c, 5, 0, StepPedCall2, 1, 1);
+        setStep(c, 4, 200, StepTvp1, 1, 1);  // all 321 steps are looked at
+        setStep(c, 5, 0, StepTvp2, 1, 1);
         for (std::size_t i = 0; i < tc.programBytes.size(); ++i)
             c.calendar[1][i] = {0, static_cast<std::uint8_t>(i), tc.programBytes[i]};
-        EXPECT_EQ(file(encode(c), imagefile::PedCallUse), ImageBytes{tc.expected});
+        EXPECT_EQ(file(encode(c), imagefile::TvpUse), ImageBytes{tc.expected});
     }
 }
 
@@ -377,7 +377,7 @@ TEST(Encoder, CalendarFullAndEmpty)
 TEST(Encoder, DirectionsFile)
 {
     Configuration c = transports(63);
-    c.directionKind[10] = KindPedCall2;
+    c.directionKind[10] = KindTvp2;
     c.channelCount = 64;
     fillSteps(c, 16);
     const ImageSet set = encode(c);
@@ -387,7 +387,7 @@ TEST(Encoder, DirectionsFile)
     EXPECT_EQ(bytes[4], 64);
     EXPECT_EQ(bytes[68], 64);
     for (int d = 0; d < 63; ++d)
-        EXPECT_EQ(bytes[5 + static_cast<std::size_t>(d)], d == 10 ? KindPedCall2 : KindTransport);
+        EXPECT_EQ(bytes[5 + static_cast<std::size_t>(d)], d == 10 ? KindTvp2 : KindTransport);
 }
 
 TEST(Encoder, ExternalLimitBoundary)

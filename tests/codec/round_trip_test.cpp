@@ -61,7 +61,7 @@ private:
     void directions(Configuration& c)
     {
         const int target = pick(1, DirectionCount);
-        bool call1 = false, call2 = false;
+        bool tvp1 = false, tvp2 = false;
         for (int d = 0; d < target;) {
             const int r = pick(0, 11);
             if (r == 5 && d + 3 <= target) {
@@ -79,10 +79,10 @@ private:
                                           KindSectionGreen}[static_cast<std::size_t>(pick(0, 4))];
             if (r == 6)
                 kind = KindTramSignal;
-            else if (r == 7 && !call1 && d > 0)
-                kind = KindPedCall1, call1 = true;
-            else if (r == 8 && !call2 && d > 0)
-                kind = KindPedCall2, call2 = true;
+            else if (r == 7 && !tvp1 && d > 0)
+                kind = KindTvp1, tvp1 = true;
+            else if (r == 8 && !tvp2 && d > 0)
+                kind = KindTvp2, tvp2 = true;
             c.directionKind[d] = static_cast<std::uint8_t>(kind);
             for (int cell = 0; cell < CellCount; ++cell)
                 if (usesCell(kind, cell))
@@ -103,8 +103,8 @@ private:
         if (chance(3))
             return chance(50) ? U : byte(7, 255);
         switch (kind) {
-        case KindPedCall1:
-        case KindPedCall2: return std::array<std::uint8_t, 3>{R, D, SignalLocked}[static_cast<std::size_t>(pick(0, 2))];
+        case KindTvp1:
+        case KindTvp2: return std::array<std::uint8_t, 3>{R, D, SignalLocked}[static_cast<std::size_t>(pick(0, 2))];
         case KindTramSignal: return byte(0, 9);
         default: {
             const auto codes = showable(kind);
@@ -146,11 +146,11 @@ private:
         for (int s = 0; s < StepCount; ++s) {
             auto& step = c.stepTable[p][s];
             if (s < length) {
-                step = {pick(StepPhase, StepPedCall2), pick(0, 255), pick(1, 255), pick(0, 1000), pick(0, 9)};
+                step = {pick(StepPhase, StepTvp2), pick(0, 255), pick(1, 255), pick(0, 1000), pick(0, 9)};
                 stepSignals(c, p, s);
             } else if (s > 0 && s > length && s < length + 4) {
                 // Left-overs after the program's end: never compiled.
-                step = {pick(StepPhase, StepPedCall2), pick(0, 255), pick(1, 255), 0, 0};
+                step = {pick(StepPhase, StepTvp2), pick(0, 255), pick(1, 255), 0, 0};
                 stepSignals(c, p, s);
             }
         }
@@ -174,7 +174,7 @@ int programLength(const Configuration& c, int p)
 {
     for (int s = 0; s < StepCount; ++s) {
         const auto kind = c.stepTable[p][s][FieldKind];
-        if (kind < StepPhase || kind > StepPedCall2)
+        if (kind < StepPhase || kind > StepTvp2)
             return s;
     }
     return StepCount;
@@ -199,7 +199,7 @@ std::array<std::uint8_t, 3> tramGroupAfterRoundTrip(const std::uint8_t* signals)
 
 std::uint8_t signalAfterRoundTrip(int kind, std::uint8_t signal)
 {
-    if (kind == KindPedCall1 || kind == KindPedCall2)
+    if (kind == KindTvp1 || kind == KindTvp2)
         return signal == R ? R : D;
     return contains(showable(kind), signal) ? signal : D;  // Unset and codes the kind cannot show
 }
@@ -234,7 +234,7 @@ void expectPrograms(const Configuration& c, Configuration& e)
             // The empty program's record: its times, and the ТВП lamps dark.
             e.stepTable[p][0] = {StepEmpty, c.stepTable[p][0][FieldTmin] & 0xFF, 0, 0, 0};
             for (int d = 0; d < DirectionCount; ++d)
-                if (c.directionKind[d] == KindPedCall1 || c.directionKind[d] == KindPedCall2)
+                if (c.directionKind[d] == KindTvp1 || c.directionKind[d] == KindTvp2)
                     e.stepSignals[p][0][d] = D;
         }
     }
@@ -257,7 +257,7 @@ void expectChannels(const Configuration& c, Configuration& e)
             for (int code = 0; code < 3; ++code)
                 out[code + 3] = in[code + 3] != 0 ? in[code + 3] : in[code];
             out[CellTramLower] = in[CellTramLower];
-        } else if (kind == KindPedCall1 || kind == KindPedCall2) {
+        } else if (kind == KindTvp1 || kind == KindTvp2) {
             out[CellGreen] = in[CellGreen];
         }
     }
@@ -330,7 +330,7 @@ TEST(RoundTrip, EachStatedLoss)
         c.directionChannels[2 + k][CellTramUpperLeft + k] = static_cast<std::uint8_t>(20 + k);
         c.directionChannels[2 + k][CellTramLower] = 23;
     }
-    c.directionKind[5] = KindPedCall1;
+    c.directionKind[5] = KindTvp1;
     c.directionChannels[5][CellGreen] = 30;
     c.directionMarks.fill(5);
     c.tvp1Delay = "200";

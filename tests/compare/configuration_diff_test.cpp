@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SingleChange{"StepMainTime", [](Configuration& c) { c.stepTable[15][319][FieldTmain] = 25; },
                      "Программа 16, такт 320: Т осн 0 → 25"},
-        SingleChange{"StepKind", [](Configuration& c) { c.stepTable[15][320][FieldKind] = StepPedCall1; },
+        SingleChange{"StepKind", [](Configuration& c) { c.stepTable[15][320][FieldKind] = StepTvp1; },
                      "Программа 16, такт 321: вид пусто → ТВП1"},
         SingleChange{"StepMinTime", [](Configuration& c) { c.stepTable[15][320][FieldTmin] = 7; },
                      "Программа 16, такт 321: Т мин 0 → 7"},

@@ -310,8 +310,8 @@ TEST(EditingDialogStepProperties, SelectsTheStoredKindAndShowsTminOnlyForAPhase)
         int selected;
         bool tminShown;
     };
-    for (const Case c : {Case{StepPhase, 0, true}, Case{StepIntermediate, 1, false}, Case{StepPedCall1, 2, false},
-                         Case{StepPedCall2, 3, false}, Case{StepEmpty, -1, false}, Case{5, -1, false},
+    for (const Case c : {Case{StepPhase, 0, true}, Case{StepIntermediate, 1, false}, Case{StepTvp1, 2, false},
+                         Case{StepTvp2, 3, false}, Case{StepEmpty, -1, false}, Case{5, -1, false},
                          Case{-1, -1, false}, Case{Int32Max, -1, false}}) {
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind);
         std::unique_ptr<EditingDialog> made{stepDialog({c.kind, 7, 9})};
@@ -355,9 +355,9 @@ TEST(EditingDialogStepProperties, OkHandsTheFieldsAsNumbersWithoutWrapping)
         {0, "10", "255", {StepPhase, 10, 255}},
         {1, "", "007", {StepIntermediate, 0, 7}},
         {-1, "3", "", {StepEmpty, 3, 0}},
-        {3, "2147483647", "2147483648", {StepPedCall2, Int32Max, Int32Max}},
+        {3, "2147483647", "2147483648", {StepTvp2, Int32Max, Int32Max}},
         // 2^32 + 1 and more: would wrap into a small valid time.
-        {2, "4294967297", "99999999999999999999999", {StepPedCall1, Int32Max, Int32Max}},
+        {2, "4294967297", "99999999999999999999999", {StepTvp1, Int32Max, Int32Max}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.tmin << " / " << c.tmain);
@@ -491,7 +491,7 @@ TEST(EditingDialogCellState, EachPictureButtonSetsItsCodeAndCloses)
 TEST(EditingDialogDirectionKind, EachButtonShowsItsPictureAndHandsItsKind)
 {
     const std::array<int, 8> kinds{KindTransport,     KindPedestrian,   KindTramLeft, KindSectionRed,
-                                   KindSectionYellow, KindSectionGreen, KindPedCall1, KindPedCall2};
+                                   KindSectionYellow, KindSectionGreen, KindTvp1, KindTvp2};
     for (int i = 0; i < DirectionKindDialog::ButtonCount; ++i) {
         SCOPED_TRACE(::testing::Message() << "button " << i);
         std::vector<int> picked;
@@ -504,15 +504,15 @@ TEST(EditingDialogDirectionKind, EachButtonShowsItsPictureAndHandsItsKind)
     }
 }
 
-TEST(EditingDialogDirectionKind, PedCallButtonsAndLabelsFollowTheChoices)
+TEST(EditingDialogDirectionKind, TvpButtonsAndLabelsFollowTheChoices)
 {
     for (const KindChoices choices : {KindChoices{true, true}, KindChoices{false, true}, KindChoices{true, false},
                                       KindChoices{false, false}}) {
-        SCOPED_TRACE(::testing::Message() << "ТВП1 " << choices.pedCall1 << ", ТВП2 " << choices.pedCall2);
+        SCOPED_TRACE(::testing::Message() << "ТВП1 " << choices.tvp1 << ", ТВП2 " << choices.tvp2);
         std::unique_ptr<EditingDialog> made{kindDialog(choices)};
         auto* dialog = as<DirectionKindDialog>(made.get());
         for (int i = 0; i < DirectionKindDialog::ButtonCount; ++i) {
-            const bool expected = i == 6 ? choices.pedCall1 : i == 7 ? choices.pedCall2 : true;
+            const bool expected = i == 6 ? choices.tvp1 : i == 7 ? choices.tvp2 : true;
             EXPECT_EQ(dialog->kindButton(i)->isEnabled(), expected) << "button " << i;
             EXPECT_EQ(dialog->kindLabel(i)->isEnabled(), expected) << "label " << i;
         }
@@ -520,7 +520,7 @@ TEST(EditingDialogDirectionKind, PedCallButtonsAndLabelsFollowTheChoices)
         DirectionKindDialog counting(pictures(), choices, [&](int) { ++clicks; return false; }, &mainWindow());
         QTest::mouseClick(counting.kindButton(6), Qt::LeftButton);
         QTest::mouseClick(counting.kindButton(7), Qt::LeftButton);
-        EXPECT_EQ(clicks, int(choices.pedCall1) + int(choices.pedCall2));
+        EXPECT_EQ(clicks, int(choices.tvp1) + int(choices.tvp2));
     }
 }
 

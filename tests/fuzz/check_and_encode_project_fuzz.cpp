@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const EncodedImages settled = encodeImages(decodeImageSet(images.files));
     checkImageSizes(settled);
     for (const std::string_view name :
-         {imagefile::CalendarTimes, imagefile::ProgramNumbers, imagefile::DirectionCount, imagefile::PedCalls})
+         {imagefile::CalendarTimes, imagefile::ProgramNumbers, imagefile::DirectionCount, imagefile::Tvps})
         check(settled.files.at(std::string(name)) == images.files.at(std::string(name)));
     const EncodedImages again = encodeImages(decodeImageSet(settled.files));
     check(again.files == settled.files);

@@ -54,7 +54,7 @@ void checkInsideTheTables(const zenod::Configuration& c)
     using namespace zenod;
     for (const auto& program : c.stepTable)
         for (const auto& step : program) {
-            check(step[FieldKind] >= StepEmpty && step[FieldKind] <= StepPedCall2);
+            check(step[FieldKind] >= StepEmpty && step[FieldKind] <= StepTvp2);
             check(step[FieldTmin] >= 0 && step[FieldTmin] <= 255 && step[FieldTmain] >= 0 && step[FieldTmain] <= 255);
             check(step[FieldElapsed] == 0 && step[FieldPhaseNumber] == 0);
         }

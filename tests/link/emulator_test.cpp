@@ -386,7 +386,7 @@ struct RegionFaultCase {
     std::int64_t number;
     Bytes data;
     Bytes answerData;
-    Bytes pedCallsAfter;
+    Bytes tvpsAfter;
 };
 
 void PrintTo(const RegionFaultCase& c, std::ostream* os) { *os << c.name; }
@@ -407,13 +407,13 @@ TEST_P(RegionFaults, ChangeTheAnswerOrWhatIsStored)
     ASSERT_EQ(parseReply(answers[0].bytes, reply), LinkStatus::Ok);
     EXPECT_EQ(reply.replyCode, c.code);
     EXPECT_EQ(Bytes(reply.data().begin(), reply.data().end()), c.answerData);
-    EXPECT_EQ(emulator.regionImage(4), c.pedCallsAfter);
+    EXPECT_EQ(emulator.regionImage(4), c.tvpsAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RegionFaults,
     testing::Values(
-        RegionFaultCase{"ShortDropsTheLastPedCallByte", {FaultKind::Short}, 23, 1, {0}, {3, 4, 10}, {3, 4, 10, 20}},
+        RegionFaultCase{"ShortDropsTheLastTvpByte", {FaultKind::Short}, 23, 1, {0}, {3, 4, 10}, {3, 4, 10, 20}},
         RegionFaultCase{"ShortLeavesASingleByteAnswer", {FaultKind::Short}, 22, 1, {0}, {17}, {3, 4, 10, 20}},
         RegionFaultCase{"ShortShortensAChunk", {FaultKind::Short}, 20, 1, {0}, Bytes(39, 0x5C), {3, 4, 10, 20}},
         RegionFaultCase{"WrongByteFlipsBitZeroOfTheFirstByte", {FaultKind::WrongByte}, 4, 1, {8, 9, 10, 11}, {1},

@@ -69,12 +69,12 @@ TEST(RegenerateFixedPrograms, SignalsByKindAndYellowLamp)
 {
     Configuration c = Configuration::startValues();
     const std::uint8_t kinds[] = {KindTransport, KindTransport, KindPedestrian, KindSectionRed, KindSectionYellow,
-                                  KindSectionGreen, KindTramLeft, KindTramStraight, KindTramRight, KindPedCall1,
+                                  KindSectionGreen, KindTramLeft, KindTramStraight, KindTramRight, KindTvp1,
                                   KindTramSignal};
     for (int d = 0; d < 11; ++d)
         c.directionKind[d] = kinds[d];
     c.directionChannels[1][CellYellow] = 5;  // only the second transport has a yellow lamp
-    c.stepSignals[0][0][9] = SignalRed;      // PedCall and tram signal rows keep their value
+    c.stepSignals[0][0][9] = SignalRed;      // Tvp and tram signal rows keep their value
     c.stepSignals[2][0][10] = SignalGreen;
     regenerateFixedPrograms(c);
 
@@ -127,7 +127,7 @@ TEST(StepTimes, ElapsedAndPhaseNumbers)
     Configuration c = Configuration::startValues();
     c.stepTable[5][0] = {StepPhase, 5, 10, 99, 99};
     c.stepTable[5][1] = {StepIntermediate, 0, 3, 0, 0};
-    c.stepTable[5][2] = {StepPedCall1, 0, 5, 7, 7};
+    c.stepTable[5][2] = {StepTvp1, 0, 5, 7, 7};
     c.stepTable[5][3] = {StepPhase, 7, 20, 0, 0};
     c.stepTable[5][5] = {StepPhase, 1, 1, 0, 0};  // after an empty step: still counted
     c.stepTable[5][6] = {42, 1, 1, 5, 5};         // unknown kind
@@ -149,20 +149,20 @@ TEST(StepTimes, ElapsedAndPhaseNumbers)
 TEST(NormaliseCallRows, LockedOutsideOwnStepsUnsetInEmpty)
 {
     Configuration c = Configuration::startValues();
-    c.directionKind[0] = KindPedCall1;
-    c.directionKind[1] = KindPedCall2;
-    const std::int32_t kinds[] = {StepEmpty, StepPhase, StepIntermediate, StepPedCall1, StepPedCall2, 9};
+    c.directionKind[0] = KindTvp1;
+    c.directionKind[1] = KindTvp2;
+    const std::int32_t kinds[] = {StepEmpty, StepPhase, StepIntermediate, StepTvp1, StepTvp2, 9};
     for (int s = 0; s < 6; ++s) {
         c.stepTable[7][s][FieldKind] = kinds[s];
         c.stepSignals[7][s][0] = SignalGreen;
         c.stepSignals[7][s][1] = SignalGreen;
     }
     normaliseCallRows(c);
-    const std::uint8_t call1[] = {0, 9, 9, 3, 9, 3};
-    const std::uint8_t call2[] = {0, 9, 9, 9, 3, 3};
+    const std::uint8_t tvp1[] = {0, 9, 9, 3, 9, 3};
+    const std::uint8_t tvp2[] = {0, 9, 9, 9, 3, 3};
     for (int s = 0; s < 6; ++s) {
-        EXPECT_EQ(c.stepSignals[7][s][0], call1[s]) << s;
-        EXPECT_EQ(c.stepSignals[7][s][1], call2[s]) << s;
+        EXPECT_EQ(c.stepSignals[7][s][0], tvp1[s]) << s;
+        EXPECT_EQ(c.stepSignals[7][s][1], tvp2[s]) << s;
     }
 }
 
@@ -175,7 +175,7 @@ TEST(ZeroUnusedChannels, ByKind)
     const Case cases[] = {
         {KindTransport, {1, 2, 3, 0, 0, 0, 0}},   {KindPedestrian, {1, 0, 3, 0, 0, 0, 0}},
         {KindSectionYellow, {0, 2, 0, 0, 0, 0, 0}}, {KindTramStraight, {0, 0, 0, 0, 5, 0, 7}},
-        {KindPedCall2, {0, 0, 3, 0, 0, 0, 0}},      {KindTramSignal, {1, 2, 3, 4, 5, 6, 7}},
+        {KindTvp2, {0, 0, 3, 0, 0, 0, 0}},      {KindTramSignal, {1, 2, 3, 4, 5, 6, 7}},
         {KindNone, {1, 2, 3, 4, 5, 6, 7}},          {200, {1, 2, 3, 4, 5, 6, 7}},
     };
     for (const auto& tc : cases) {

@@ -211,7 +211,7 @@ TEST_F(EditorTest, NewDirectionsTakeTheHighestFreeChannels)
         {8, KindSectionRed, {8, 0, 0, 0, 0, 0, 0}, {I, 0, 0, 0, 0, 0, 0}},
         {8, KindSectionYellow, {0, 8, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}},
         {8, KindSectionGreen, {0, 0, 8, 0, 0, 0, 0}, {0, 0, V, 0, 0, 0, 0}},
-        {8, KindPedCall1, {0, 0, 8, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}},
+        {8, KindTvp1, {0, 0, 8, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -429,10 +429,10 @@ TEST_F(EditorTest, AFullDayClosesTheDialogAndStoresNothing)
 
 TEST_F(EditorTest, KindChoicesAndCellDialogs)
 {
-    EXPECT_TRUE(kindChoices(config()).pedCall1);
-    config().directionKind[7] = KindPedCall1;
-    EXPECT_FALSE(kindChoices(config()).pedCall1);
-    EXPECT_TRUE(kindChoices(config()).pedCall2);
+    EXPECT_TRUE(kindChoices(config()).tvp1);
+    config().directionKind[7] = KindTvp1;
+    EXPECT_FALSE(kindChoices(config()).tvp1);
+    EXPECT_TRUE(kindChoices(config()).tvp2);
 
     using V = std::optional<CellVariant>;
     struct Case {
@@ -440,12 +440,12 @@ TEST_F(EditorTest, KindChoicesAndCellDialogs)
         V variant;
     };
     const Case cases[] = {
-        {KindTransport, StepPhase, CellVariant::B},       {KindTransport, StepPedCall1, CellVariant::A},
+        {KindTransport, StepPhase, CellVariant::B},       {KindTransport, StepTvp1, CellVariant::A},
         {KindPedestrian, StepIntermediate, CellVariant::C}, {KindSectionRed, StepPhase, CellVariant::D},
-        {KindSectionGreen, StepPedCall2, CellVariant::E},  {KindSectionYellow, StepIntermediate, CellVariant::F},
-        {KindTramRight, StepPhase, CellVariant::G},        {KindPedCall1, StepPedCall1, CellVariant::D},
-        {KindPedCall1, StepPhase, std::nullopt},           {KindPedCall1, StepPedCall2, std::nullopt},
-        {KindPedCall2, StepPedCall2, CellVariant::D},      {KindTransport, StepEmpty, std::nullopt},
+        {KindSectionGreen, StepTvp2, CellVariant::E},  {KindSectionYellow, StepIntermediate, CellVariant::F},
+        {KindTramRight, StepPhase, CellVariant::G},        {KindTvp1, StepTvp1, CellVariant::D},
+        {KindTvp1, StepPhase, std::nullopt},           {KindTvp1, StepTvp2, std::nullopt},
+        {KindTvp2, StepTvp2, CellVariant::D},      {KindTransport, StepEmpty, std::nullopt},
         {KindTramSignal, StepPhase, std::nullopt},         {KindNone, StepPhase, std::nullopt},
         {11, StepPhase, std::nullopt},                     {KindTransport, 7, std::nullopt},
     };

@@ -402,7 +402,7 @@ TEST_F(PicturesTest, TramAspectsLightTheListedLamps)
 TEST_F(PicturesTest, SimulatorButtonsShowTheirState)
 {
     const Pictures& p = pics();
-    const QRgb buttonGrey = at(p.simulatorButton(SimulatorButton::Call1Idle), 1, 1);
+    const QRgb buttonGrey = at(p.simulatorButton(SimulatorButton::Tvp1Idle), 1, 1);
     EXPECT_TRUE(qRed(buttonGrey) == qGreen(buttonGrey) && qRed(buttonGrey) > 150 && qRed(buttonGrey) < 230);
     const struct {
         SimulatorButton button;
@@ -410,8 +410,8 @@ TEST_F(PicturesTest, SimulatorButtonsShowTheirState)
     } grounds[] = {
         {SimulatorButton::StartUp, White},     {SimulatorButton::StartDown, buttonGrey},
         {SimulatorButton::PauseUp, White},     {SimulatorButton::PauseDown, buttonGrey},
-        {SimulatorButton::Stop, White},        {SimulatorButton::Call1Active, Red},
-        {SimulatorButton::Call2Idle, buttonGrey}, {SimulatorButton::Call2Active, Red},
+        {SimulatorButton::Stop, White},        {SimulatorButton::Tvp1Active, Red},
+        {SimulatorButton::Tvp2Idle, buttonGrey}, {SimulatorButton::Tvp2Active, Red},
         {SimulatorButton::Forward, White},     {SimulatorButton::Back, White},
     };
     for (const auto& g : grounds)
@@ -423,7 +423,7 @@ TEST_F(PicturesTest, SimulatorButtonsShowTheirState)
     // Forward and back are mirror images.
     EXPECT_EQ(p.simulatorButton(SimulatorButton::Forward).mirrored(true, false),
               p.simulatorButton(SimulatorButton::Back));
-    EXPECT_NE(p.simulatorButton(SimulatorButton::Call1Idle), p.simulatorButton(SimulatorButton::Call2Idle));
+    EXPECT_NE(p.simulatorButton(SimulatorButton::Tvp1Idle), p.simulatorButton(SimulatorButton::Tvp2Idle));
 }
 
 TEST_F(PicturesTest, ToolIconsHaveTransparentCorners)

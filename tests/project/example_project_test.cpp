@@ -31,19 +31,19 @@ TEST(ExampleProject, HasWhatAnExampleShouldShow)
     EXPECT_EQ(count(KindTransport), 2);
     EXPECT_EQ(count(KindPedestrian), 2);
     EXPECT_EQ(count(KindTramLeft), 1);
-    EXPECT_EQ(count(KindPedCall1), 1);
+    EXPECT_EQ(count(KindTvp1), 1);
     int programs = 0;
-    bool intermediate = false, pedCall = false;
+    bool intermediate = false, tvp = false;
     for (int p = FirstCheckedProgram; p < ProgramCount; ++p) {
         programs += c.stepTable[p][0][FieldKind] == StepPhase;
         for (const auto& step : c.stepTable[p]) {
             intermediate |= step[FieldKind] == StepIntermediate;
-            pedCall |= step[FieldKind] == StepPedCall1;
+            tvp |= step[FieldKind] == StepTvp1;
         }
     }
     EXPECT_GE(programs, 3);
     EXPECT_TRUE(intermediate);
-    EXPECT_TRUE(pedCall);
+    EXPECT_TRUE(tvp);
     for (int day = 0; day < DayCount; ++day)
         EXPECT_TRUE(isOccupied(c.calendar[day][0])) << day;
 }

@@ -53,7 +53,7 @@ TEST(ReportContent, UsedStepsAndDirectionsReachTheLastNonEmptyOne)
 TEST(ReportContent, DirectionTableListsEveryUsedCell)
 {
     Configuration c = oneTransport();
-    c.directionKind[2] = KindPedCall1;
+    c.directionKind[2] = KindTvp1;
     c.directionChannels[2][CellGreen] = 7;
     for (int d = 3; d < 6; ++d)
         c.directionKind[d] = std::uint8_t(KindTramLeft + (d - 3));
@@ -82,7 +82,7 @@ TEST(ReportContent, StepTableShowsWhatTheDiagramHeaderShows)
     auto& steps = c.stepTable[3];
     steps[0] = {StepPhase, 5, 20, 0, 0};
     steps[1] = {StepIntermediate, 9, 3, 0, 0};
-    steps[2] = {StepPedCall1, 9, 15, 0, 0};
+    steps[2] = {StepTvp1, 9, 15, 0, 0};
     steps[3] = {StepPhase, 7, 25, 0, 0};
     const ReportContent report = buildReportContent(c, {});
     ASSERT_EQ(report.programs.size(), 1u);

@@ -37,7 +37,7 @@ const Pictures& pictures()
 Configuration smallProgram()
 {
     Configuration c = transports(1);
-    c.directionKind[3] = KindPedCall1;
+    c.directionKind[3] = KindTvp1;
     c.stepTable[4][0] = {StepPhase, 5, 10, 0, 0};
     c.stepTable[4][1] = {StepIntermediate, 3, 3, 0, 0};
     c.stepTable[4][2] = {StepPhase, 5, 10, 0, 0};

@@ -221,9 +221,9 @@ TEST_F(EditingWindowTest, ClicksOpenTheDialogTheirPlaceAndKindsCallFor)
         document = Document{};
         makeWindow();
         config().directionKind[0] = KindTransport;
-        config().directionKind[1] = KindPedCall1;
+        config().directionKind[1] = KindTvp1;
         config().stepTable[3][0] = {StepPhase, 5, 10, 0, 0};
-        config().stepTable[3][1] = {StepPedCall1, 5, 10, 0, 0};
+        config().stepTable[3][1] = {StepTvp1, 5, 10, 0, 0};
         regenerateFixedPrograms(config());
         ui().programBox->setCurrentIndex(c.program);
         showTab(MainTab::Programs);

@@ -88,8 +88,8 @@ TEST_F(SimulatorWindowTest, ControlsAtTheirPlaces)
         {reinterpret_cast<QWidget*>(ui().drawingArea), {0, 0, 500, 500}},
         {ui().dateField, {10, 510, 85, 20}},      {ui().timeField, {10, 540, 85, 25}},
         {ui().clock, {100, 510, 120, 20}},        {ui().setClockButton, {105, 540, 95, 20}},
-        {ui().call1Button, {235, 530, 20, 20}},   {ui().call2Button, {265, 530, 20, 20}},
-        {ui().call1Delay, {235, 555, 20, 15}},    {ui().call2Delay, {265, 555, 20, 15}},
+        {ui().tvp1Button, {235, 530, 20, 20}},   {ui().tvp2Button, {265, 530, 20, 20}},
+        {ui().tvp1Delay, {235, 555, 20, 15}},    {ui().tvp2Delay, {265, 555, 20, 15}},
         {ui().startButton, {305, 530, 20, 20}},   {ui().pauseButton, {330, 530, 20, 20}},
         {ui().stopButton, {355, 530, 20, 20}},    {ui().stepButton, {305, 555, 32, 20}},
         {ui().programValue, {435, 515, 45, 15}},  {ui().stepValue, {435, 535, 45, 15}},
@@ -98,7 +98,7 @@ TEST_F(SimulatorWindowTest, ControlsAtTheirPlaces)
     for (const Place& p : places)
         EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->metaObject()->className();
     EXPECT_EQ(ui().clock->text(), "??.??.??.???? ??:??:??");
-    EXPECT_EQ(ui().call1Delay->text(), "000");
+    EXPECT_EQ(ui().tvp1Delay->text(), "000");
     EXPECT_EQ(ui().setClockButton->text(), "Установить");
     EXPECT_EQ(ui().closeButton->text(), "Закрыть");
     EXPECT_EQ(ui().startButton->toolTip(), "Пуск");

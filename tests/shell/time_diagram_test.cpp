@@ -142,7 +142,7 @@ TEST_F(TimeDiagramTest, AHeaderCellKeepsNothingOfTheTextShownBefore)
     auto& steps = config().stepTable[3];
     steps[0] = {StepPhase, 5, 20, 0, 0};
     for (int s = 1; s <= 3; ++s)
-        steps[s] = {StepPedCall1, 0, 1234567, 0, 0};
+        steps[s] = {StepTvp1, 0, 1234567, 0, 0};
     steps[4] = {StepIntermediate, 0, 7, 0, 0};
     setScroll(1, 0);
     showTab(MainTab::Programs);  // columns 0..2 show "ТВП1" with a seven-digit time
@@ -190,7 +190,7 @@ TEST_F(TimeDiagramTest, CallStepBetweenPhases)
 {
     auto& steps = config().stepTable[3];
     steps[0] = {StepPhase, 5, 10, 0, 0};
-    steps[1] = {StepPedCall1, 0, 5, 0, 0};
+    steps[1] = {StepTvp1, 0, 5, 0, 0};
     steps[2] = {StepPhase, 5, 10, 0, 0};
     showTab(MainTab::Programs);
     EXPECT_EQ(barColour(0), Blue) << "bar on the left of the ТВП1 step";
@@ -205,7 +205,7 @@ TEST_F(TimeDiagramTest, CallStepBetweenPhases)
 
 TEST_F(TimeDiagramTest, CallDirectionIsLockedOutsideItsSteps)
 {
-    config().directionKind[0] = KindPedCall1;
+    config().directionKind[0] = KindTvp1;
     config().stepTable[3][0] = {StepPhase, 5, 10, 0, 0};
     config().stepSignals[3][0][0] = SignalGreen;
     showTab(MainTab::Programs);

@@ -24,7 +24,7 @@ inline Configuration crossing()
 {
     Configuration c = Configuration::startValues();
     const std::uint8_t kinds[] = {KindTransport, KindPedestrian, KindTramLeft, KindTramStraight,
-                                  KindTramRight, KindPedCall1,   KindPedCall2};
+                                  KindTramRight, KindTvp1,   KindTvp2};
     for (int d = 0; d < ReachedDirections; ++d)
         c.directionKind[d] = kinds[d];
     c.calendar[0][0] = {0, 0, 4};  // Monday 00:00: program 4, all week
@@ -41,8 +41,8 @@ inline void setSteps(Configuration& c, int program, std::initializer_list<StepSe
         signals.fill(SignalRed);
         signals[Transport] = step.transport;
         signals[TramS] = SignalGreen;
-        signals[Panel1] = step.kind == StepPedCall1 ? step.panel : std::uint8_t{SignalLocked};
-        signals[Panel2] = step.kind == StepPedCall2 ? step.panel : std::uint8_t{SignalLocked};
+        signals[Panel1] = step.kind == StepTvp1 ? step.panel : std::uint8_t{SignalLocked};
+        signals[Panel2] = step.kind == StepTvp2 ? step.panel : std::uint8_t{SignalLocked};
         ++s;
     }
 }

@@ -178,8 +178,8 @@ TEST(EngineWalk, TramGroupReportsOneAspect)
     sim.startAndRun(1);
     const std::vector<HandOut> expected = {
         {1, KindTransport, SignalRed},       {2, KindPedestrian, SignalRed},   {3, KindTramLeft, 6},
-        {4, KindTramStraight, SignalGreen},  {5, KindTramRight, SignalRed},    {6, KindPedCall1, SignalLocked},
-        {7, KindPedCall2, SignalLocked}};
+        {4, KindTramStraight, SignalGreen},  {5, KindTramRight, SignalRed},    {6, KindTvp1, SignalLocked},
+        {7, KindTvp2, SignalLocked}};
     EXPECT_EQ(sim.handedOut, expected);
 }
 
@@ -229,7 +229,7 @@ TEST_P(EmptyCycleTest, EndsTheSecondWithoutEnteringAStep)
 
 INSTANTIATE_TEST_SUITE_P(Programs, EmptyCycleTest,
                          ::testing::Values(NoStepCase{"empty first step", {}},
-                                           NoStepCase{"only an uncalled ТВП step", {{StepPedCall1, 5, 5}}}));
+                                           NoStepCase{"only an uncalled ТВП step", {{StepTvp1, 5, 5}}}));
 
 // --- Calls and delays --------------------------------------------------------
 
@@ -238,7 +238,7 @@ Configuration callProgram(const char* tvp1Delay = "30")
     Configuration config = crossing();
     setSteps(config, 4,
              {{StepPhase, 5, 20, SignalGreen},
-              {StepPedCall1, 10, 10, SignalYellowFlashing},
+              {StepTvp1, 10, 10, SignalYellowFlashing},
               {StepIntermediate, 3, 3, SignalYellow}});
     config.tvp1Delay = tvp1Delay;
     return config;
@@ -261,13 +261,13 @@ TEST(EngineCalls, CalledStepRunsThenTheCallIsServed)
     // Called in second 2 with delay 0: the phase counts Tmin (5) from there.
     const auto steps = stepsBySecond(sim, 16, {{2, 1}});
     EXPECT_EQ(firstSecondOf(steps, "2"), 7);
-    EXPECT_TRUE(sim.state().call1Pending);
-    EXPECT_TRUE(sim.readouts().call1Active);  // the panel shows red in its step
+    EXPECT_TRUE(sim.state().tvp1Pending);
+    EXPECT_TRUE(sim.readouts().tvp1Active);  // the panel shows red in its step
     EXPECT_EQ(sim.readouts().time, "1");
     sim.runSeconds(1);  // the intermediate step: the call is served
     EXPECT_EQ(sim.readouts().step, "3");
-    EXPECT_FALSE(sim.state().call1Pending);
-    EXPECT_FALSE(sim.readouts().call1Active);
+    EXPECT_FALSE(sim.state().tvp1Pending);
+    EXPECT_FALSE(sim.readouts().tvp1Active);
     EXPECT_EQ(sim.readouts().tvp1Delay, "29");  // loaded with 30, one second counted
     EXPECT_EQ(sim.readouts().tvp2Delay, "0");
 }
@@ -338,8 +338,8 @@ TEST_P(RegisterCallTest, AcceptedOnlyWhereTheControllerTakesIt)
         EXPECT_EQ(sim.state(), before);
         return;
     }
-    EXPECT_TRUE(c.panel == 1 ? sim.state().call1Pending : sim.state().call2Pending);
-    EXPECT_TRUE(c.panel == 1 ? sim.readouts().call1Active : sim.readouts().call2Active);
+    EXPECT_TRUE(c.panel == 1 ? sim.state().tvp1Pending : sim.state().tvp2Pending);
+    EXPECT_TRUE(c.panel == 1 ? sim.readouts().tvp1Active : sim.readouts().tvp2Active);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,13 +359,13 @@ TEST(EngineDelays, RefreshDelaysLoadsOneAndCountsTheOtherDown)
     config.tvp2Delay = "3";
     SimulationEngine engine(config, {});
     struct Row {
-        int which, call1, call2;
+        int which, tvp1, tvp2;
     };
     const Row rows[] = {{1, 5, 0}, {2, 4, 3}, {0, 3, 2}, {0, 2, 1}, {0, 1, 0}, {0, 0, 0}, {7, 0, 0}, {1, 5, 0}};
     for (const Row& row : rows) {
         engine.refreshDelays(row.which);
-        EXPECT_EQ(engine.state().call1Delay, row.call1) << row.which;
-        EXPECT_EQ(engine.state().call2Delay, row.call2) << row.which;
+        EXPECT_EQ(engine.state().tvp1Delay, row.tvp1) << row.which;
+        EXPECT_EQ(engine.state().tvp2Delay, row.tvp2) << row.which;
     }
 }
 
@@ -443,7 +443,7 @@ TEST(RunControl, StopClearsCallsAndDelays)
     Simulator sim(callProgram());
     stepsBySecond(sim, 18, {{2, 1}});  // served in second 17: delay loaded
     sim.run.pressCall(1);
-    ASSERT_TRUE(sim.state().call1Pending);
+    ASSERT_TRUE(sim.state().tvp1Pending);
     sim.run.pressStop();
     EngineState cleared;
     EXPECT_EQ(sim.state(), cleared);

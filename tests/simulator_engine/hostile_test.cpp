@@ -52,7 +52,7 @@ class HostileTest : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileTest, StaysInsideTheTables)
 {
     Configuration config = crossing();
-    setSteps(config, 4, {{StepPhase, 5, 20}, {StepPedCall1, 4, 4}, {StepPedCall2, 4, 4}, {StepIntermediate, 3, 3}});
+    setSteps(config, 4, {{StepPhase, 5, 20}, {StepTvp1, 4, 4}, {StepTvp2, 4, 4}, {StepIntermediate, 3, 3}});
     GetParam().change(config);
     Simulator sim(config);
     sim.run.pressStart();

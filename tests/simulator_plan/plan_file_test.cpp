@@ -16,7 +16,7 @@ DirectionKinds crossroadsKinds()
 {
     DirectionKinds kinds{};
     const std::uint8_t first[] = {KindTransport, KindTransport, KindPedestrian, KindPedestrian, KindTramLeft,
-                                  KindTramStraight, KindTramRight, KindSectionGreen, KindPedCall1};
+                                  KindTramStraight, KindTramRight, KindSectionGreen, KindTvp1};
     std::copy(std::begin(first), std::end(first), kinds.begin());
     kinds[62] = KindPedestrian;  // direction 63
     return kinds;

@@ -18,7 +18,7 @@ DirectionKinds kindsOf(std::initializer_list<std::uint8_t> kinds)
 // a call panel.
 const DirectionKinds Kinds = kindsOf({KindTransport, KindPedestrian, KindSectionRed, KindSectionYellow,
                                       KindSectionGreen, KindTramLeft, KindTramStraight, KindTramRight,
-                                      KindPedCall1});
+                                      KindTvp1});
 
 std::vector<std::int32_t> ids(const PlanObjects& plan)
 {
@@ -272,7 +272,7 @@ TEST(PlanObjects, HeadPicturesFollowKindStateAndFlashPhase)
         {KindTramLeft, 8, HeadTramAspect0 + 8, HeadTramAspect0 + 8},
         {KindTramLeft, 9, keep, keep},
         {KindTramSignal, SignalRed, keep, keep},
-        {KindPedCall1, SignalRed, keep, keep},
+        {KindTvp1, SignalRed, keep, keep},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(headPictureFor(c.kind, c.state, 0), c.phase0) << c.kind << "/" << c.state;

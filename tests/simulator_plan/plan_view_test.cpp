@@ -177,7 +177,7 @@ DirectionKinds exampleKinds()
 {
     DirectionKinds kinds{};
     const std::uint8_t first[] = {KindTransport, KindTransport, KindPedestrian, KindPedestrian, KindTramLeft,
-                                  KindTramStraight, KindTramRight, KindSectionGreen, KindPedCall1};
+                                  KindTramStraight, KindTramRight, KindSectionGreen, KindTvp1};
     std::copy(std::begin(first), std::end(first), kinds.begin());
     return kinds;
 }

@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShortCase{"MasksOnceShort", 25, 25, true, {1, 1, 41}, TransferResult::Done},  // 25 of the last 24 will do
         ShortCase{"LastPieceOfTheMasksOnceShort", 25, 23, true, {1, 1, 41, 41}, TransferResult::Done},
-        ShortCase{"PedCallsAlwaysThreeBytes", 23, 3, false, std::vector<std::uint64_t>(6, 1),
+        ShortCase{"TvpsAlwaysThreeBytes", 23, 3, false, std::vector<std::uint64_t>(6, 1),
                   TransferResult::LinkFailed},
         ShortCase{"ChannelMapAlwaysShort", 21, 39, false, std::vector<std::uint64_t>(6, 1),
                   TransferResult::LinkFailed}),

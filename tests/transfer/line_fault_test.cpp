@@ -125,8 +125,8 @@ const std::vector<LineFaultCase> Cases{
     {"ReadFrameNoise", Command::Read, {at(FaultKind::FrameNoise, 7)}, ""},
     {"ReadStrayByteInside", Command::Read, {at(FaultKind::Inside, 12)}, ""},
     {"ReadCutAnswer", Command::Read, {at(FaultKind::Cut, 18)}, ""},
-    {"ReadShortPedCallsOnce", Command::Read, {at(FaultKind::Short, 15)}, ""},
-    {"ReadShortPedCallsAlways", Command::Read, {at(FaultKind::Short, 15, MaxAttempts)}, BadReplyText},
+    {"ReadShortTvpsOnce", Command::Read, {at(FaultKind::Short, 15)}, ""},
+    {"ReadShortTvpsAlways", Command::Read, {at(FaultKind::Short, 15, MaxAttempts)}, BadReplyText},
     {"ReadMalformedForEver", Command::Read, {at(FaultKind::BadChecksum, 10, -1)}, BadReplyText},
 };
 

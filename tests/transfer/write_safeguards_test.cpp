@@ -152,7 +152,7 @@ TEST_P(VerifyWrongByte, NamesTheRegionsFileAndTheFirstDifferingByte)
 INSTANTIATE_TEST_SUITE_P(Regions, VerifyWrongByte,
                          ::testing::Values(WrongByteCase{imagefile::ChannelMap, 0}, WrongByteCase{imagefile::ChannelMap, 3},
                                            WrongByteCase{imagefile::DirectionCount, 0},
-                                           WrongByteCase{imagefile::PedCalls, 0},
+                                           WrongByteCase{imagefile::Tvps, 0},
                                            WrongByteCase{imagefile::StepRecords, 2},
                                            WrongByteCase{imagefile::ProgramOffsets, 1}));
 

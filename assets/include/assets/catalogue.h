@@ -17,7 +17,7 @@ enum class PictureId : int {
     // section, ТВП1, ТВП2.
     KindButtonTransport, KindButtonPedestrian, KindButtonTram,
     KindButtonSectionRed, KindButtonSectionYellow, KindButtonSectionGreen,
-    KindButtonPedCall1, KindButtonPedCall2,
+    KindButtonTvp1, KindButtonTvp2,
     // Step-grid tiles, 63 x 33, one-pixel frame in the tile-frame colour.
     TileBlank, TileHeader, TileRed, TileYellow, TileGreen,
     TileYellowFlashing, TileGreenFlashing, TileRedYellow, TileDark,
@@ -26,7 +26,7 @@ enum class PictureId : int {
     LabelBlank, LabelTransport, LabelPedestrian, LabelTramSignal,
     LabelSectionRed, LabelSectionYellow, LabelSectionGreen,
     LabelTramLeft, LabelTramStraight, LabelTramRight,
-    LabelOutside, LabelPedCall1, LabelPedCall2,
+    LabelOutside, LabelTvp1, LabelTvp2,
     // Direction table, 33 x 33: the header lamps in cell order, then the
     // monitor-mode cells and the cell beyond the table.
     LampRed, LampYellow, LampGreen,
@@ -72,8 +72,8 @@ inline constexpr std::array<PictureEntry, PictureCount> Catalogue{{
     {PictureId::KindButtonSectionRed, "kind_section_red.png", 63, 33},
     {PictureId::KindButtonSectionYellow, "kind_section_yellow.png", 63, 33},
     {PictureId::KindButtonSectionGreen, "kind_section_green.png", 63, 33},
-    {PictureId::KindButtonPedCall1, "kind_tvp1.png", 63, 33},
-    {PictureId::KindButtonPedCall2, "kind_tvp2.png", 63, 33},
+    {PictureId::KindButtonTvp1, "kind_tvp1.png", 63, 33},
+    {PictureId::KindButtonTvp2, "kind_tvp2.png", 63, 33},
 
     {PictureId::TileBlank, "tile_blank.png", 63, 33},
     {PictureId::TileHeader, "tile_header.png", 63, 33},
@@ -98,8 +98,8 @@ inline constexpr std::array<PictureEntry, PictureCount> Catalogue{{
     {PictureId::LabelTramStraight, "label_tram_straight.png", 63, 33},
     {PictureId::LabelTramRight, "label_tram_right.png", 63, 33},
     {PictureId::LabelOutside, "label_outside.png", 63, 33},
-    {PictureId::LabelPedCall1, "label_tvp1.png", 63, 33},
-    {PictureId::LabelPedCall2, "label_tvp2.png", 63, 33},
+    {PictureId::LabelTvp1, "label_tvp1.png", 63, 33},
+    {PictureId::LabelTvp2, "label_tvp2.png", 63, 33},
 
     {PictureId::LampRed, "lamp_red.png", 33, 33},
     {PictureId::LampYellow, "lamp_yellow.png", 33, 33},

@@ -26,7 +26,7 @@ constexpr std::array<PictureId, 14> LabelByKind{
     PictureId::LabelTramSignal,   PictureId::LabelSectionRed,    PictureId::LabelSectionYellow,
     PictureId::LabelSectionGreen, PictureId::LabelTramLeft,      PictureId::LabelTramStraight,
     PictureId::LabelTramRight,    PictureId::LabelOutside,       PictureId::LabelBlank,
-    PictureId::LabelPedCall1,     PictureId::LabelPedCall2,
+    PictureId::LabelTvp1,     PictureId::LabelTvp2,
 };
 constexpr PictureId LabelFallback = PictureId::LabelBlank;
 
@@ -45,7 +45,7 @@ constexpr PictureId MonitorFallback = PictureId::MonitorGreyed;
 constexpr std::array<PictureId, 8> KindButtons{
     PictureId::KindButtonTransport,   PictureId::KindButtonPedestrian,   PictureId::KindButtonTram,
     PictureId::KindButtonSectionRed,  PictureId::KindButtonSectionYellow, PictureId::KindButtonSectionGreen,
-    PictureId::KindButtonPedCall1,    PictureId::KindButtonPedCall2,
+    PictureId::KindButtonTvp1,    PictureId::KindButtonTvp2,
 };
 constexpr PictureId KindButtonFallback = PictureId::TileBlank;
 

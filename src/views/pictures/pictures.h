@@ -33,7 +33,7 @@ enum SimulatorObject : int {
 
 enum class SimulatorButton {
     StartUp, StartDown, PauseUp, PauseDown, Stop,
-    Call1Idle, Call1Active, Call2Idle, Call2Active,
+    Tvp1Idle, Tvp1Active, Tvp2Idle, Tvp2Active,
     Forward, Back
 };
 
