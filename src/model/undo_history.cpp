@@ -49,13 +49,32 @@ std::size_t droppedIndex(const RowShift& shift)
     return shift.kind == RowShift::InsertStep ? StepCount - 1 : static_cast<std::size_t>(shift.index);
 }
 
+// Copies one row. The rows of a direction in the step signals are single
+// bytes, thousands of them a move: those are stored directly rather than
+// through a call.
+inline void copyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t size)
+{
+    if (size == 1)
+        *to = *from;
+    else
+        std::memcpy(to, from, size);
+}
+
+inline void zeroRow(std::uint8_t* row, std::size_t size)
+{
+    if (size == 1)
+        *row = 0;
+    else
+        std::memset(row, 0, size);
+}
+
 // Rows index+1.. move up one; the last row becomes zero.
 void closeRow(const RowSpan& span, std::size_t index)
 {
     const std::size_t count = span.axis.count, size = span.axis.rowBytes;
     for (std::size_t b = span.firstBlock; b < span.endBlock; ++b) {
         std::memmove(span.row(b, index), span.row(b, index + 1), (count - 1 - index) * size);
-        std::memset(span.row(b, count - 1), 0, size);
+        zeroRow(span.row(b, count - 1), size);
     }
 }
 
@@ -67,19 +86,21 @@ void openRow(const RowSpan& span, std::size_t index, const std::uint8_t*& fill)
     for (std::size_t b = span.firstBlock; b < span.endBlock; ++b) {
         std::memmove(span.row(b, index + 1), span.row(b, index), (count - 1 - index) * size);
         if (fill) {
-            std::memcpy(span.row(b, index), fill, size);
+            copyRow(span.row(b, index), fill, size);
             fill += size;
         } else {
-            std::memset(span.row(b, index), 0, size);
+            zeroRow(span.row(b, index), size);
         }
     }
 }
 
-// Row `index` of every table the move touches goes to the end of `bytes`.
-void putRow(const RowSpan& span, std::size_t index, std::vector<std::uint8_t>& bytes)
+// Row `index` of every block the move touches goes to `out`, which moves on.
+void putRow(const RowSpan& span, std::size_t index, std::uint8_t*& out)
 {
-    for (std::size_t b = span.firstBlock; b < span.endBlock; ++b)
-        bytes.insert(bytes.end(), span.row(b, index), span.row(b, index) + span.axis.rowBytes);
+    for (std::size_t b = span.firstBlock; b < span.endBlock; ++b) {
+        copyRow(out, span.row(b, index), span.axis.rowBytes);
+        out += span.axis.rowBytes;
+    }
 }
 
 bool validShift(const RowShift& shift)
@@ -92,8 +113,11 @@ bool validShift(const RowShift& shift)
 // The row the move drops, before it is made.
 std::vector<std::uint8_t> droppedRow(Configuration& c, const RowShift& shift)
 {
-    std::vector<std::uint8_t> bytes;
-    forEachMovedTable(c, shift, [&](const RowSpan& span) { putRow(span, droppedIndex(shift), bytes); });
+    std::size_t size = 0;
+    forEachMovedTable(c, shift, [&](const RowSpan& span) { size += (span.endBlock - span.firstBlock) * span.axis.rowBytes; });
+    std::vector<std::uint8_t> bytes(size);
+    std::uint8_t* out = bytes.data();
+    forEachMovedTable(c, shift, [&](const RowSpan& span) { putRow(span, droppedIndex(shift), out); });
     return bytes;
 }
 
@@ -108,7 +132,7 @@ void undoRowShift(Configuration& c, const RowShift& shift, const std::vector<std
             // closeRow left the last row zero: the dropped one goes there.
             const std::size_t last = span.axis.count - 1;
             for (std::size_t b = span.firstBlock; b < span.endBlock; ++b) {
-                std::memcpy(span.row(b, last), fill, span.axis.rowBytes);
+                copyRow(span.row(b, last), fill, span.axis.rowBytes);
                 fill += span.axis.rowBytes;
             }
         } else {
