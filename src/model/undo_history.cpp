@@ -181,6 +181,7 @@ struct UndoHistory::Entry {
         RowShift shift;
         std::vector<std::uint8_t> dropped;
     };
+    std::uint64_t number = 0;
     std::string name;
     std::string mergeKey;
     EditingContext contextBefore, contextAfter;
@@ -295,13 +296,19 @@ bool UndoHistory::commit(const Document& document, std::string name, const std::
     if (mergeable_ && !mergeKey.empty() && !done_.empty() && done_.back()->mergeKey == mergeKey &&
         done_.back()->onlyDelays() && entry->onlyDelays()) {
         Entry& top = *done_.back();
+        // The saved state, if it was this step's, is no longer one the history can reach.
+        if (top.number == saved_)
+            saved_ = NoSavedState;
         top.textsAfter = entry->textsAfter;
         top.contextAfter = entry->contextAfter;
         return true;
     }
+    entry->number = nextNumber_++;
     done_.push_back(std::move(entry));
-    while (done_.size() > limit_)
+    while (done_.size() > limit_) {
+        base_ = done_.front()->number;
         done_.pop_front();
+    }
     mergeable_ = !mergeKey.empty();
     return true;
 }
@@ -323,8 +330,8 @@ bool UndoHistory::undo(Document& document)
     if (entry->textsChanged)
         setTableTexts(c, entry->textsBefore);
     document.context = entry->contextBefore;
-    document.modified = true;
     undone_.push_back(std::move(entry));
+    document.modified = topNumber() != saved_;
     mergeable_ = false;
     open_ = false;
     return true;
@@ -343,8 +350,8 @@ bool UndoHistory::redo(Document& document)
     if (entry->textsChanged)
         setTableTexts(c, entry->textsAfter);
     document.context = entry->contextAfter;
-    document.modified = true;
     done_.push_back(std::move(entry));
+    document.modified = topNumber() != saved_;
     mergeable_ = false;
     open_ = false;
     return true;
@@ -356,6 +363,17 @@ void UndoHistory::clear()
     undone_.clear();
     mergeable_ = false;
     open_ = false;
+    saved_ = NoSavedState;
+    base_ = nextNumber_++;
+}
+
+std::uint64_t UndoHistory::topNumber() const { return done_.empty() ? base_ : done_.back()->number; }
+
+void UndoHistory::markSaved()
+{
+    saved_ = topNumber();
+    // Typing on into the field of the newest step would change the saved state.
+    mergeable_ = false;
 }
 
 std::size_t UndoHistory::memoryBytes() const

@@ -57,10 +57,15 @@ public:
     std::string undoName() const;
     std::string redoName() const;
     // Takes the newest step back (or does it again): the Configuration and the
-    // editing context return to what they were. Sets Modified.
+    // editing context return to what they were. Modified is set, unless the
+    // step leads back to the state last marked saved, which clears it.
     bool undo(Document& document);
     bool redo(Document& document);
+    // Forgets every step; no state of the history counts as saved until
+    // markSaved() says so.
     void clear();
+    // The document as it is now is the one on disk (saved, or just opened).
+    void markSaved();
 
     std::size_t size() const { return done_.size(); }
     // The bytes the kept steps hold.
@@ -73,6 +78,13 @@ private:
     EditingContext contextBefore_;
     std::deque<std::unique_ptr<Entry>> done_;
     std::vector<std::unique_ptr<Entry>> undone_;
+    // The steps are numbered as they are recorded; the state after a step is
+    // known by its number, the state below the oldest step kept by base_.
+    std::uint64_t topNumber() const;
+    static constexpr std::uint64_t NoSavedState = ~std::uint64_t{0};
+    std::uint64_t base_ = 0;
+    std::uint64_t nextNumber_ = 1;
+    std::uint64_t saved_ = NoSavedState;
     std::size_t limit_;
     bool open_ = false;
     bool mergeable_ = false;  // the newest step may still take a step with its key

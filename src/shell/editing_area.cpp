@@ -121,6 +121,9 @@ void EditingArea::configurationReplaced()
 {
     // Steps taken on another configuration cannot be taken back on this one.
     editor_.history().clear();
+    // Opened or read: undoing back to here is undoing back to what is on disk.
+    if (!document_.modified)
+        editor_.history().markSaved();
     updateUndoItems();
     ui_.directionTableScroll->setValue(0);
     showDocument();

@@ -170,6 +170,7 @@ SaveOutcome ProjectCommands::writeTo(const QString& target)
     }
     document_.currentFile = target.toStdString();
     document_.modified = false;
+    editor_.history().markSaved();
     updateTitle();
     views_.projectFileUsed(target);
     return SaveOutcome::Saved;

@@ -584,5 +584,64 @@ TEST_F(EditorTest, TheHistoryKeepsTheNewestHundredSteps)
     EXPECT_EQ(config().tvp1Delay, "28");  // what the 30th edit of tvp1 left (i = 28)
 }
 
+
+// Modified as the engineer means it: undoing back to the state last saved
+// (or opened) clears it, going past that state either way sets it.
+TEST_F(EditorTest, UndoingBackToTheSavedStateClearsModified)
+{
+    config().channelCount = 8;
+    prompter.answers = {Answer::Yes, Answer::Yes, Answer::Yes};  // each change of the count asks
+    ASSERT_TRUE(editor.changeChannelCount(16));
+    editor.history().markSaved();  // saved here
+    doc.modified = false;
+    ASSERT_TRUE(editor.changeChannelCount(24));
+    EXPECT_TRUE(doc.modified);
+
+    ASSERT_TRUE(editor.undo());
+    EXPECT_FALSE(doc.modified) << "back where it was saved";
+    ASSERT_TRUE(editor.undo());
+    EXPECT_TRUE(doc.modified) << "before the saved state";
+    ASSERT_TRUE(editor.redo());
+    EXPECT_FALSE(doc.modified);
+    ASSERT_TRUE(editor.redo());
+    EXPECT_TRUE(doc.modified) << "past the saved state";
+
+    // A new step after undoing below the saved state leaves it out of reach.
+    ASSERT_TRUE(editor.undo());
+    ASSERT_TRUE(editor.undo());
+    ASSERT_TRUE(editor.changeChannelCount(32));
+    ASSERT_TRUE(editor.undo());
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(config().channelCount, 8);
+
+    // Typing on into the field saved last changes the saved state: undo
+    // cannot return to it.
+    editor.history().clear();
+    editor.editDelayText(true, "1");
+    editor.history().markSaved();
+    doc.modified = false;
+    editor.editDelayText(true, "12");
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(config().tvp1Delay, "1");
+    EXPECT_FALSE(doc.modified);
+    ASSERT_TRUE(editor.redo());
+    EXPECT_TRUE(doc.modified);
+
+    // A cleared history knows no saved state; one with steps dropped off
+    // its start does not take its oldest kept state for the saved one.
+    UndoHistory small(2);
+    Document d;
+    small.markSaved();
+    for (const char* text : {"1", "2", "3"}) {
+        small.begin(d);
+        d.project.config.tvp2Delay = text;
+        ASSERT_TRUE(small.commit(d, "delay", {}));
+    }
+    ASSERT_TRUE(small.undo(d));
+    ASSERT_TRUE(small.undo(d));
+    EXPECT_EQ(d.project.config.tvp2Delay, "1");
+    EXPECT_TRUE(d.modified) << "the saved state (\"0\") was dropped, this is not it";
+}
+
 }  // namespace
 }  // namespace zenod

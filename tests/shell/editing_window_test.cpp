@@ -371,6 +371,39 @@ TEST_F(EditingWindowTest, PopupItemsAndCopyButtonsRunTheirCommandsAndUndoTakesTh
     EXPECT_FALSE(window->menuItem(MenuCommand::Redo)->isEnabled());
 }
 
+// Undoing back to the project as opened, or as last saved, leaves nothing
+// unsaved: no "*" and no exit question.
+TEST_F(EditingWindowTest, UndoingBackToTheOpenedOrSavedProjectLeavesNothingUnsaved)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("opened.ptm");
+    ASSERT_EQ(writeProject(pathOf(file), Project{Configuration::startValues(), {}}), ProjectWriteStatus::Ok);
+    fileDialogs.openAnswers = {file};
+    window->menuItem(MenuCommand::OpenProject)->trigger();
+    ASSERT_FALSE(document.modified);
+
+    QTest::keyClicks(ui().tvp1DelayField, "5");
+    window->redrawPass();
+    EXPECT_TRUE(window->isWindowModified());
+    window->menuItem(MenuCommand::Undo)->trigger();
+    window->redrawPass();
+    EXPECT_FALSE(document.modified);
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_TRUE(window->files().exitConfirmed());
+    EXPECT_TRUE(prompter.shown.empty()) << "no exit question";
+
+    // Saved after a change: undoing past the save is a change again, redoing
+    // back to it is not.
+    window->menuItem(MenuCommand::Redo)->trigger();
+    ASSERT_TRUE(document.modified);
+    window->menuItem(MenuCommand::SaveProject)->trigger();
+    ASSERT_FALSE(document.modified);
+    window->menuItem(MenuCommand::Undo)->trigger();
+    EXPECT_TRUE(document.modified);
+    window->menuItem(MenuCommand::Redo)->trigger();
+    EXPECT_FALSE(document.modified);
+}
+
 TEST_F(EditingWindowTest, AChannelCountAnsweredNoShowsTheOldCountAgain)
 {
     showTab(MainTab::Directions);
