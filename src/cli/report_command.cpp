@@ -21,7 +21,7 @@ int runReport(const QStringList& arguments, Output& output)
         "Writes the commissioning report of a project file as an A4 PDF: the project's facts, the direction "
         "table, every used program's time diagram and step table, the weekly calendar, the checker's verdict "
         "and the compile size report.\n"
-        "Exit code: 0 written, 2 a file cannot be read or written.");
+        "Exit code: 0 written, 2 a file cannot be read or written, or OUT does not end in .pdf.");
     parser.addPositionalArgument("project", "The project file (.ptm).", "PROJECT.ptm");
     parser.addPositionalArgument("out", "The report to write.", "OUT.pdf");
     if (const auto stop = parseSubcommand(parser, "report", arguments, 2, output))
@@ -29,6 +29,11 @@ int runReport(const QStringList& arguments, Output& output)
 
     const QString project = parser.positionalArguments().at(0);
     const QString out = parser.positionalArguments().at(1);
+    // A PDF under another name would be taken for something else.
+    if (QFileInfo(out).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0) {
+        output.prompter().tell(std::string(WarningTitle), std::string(ReportFormatText), MessageIcon::Warning);
+        return ExitFileError;
+    }
     const auto config = loadProject(project, output.prompter());
     if (!config)
         return ExitFileError;

@@ -71,5 +71,7 @@ inline constexpr std::string_view ProgramNumberText = "Номер програм
 inline constexpr std::string_view ReportDialogTitle = "Отчёт";
 inline constexpr std::string_view ReportFilterName = "Документы PDF ";
 inline constexpr std::string_view ReportFilterPattern = "*.pdf";
+inline constexpr std::string_view ReportFormatText =
+    "Отчёт сохраняется в файл PDF.\nУкажите имя файла с расширением .pdf.";
 
 }  // namespace zenod

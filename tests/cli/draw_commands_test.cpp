@@ -60,6 +60,9 @@ TEST(DrawCommands, ExitCodesAndFiles)
         {{"diagram", project, "--program", "5", out("e.png")}, 1, {}},  // a program without steps
         {{"report", project, out("r.pdf")}, 0, out("r.pdf")},
         {{"report", missing, out("e.pdf")}, 2, {}},
+        {{"report", project, out("R.PDF")}, 0, out("R.PDF")},
+        {{"report", project, out("r.txt")}, 2, {}},  // only a .pdf name is written
+        {{"report", project, out("r")}, 2, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(runCli(c.arguments), c.exitCode) << c.arguments.join(u' ').toStdString();
@@ -68,6 +71,8 @@ TEST(DrawCommands, ExitCodesAndFiles)
         }
     }
     EXPECT_FALSE(QFile::exists(out("e.png")));
+    EXPECT_FALSE(QFile::exists(out("r.txt")));
+    EXPECT_FALSE(QFile::exists(out("r")));
     EXPECT_EQ(QImage(out("d.png")).width(), 63 * (2 + 1) + 1) << "the label column and two steps";
     QFile report(out("r.pdf"));
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
