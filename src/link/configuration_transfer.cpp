@@ -85,11 +85,13 @@ TransferResult ConfigurationTransfer::writeConfiguration()
 {
     if (running_)
         return TransferResult::AlreadyRunning;
-    ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
     lastBackup_.clear();
+    // The check and the compile ask nothing of the Controller: a refusal
+    // comes without the exchange dialog ever opening.
     ImageSet images;
     if (const TransferResult result = checkAndCompile(images); result != TransferResult::Done)
         return result;
+    ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
     if (link_.openLink() != LinkOpenResult::Ready)
         return TransferResult::LinkFailed;
     if (options_.backupBeforeWrite)

@@ -103,7 +103,7 @@ TEST_F(Write, ACheckerFailureShowsTheVerdictAndNeverOpensThePort)
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
     EXPECT_EQ(transport.opens, 0);
     EXPECT_TRUE(imagesIn(programDir.path()).empty());  // nothing compiled
-    expectEndedCleanly();
+    expectNoExchange();
 }
 
 // Sixteen programs of steps for 63 transports: 69 + records x 67 bytes.
@@ -123,7 +123,7 @@ TEST_F(Write, ImagesTooLargeForTheControllerAreReportedAndNotSent)
     EXPECT_EQ(errorList, NoErrorsAndReport(encodeImages(document.project.config)));
     EXPECT_EQ(messageTexts(), std::vector<std::string>{sizeLimitMessage().text});
     EXPECT_EQ(transport.opens, 0);
-    expectEndedCleanly();
+    expectNoExchange();
 }
 
 TEST_F(Write, AnImageFileThatCannotBeWrittenNamesTheFileAndSendsNothing)
@@ -136,7 +136,7 @@ TEST_F(Write, AnImageFileThatCannotBeWrittenNamesTheFileAndSendsNothing)
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
     EXPECT_EQ(prompter.shown[0].text, "Выполнить команду не удалось!!!\nНевозможно открыть файл 'decod_Ertvp.snt'");
     EXPECT_EQ(transport.opens, 0);
-    expectEndedCleanly();
+    expectNoExchange();
 }
 
 // The images go out from memory as compiled: a file another program puts

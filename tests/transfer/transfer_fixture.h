@@ -99,6 +99,16 @@ protected:
         return texts;
     }
 
+    // Refused before the Controller was asked anything: the exchange dialog
+    // never opened.
+    void expectNoExchange() const
+    {
+        EXPECT_EQ(dialogsOpened, 0);
+        EXPECT_EQ(dialogsClosed, 0);
+        EXPECT_EQ(transport.opens, 0);
+        EXPECT_FALSE(transfer.running());
+    }
+
     // The dialog was opened and closed once, and the port is closed.
     void expectEndedCleanly() const
     {
