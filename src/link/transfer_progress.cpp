@@ -7,6 +7,10 @@
 
 namespace zenod {
 
+namespace {
+constexpr std::chrono::duration<double> RateMeasuredAfter{1.0};
+}  // namespace
+
 std::string_view transferStageText(TransferStage stage)
 {
     switch (stage) {
@@ -56,7 +60,9 @@ TransferProgress ProgressMeter::current(LinkTime now) const
 {
     TransferProgress progress = progress_;
     const auto elapsed = std::chrono::duration<double>(now - started_).count();
-    if (progress.totalKnown && progress.done > 0 && elapsed > 0) {
+    // A rate taken over the first few frames says little (one quick reply
+    // made it look as if nothing were left): none is shown before a second.
+    if (progress.totalKnown && progress.done > 0 && elapsed >= RateMeasuredAfter.count()) {
         const double rate = static_cast<double>(progress.done) / elapsed;
         progress.left = std::chrono::seconds(
             static_cast<long long>(static_cast<double>(progress.total - progress.done) / rate + 0.5));

@@ -24,7 +24,8 @@ struct TransferProgress {
     // False while a part of the total is still unknown (a read before the
     // size of the step records has arrived): `total` is then what is known.
     bool totalKnown = true;
-    // Nothing until a rate has been measured and the total is known.
+    // Nothing until a rate has been measured (over a second of the stage at
+    // least) and the total is known.
     std::optional<std::chrono::seconds> left;
 
     int percent() const { return total == 0 ? 100 : static_cast<int>(done * 100 / total); }

@@ -328,6 +328,11 @@ TEST(ProgressMeter, TimeLeftComesFromTheMeasuredRate)
     const LinkTime start{};
     meter.start(TransferStage::Write, 1000, start);
     EXPECT_FALSE(meter.current(start).left.has_value());
+    // The first frames, a fraction of a second in: no rate yet, no "0:00".
+    const TransferProgress early = meter.advance(60, start + std::chrono::milliseconds(40));
+    EXPECT_FALSE(early.left.has_value());
+    EXPECT_EQ(progressLine(early), "Запись: 60 из 1000 байт");
+    meter.start(TransferStage::Write, 1000, start);
     const TransferProgress quarter = meter.advance(250, start + std::chrono::seconds(10));
     ASSERT_TRUE(quarter.left.has_value());
     EXPECT_EQ(quarter.left->count(), 30);
