@@ -3,7 +3,7 @@
 // Controller through the ten image files, and back.
 //
 // Write: check, compile in memory (the image files in ProgramDir written as
-// the record of it), open the link, then (when the options ask for it) read
+// the record of it), and only then open the exchange dialog and the link, then (when the options ask for it) read
 // the Controller's present configuration into a backup project file, then
 // every compiled image in ascending WriteRegion code order as frames of at
 // most 41 bytes at 1-based offsets 1, 42, 83, ..., then (when asked) every
@@ -15,8 +15,8 @@
 //
 // A read keeps what arrives in memory until every region is in: a read that
 // stops part-way leaves the image files, the Configuration and the Modified
-// flag as they were. The exchange dialog is closed, and with it the port,
-// on every path. Every failure has been shown to the user when a command
+// flag as they were. Once opened, the exchange dialog is closed, and with it
+// the port, on every path. Every failure has been shown to the user when a command
 // returns; the result only tells callers (zenod-cli, tests) how it ended.
 
 #include <filesystem>
