@@ -333,8 +333,7 @@ void removeStaleTemporaries(const fs::path& folder)
 }
 
 #ifdef _WIN32
-// A file open in another process cannot be deleted; whether a folder is in
-// use cannot be told, so folders stay.
+// A file open in another process cannot be deleted.
 bool removeIfStale(const fs::path& path)
 {
     std::error_code error;
@@ -344,26 +343,16 @@ bool removeIfStale(const fs::path& path)
 bool removeIfStale(const fs::path& path)
 {
     struct stat named {};
-    if (::lstat(path.c_str(), &named) != 0 || named.st_uid != ::geteuid())
-        return false;
-    const bool folder = S_ISDIR(named.st_mode);
-    if (!folder && !S_ISREG(named.st_mode))
+    if (::lstat(path.c_str(), &named) != 0 || named.st_uid != ::geteuid() || !S_ISREG(named.st_mode))
         return false;
     constexpr int Flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     // Locks over NFS need a file open for writing.
-    int fd = folder ? ::open(path.c_str(), O_RDONLY | O_DIRECTORY | Flags) : ::open(path.c_str(), O_RDWR | Flags);
-    if (fd < 0 && !folder)
+    int fd = ::open(path.c_str(), O_RDWR | Flags);
+    if (fd < 0)
         fd = ::open(path.c_str(), O_RDONLY | Flags);
     if (fd < 0)
         return false;
-    bool removed = false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path)) {
-        std::error_code error;
-        if (folder)
-            removed = fs::remove_all(path, error) != static_cast<std::uintmax_t>(-1) && !error;
-        else
-            removed = ::unlink(path.c_str()) == 0;
-    }
+    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path) && ::unlink(path.c_str()) == 0;
     ::close(fd);
     return removed;
 }

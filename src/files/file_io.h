@@ -91,10 +91,9 @@ private:
 // while it wrote. Files of other users are left alone.
 void removeStaleTemporaries(const std::filesystem::path& folder);
 
-// Removes a temporary file, or a folder with everything in it, unless a
-// running process holds it (a write in progress). Only
-// this user's own files and folders are removed; a symbolic link never is.
-// True when it was removed.
+// Removes a temporary file unless a running process holds it (a write in
+// progress). Only this user's own regular files are removed; a symbolic
+// link never is. True when it was removed.
 bool removeIfStale(const std::filesystem::path& path);
 
 // A path given as UTF-8 text (as the Document keeps it).
