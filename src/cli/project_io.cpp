@@ -1,5 +1,7 @@
 #include "project_io.h"
 
+#include "project/project_format.h"
+
 #include "project/project_file.h"
 #include "project/project_texts.h"
 
@@ -39,15 +41,19 @@ bool canSaveProject(const QString& path, Prompter& prompter)
     removeStaleTemporaries(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
     if (canReplace(file))
         return true;
-    tellFileError(prompter, WriteErrorText, path);
+    prompter.tell(std::string(ErrorTitle), writeFailureText(file, ProjectWriteStatus::CannotCreate, 0),
+                  MessageIcon::Error);
     return false;
 }
 
 bool saveProject(const QString& path, const Configuration& config, Prompter& prompter)
 {
-    if (writeProject(pathOf(path), Project{config, {}}) == ProjectWriteStatus::Ok)
+    const Project project{config, {}};
+    const ProjectWriteStatus status = writeProject(pathOf(path), project);
+    if (status == ProjectWriteStatus::Ok)
         return true;
-    tellFileError(prompter, WriteErrorText, path);
+    prompter.tell(std::string(ErrorTitle),
+                  writeFailureText(pathOf(path), status, serializeProject(config, {}).size()), MessageIcon::Error);
     return false;
 }
 

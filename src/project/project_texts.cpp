@@ -1,5 +1,7 @@
 #include "project_texts.h"
 
+#include "files/write_failure.h"
+
 namespace zenod {
 
 static_assert(MaxProjectFileBytes == std::size_t{64} << 20, "TooLargeFileText names the limit");
@@ -7,6 +9,28 @@ static_assert(MaxProjectFileBytes == std::size_t{64} << 20, "TooLargeFileText na
 std::string truncatedFileText()
 {
     return std::string(TruncatedFileFacts) + "\n" + std::string(TruncatedFileAdvice);
+}
+
+std::string writeFailureText(const std::filesystem::path& file, ProjectWriteStatus status, std::size_t bytes)
+{
+    const FileWriteStatus fileStatus =
+        status == ProjectWriteStatus::WriteFailed ? FileWriteStatus::WriteFailed : FileWriteStatus::CannotCreate;
+    const std::u8string path = file.u8string();
+    std::string text = std::string(WriteErrorText) + std::string(path.begin(), path.end());
+    std::string_view cause;
+    switch (diagnoseWriteFailure(file, fileStatus, bytes)) {
+    case WriteFailureCause::Unknown: break;
+    case WriteFailureCause::FolderMissing: cause = FolderMissingText; break;
+    case WriteFailureCause::TargetIsFolder: cause = TargetIsFolderText; break;
+    case WriteFailureCause::TargetReadOnly: cause = TargetReadOnlyText; break;
+    case WriteFailureCause::FolderNotWritable: cause = FolderNotWritableText; break;
+    case WriteFailureCause::DiskFull: cause = DiskFullText; break;
+    case WriteFailureCause::WriteError: cause = DiskWriteErrorText; break;
+    case WriteFailureCause::ReplaceFailed: cause = ReplaceFailedText; break;
+    }
+    if (!cause.empty())
+        text += "\n" + std::string(cause);
+    return text;
 }
 
 std::string_view readFailureText(ProjectReadStatus status)

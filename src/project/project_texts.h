@@ -11,6 +11,14 @@
 namespace zenod {
 
 inline constexpr std::string_view WriteErrorText = "При записи произошла ошибка.\nФайл сохранить не удалось.\n";
+// Below the file's path in a failed write: why, as far as the disk shows.
+inline constexpr std::string_view FolderMissingText = "Папка для файла не существует.";
+inline constexpr std::string_view TargetIsFolderText = "Под этим именем уже есть папка.";
+inline constexpr std::string_view TargetReadOnlyText = "Файл защищён от записи.";
+inline constexpr std::string_view FolderNotWritableText = "Нет права на запись в эту папку.";
+inline constexpr std::string_view DiskFullText = "На диске не хватает места.";
+inline constexpr std::string_view DiskWriteErrorText = "Ошибка записи на диск.";
+inline constexpr std::string_view ReplaceFailedText = "Прежний файл занят другой программой.";
 inline constexpr std::string_view ReadErrorText = "При чтении произошла ошибка.\nФайл открыть не удалось.\n\n";
 inline constexpr std::string_view FormatErrorText = "Формат файла не поддерживается";
 inline constexpr std::string_view TooLargeFileText =
@@ -36,6 +44,10 @@ inline constexpr std::string_view SaveDialogTitle = "Сохранить";
 // The main window's title, and what stands between it and the file's name.
 inline constexpr std::string_view ProgramTitle = "Конфигуратор ДК 'Зенод'";
 inline constexpr std::string_view TitleSeparator = "  -  ";
+
+// The text of a file that could not be written: WriteErrorText, the path
+// and, when the disk shows it, the cause.
+std::string writeFailureText(const std::filesystem::path& file, ProjectWriteStatus status, std::size_t bytes);
 
 // The message for a project file that could not be read.
 std::string_view readFailureText(ProjectReadStatus status);

@@ -8,6 +8,8 @@
 #include "checker/delay_value.h"
 #include "files/qt_path.h"
 #include "project/project_file.h"
+#include "project/project_format.h"
+#include "project/project_texts.h"
 #include "shell/shell_texts.h"
 
 namespace zenod {
@@ -164,8 +166,10 @@ SaveOutcome ProjectCommands::save(bool alwaysAskForName)
 
 SaveOutcome ProjectCommands::writeTo(const QString& target)
 {
-    if (writeProject(pathOf(target), document_.project) != ProjectWriteStatus::Ok) {
-        warn(WriteErrorText);
+    if (const ProjectWriteStatus status = writeProject(pathOf(target), document_.project);
+        status != ProjectWriteStatus::Ok) {
+        warn(writeFailureText(pathOf(target), status,
+                              serializeProject(document_.project.config, document_.project.plan).size()));
         return SaveOutcome::Failed;
     }
     document_.currentFile = target.toStdString();

@@ -430,7 +430,8 @@ TEST_F(MainWindowTest, ExitQuestion)
     prompter.answers = {Answer::Yes};
     fileDialogs.saveAnswers = {QStringLiteral("/nonexistent-folder/cross.ptm")};
     EXPECT_FALSE(window->exitProgram());
-    EXPECT_EQ(prompter.shown.back().text, "При записи произошла ошибка.\nФайл сохранить не удалось.\n");
+    EXPECT_EQ(prompter.shown.back().text, "При записи произошла ошибка.\nФайл сохранить не удалось.\n"
+                                          "/nonexistent-folder/cross.ptm\nПапка для файла не существует.");
 
     // Yes, and the user cancels the save dialog: the program ends all the same.
     prompter.answers = {Answer::Yes};

@@ -415,8 +415,9 @@ TEST_F(ProjectCommandsTest, FailedSaveShowsTheErrorAndKeepsTheOldFileAndState)
     }
 
     EXPECT_EQ(outcome, SaveOutcome::Failed);
-    expectWarning(WriteErrorText);
-    EXPECT_EQ(prompter.shown[0].text, "При записи произошла ошибка.\nФайл сохранить не удалось.\n");
+    // The file named, and the cause as far as the disk shows it.
+    expectWarning("При записи произошла ошибка.\nФайл сохранить не удалось.\n" + current.string() +
+                  "\nОшибка записи на диск.");
     EXPECT_EQ(fileBytes(current), oldBytes);
     EXPECT_EQ(document.currentFile, current.string());
     EXPECT_TRUE(document.modified);
@@ -430,7 +431,7 @@ TEST_F(ProjectCommandsTest, SaveIntoAMissingFolderFailsWithoutChangingState)
     document.modified = true;
     dialogs.saveAnswers = {q(work / "gone" / "new")};
     EXPECT_EQ(commands.saveProjectAs(), SaveOutcome::Failed);
-    expectWarning(WriteErrorText);
+    expectWarning(std::string(WriteErrorText) + (work / "gone" / "new.ptm").string() + "\nПапка для файла не существует.");
     EXPECT_TRUE(document.currentFile.empty());
     EXPECT_TRUE(document.modified);
 }
