@@ -7,6 +7,8 @@
 namespace zenod::cli {
 
 inline constexpr std::string_view ImageFolderNotMadeText = "Папку для файлов образа создать не удалось.";
+inline constexpr std::string_view MixedImageSetText =
+    "Файлы образа в папке %1 не составляют одного набора:\n%2.\nПроект не создан.";
 inline constexpr std::string_view ImageFileNotWrittenText = "Файл образа записать не удалось.";
 inline constexpr std::string_view TraceNotWrittenText = "Файл трассировки создать не удалось.";
 inline constexpr std::string_view OutputLostText = "При записи произошла ошибка.\nЗаписать в стандартный вывод не удалось.";

@@ -2,6 +2,8 @@
 // image files of a folder.
 
 #include "codec/decoder.h"
+#include "codec/image_set_check.h"
+#include "model/text_format.h"
 #include "command_line.h"
 #include "project_io.h"
 #include "subcommand.h"
@@ -16,7 +18,8 @@ int runDecode(const QStringList& arguments, Output& output)
     parser.setApplicationDescription(
         "Decodes the ten Controller image files found in IMAGEDIR into a new project file "
         "(an existing file of that name is replaced).\n"
-        "Exit code: 0 written, 2 an image file is missing or unreadable, or the project file cannot be written.");
+        "Exit code: 0 written, 2 an image file is missing or unreadable, the files do not belong to one set, "
+        "or the project file cannot be written.");
     parser.addPositionalArgument("imagedir", "The folder that holds the image files.", "IMAGEDIR");
     parser.addPositionalArgument("project", "The project file to write (.ptm).", "PROJECT.ptm");
     if (const auto stop = parseSubcommand(parser, "decode", arguments, 2, output))
@@ -30,6 +33,14 @@ int runDecode(const QStringList& arguments, Output& output)
                       folder + QLatin1Char('/') + QString::fromStdString(name));
     if (!read.missing.empty())
         return ExitFileError;
+    // Files of two sets (a compile that stopped part-way) would make a
+    // project that neither described.
+    if (const std::optional<std::string> contradiction = imageSetContradiction(read.files)) {
+        output.prompter().tell(std::string(ErrorTitle),
+                               formatText(MixedImageSetText, {folder.toStdString(), *contradiction}),
+                               MessageIcon::Error);
+        return ExitFileError;
+    }
     return saveProject(project, decodeImageSet(read.files), output.prompter()) ? ExitOk : ExitFileError;
 }
 
