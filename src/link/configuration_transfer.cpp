@@ -7,9 +7,11 @@
 #include "checker/checker.h"
 #include "codec/decoder.h"
 #include "codec/encoder.h"
+#include "codec/image_set_check.h"
 #include "link/configuration_backup.h"
 #include "link/region_transfer.h"
 #include "link/exchange_scope.h"
+#include "model/text_format.h"
 
 namespace zenod {
 
@@ -20,6 +22,21 @@ std::string utf8(const std::filesystem::path& path)
     const std::u8string text = path.u8string();
     return {text.begin(), text.end()};
 }
+
+// The backup's order: the directions image first, since it holds the size
+// of the step records: the stage knows its total, and so its time left,
+// from its first reply on. Then the others in the order of a read.
+constexpr std::array<const ImageRegion*, 10> BackupOrder = [] {
+    std::array<const ImageRegion*, 10> order{};
+    std::size_t next = 0;
+    for (const ImageRegion* region : ReadOrder)
+        if (region->fileName == imagefile::Directions)
+            order[next++] = region;
+    for (const ImageRegion* region : ReadOrder)
+        if (region->fileName != imagefile::Directions)
+            order[next++] = region;
+    return order;
+}();
 
 // The bytes of a whole read before the size of the step records is known.
 std::size_t fixedRegionsSize()
@@ -89,22 +106,88 @@ TransferResult ConfigurationTransfer::writeConfiguration()
     // The check and the compile ask nothing of the Controller: a refusal
     // comes without the exchange dialog ever opening.
     ImageSet images;
-    if (const TransferResult result = checkAndCompile(images); result != TransferResult::Done)
+    if (const TransferResult result = checkAndCompile(images); result != TransferResult::Done) {
+        if (result == TransferResult::FileError)  // the compile report told of a success
+            showErrorLines({std::string(NothingWrittenLine)}, false);
         return result;
-    ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
-    if (link_.openLink() != LinkOpenResult::Ready)
-        return TransferResult::LinkFailed;
-    if (options_.backupBeforeWrite)
-        if (const TransferResult result = backupController(); result != TransferResult::Done)
-            return result;
-    if (const TransferResult result = sendImages(images); result != TransferResult::Done)
+    }
+    const TransferResult result = writeImages(images);
+    if (result != TransferResult::Done) {
+        // The compile report's success would mislead: say what the Controller holds.
+        std::string_view line = NothingWrittenLine;
+        if (result == TransferResult::VerifyFailed)
+            line = VerifyFailedLine;
+        else if (writeStage_ == WriteStage::PartlyWritten)
+            line = PartlyWrittenLine;
+        else if (writeStage_ == WriteStage::WrittenUnverified)
+            line = NotVerifiedLine;
+        showErrorLines({std::string(line)}, false);
         return result;
-    if (options_.verifyAfterWrite)
-        if (const TransferResult result = verifyRegions(images); result != TransferResult::Done)
-            return result;
+    }
     if (!lastBackup_.empty())
         prompter_.show(writtenWithBackupMessage(lastBackup_));
     return TransferResult::Done;
+}
+
+// Every message of the exchange (the link's own included) tells below its
+// text what the Controller now holds; the note ends with the exchange.
+TransferResult ConfigurationTransfer::writeImages(const ImageSet& images)
+{
+    ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
+    struct NoteEnd {
+        ConfigurationTransfer& transfer;
+        ~NoteEnd()
+        {
+            transfer.writing_ = false;
+            transfer.link_.setFailureNote({}, {});
+        }
+    } noteEnd{*this};
+    writing_ = true;
+    enterWriteStage(WriteStage::NothingWritten);
+    if (link_.openLink() != LinkOpenResult::Ready)
+        return TransferResult::LinkFailed;
+    if (options_.backupBeforeWrite) {
+        enterWriteStage(WriteStage::BackupReading);
+        const TransferResult result = backupController();
+        enterWriteStage(WriteStage::NothingWritten);
+        if (result != TransferResult::Done)
+            return result;
+    }
+    if (const TransferResult result = sendImages(images); result != TransferResult::Done)
+        return result;
+    enterWriteStage(WriteStage::WrittenUnverified);
+    if (options_.verifyAfterWrite)
+        if (const TransferResult result = verifyRegions(images); result != TransferResult::Done)
+            return result;
+    return TransferResult::Done;
+}
+
+void ConfigurationTransfer::enterWriteStage(WriteStage stage)
+{
+    writeStage_ = stage;
+    link_.setFailureNote(std::string(WriteTitle), controllerStateText(stage));
+}
+
+std::string ConfigurationTransfer::controllerStateText(WriteStage stage) const
+{
+    std::string text;
+    switch (stage) {
+    case WriteStage::NothingWritten: return std::string(NothingWrittenText);
+    case WriteStage::BackupReading: return std::string(BackupReadFailedText);
+    case WriteStage::PartlyWritten: text = std::string(PartlyWrittenText) + "\n"; break;
+    case WriteStage::WrittenUnverified: text = std::string(NotVerifiedText) + "\n"; break;
+    }
+    text += DoNotLeaveText;
+    if (!lastBackup_.empty())
+        text += "\n" + std::string(RestoreBackupText) + utf8(lastBackup_);
+    return text;
+}
+
+void ConfigurationTransfer::showWithNote(Message message)
+{
+    if (writing_ && !link_.failureNote().empty())
+        message.text += "\n\n" + link_.failureNote();
+    prompter_.show(message);
 }
 
 // The Controller's present configuration, read whole into memory, goes into
@@ -113,18 +196,18 @@ TransferResult ConfigurationTransfer::backupController()
 {
     ImageSet present;
     startStage(TransferStage::Backup, fixedRegionsSize(), false);
-    if (receiveRegions(present) != TransferResult::Done) {
-        prompter_.tell(std::string(ErrorTitle), std::string(BackupReadFailedText), MessageIcon::Error);
+    // A failure has been told with the note that the backup could not be read.
+    if (receiveRegions(present, BackupOrder) != TransferResult::Done)
         return TransferResult::BackupFailed;
-    }
     const std::filesystem::path folder =
         options_.backupFolder.empty() ? programDir_ / BackupFolderName : options_.backupFolder;
     const std::unique_ptr<ClockSource> system = options_.clock ? nullptr : systemClockSource();
     const ClockReading time = (options_.clock ? *options_.clock : *system).now();
     const auto saved = saveBackup(folder, decodeImageSet(present), time);
     if (!saved) {
-        prompter_.tell(std::string(ErrorTitle), std::string(BackupSaveFailedText) + utf8(folder / backupFileName(time)),
-                       MessageIcon::Error);
+        enterWriteStage(WriteStage::NothingWritten);
+        showWithNote({std::string(ErrorTitle), std::string(BackupSaveFailedText) + utf8(folder / backupFileName(time)),
+                      MessageIcon::Error, MessageButtons::Ok});
         return TransferResult::BackupFailed;
     }
     lastBackup_ = *saved;
@@ -147,7 +230,11 @@ TransferResult ConfigurationTransfer::verifyRegions(const ImageSet& sent)
         if (receiveRegion(*region, it->second.size(), back) != LinkStatus::Ok)
             return TransferResult::LinkFailed;
         if (const std::size_t offset = firstDifference(it->second, back); offset != 0) {
-            prompter_.show(verifyFailedMessage(region->fileName, offset));
+            Message message = verifyFailedMessage(region->fileName, offset);
+            message.text += "\n\n" + std::string(DoNotLeaveText);
+            if (!lastBackup_.empty())
+                message.text += "\n" + std::string(RestoreBackupText) + utf8(lastBackup_);
+            prompter_.show(message);
             return TransferResult::VerifyFailed;
         }
     }
@@ -190,9 +277,13 @@ TransferResult ConfigurationTransfer::sendImages(const ImageSet& images)
     for (const ImageRegion& region : ImageRegions) {
         const auto image = images.find(region.fileName);
         if (image == images.end()) {
-            prompter_.show(cannotSendFileMessage(region.fileName));
+            showWithNote(cannotSendFileMessage(region.fileName));
             return TransferResult::FileError;
         }
+        // From the first frame on, the Controller may hold part of the new
+        // configuration.
+        if (writeStage_ == WriteStage::NothingWritten)
+            enterWriteStage(WriteStage::PartlyWritten);
         if (sendImage(region.writeCode, image->second) != LinkStatus::Ok)
             return TransferResult::LinkFailed;
     }
@@ -217,18 +308,41 @@ TransferResult ConfigurationTransfer::readConfiguration()
 {
     if (running_)
         return TransferResult::AlreadyRunning;
-    ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
+    // The question comes before the exchange dialog, which would sit under it.
     if (const TransferResult result = askToSave(); result != TransferResult::Done)
         return result;
-    if (const TransferResult result = prepareImageFiles(); result != TransferResult::Done)
-        return result;
-    if (link_.openLink() != LinkOpenResult::Ready)
-        return TransferResult::LinkFailed;
     ImageSet received;
-    startStage(TransferStage::Read, fixedRegionsSize(), false);
-    if (const TransferResult result = receiveRegions(received); result != TransferResult::Done)
+    {
+        ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
+        if (const TransferResult result = prepareImageFiles(); result != TransferResult::Done)
+            return result;
+        if (link_.openLink() != LinkOpenResult::Ready)
+            return TransferResult::LinkFailed;
+        startStage(TransferStage::Read, fixedRegionsSize(), false);
+        if (const TransferResult result = receiveRegions(received); result != TransferResult::Done)
+            return result;
+    }
+    if (const TransferResult result = storeAndDecode(received); result != TransferResult::Done)
         return result;
-    return storeAndDecode(received);
+    warnOfUnusableRead(received);
+    return TransferResult::Done;
+}
+
+// What was read is stored as it is; a set whose files contradict each other
+// (a write that stopped part-way) or a configuration the checker refuses is
+// told at once, before anyone writes it back or leaves the Controller so.
+void ConfigurationTransfer::warnOfUnusableRead(const ImageSet& received)
+{
+    const Verdict verdict = checkConfiguration(document_.project.config);
+    showErrorLines({verdict.text}, false);
+    std::string reason;
+    if (const std::optional<std::string> contradiction = imageSetContradiction(received))
+        reason = formatText(ReadMixedText, {*contradiction});
+    else if (!verdict.passed())
+        reason = formatText(ReadRefusedText, {verdict.text});
+    else
+        return;
+    prompter_.tell(std::string(ReadTitle), reason + "\n\n" + std::string(ReadUnusableAdviceText), MessageIcon::Warning);
 }
 
 TransferResult ConfigurationTransfer::readIntoMemory(Configuration& into)
@@ -280,18 +394,29 @@ TransferResult ConfigurationTransfer::prepareImageFiles()
 
 TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received)
 {
+    return receiveRegions(received, ReadOrder);
+}
+
+TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received,
+                                                     const std::array<const ImageRegion*, 10>& order)
+{
     const std::size_t fixedTotal = fixedRegionsSize();
-    for (const ImageRegion* region : ReadOrder) {
+    for (const ImageRegion* region : order) {
         std::size_t size = region->size;
-        if (region->fileName == imagefile::StepRecords) {
-            const std::int64_t claimed = stepRecordsSizeFrom(received[std::string(imagefile::Directions)]).value_or(-1);
+        if (region->fileName == imagefile::Directions) {
+            if (receiveRegion(*region, size, received[std::string(region->fileName)]) != LinkStatus::Ok)
+                return TransferResult::LinkFailed;
+            // The size of the step records is known now.
+            const std::int64_t claimed = stepRecordsSizeFrom(received[std::string(region->fileName)]).value_or(-1);
             if (!isPlausibleStepRecordsSize(claimed)) {
-                prompter_.show(damagedSizeMessage(claimed));
+                showWithNote(damagedSizeMessage(claimed));
                 return TransferResult::DamagedImage;
             }
-            size = static_cast<std::size_t>(claimed);
-            meter_.setTotal(fixedTotal + size);
+            meter_.setTotal(fixedTotal + static_cast<std::size_t>(claimed));
+            continue;
         }
+        if (region->fileName == imagefile::StepRecords)
+            size = static_cast<std::size_t>(stepRecordsSizeFrom(received[std::string(imagefile::Directions)]).value_or(0));
         if (receiveRegion(*region, size, received[std::string(region->fileName)]) != LinkStatus::Ok)
             return TransferResult::LinkFailed;
     }

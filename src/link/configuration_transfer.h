@@ -141,15 +141,31 @@ public:
     // Sends one image to the region of `writeCode` over the open link.
     LinkStatus sendImage(std::uint8_t writeCode, std::span<const std::uint8_t> image);
 
+    // How far a write got, which is what the Controller may now hold.
+    enum class WriteStage {
+        NothingWritten,     // no WriteRegion frame has gone out
+        PartlyWritten,      // some have: the old and the new configuration mixed
+        WrittenUnverified,  // all have, the read-back has not confirmed them
+        BackupReading,      // nothing written yet, the backup is being read
+    };
+
 private:
     TransferResult checkAndCompile(ImageSet& images);
+    TransferResult writeImages(const ImageSet& images);
+    void enterWriteStage(WriteStage stage);
+    std::string controllerStateText(WriteStage stage) const;
+    // Shows `message` with what the Controller holds added below it, as the
+    // link adds it to its own messages during a write.
+    void showWithNote(Message message);
     TransferResult sendImages(const ImageSet& images);
     TransferResult backupController();
     TransferResult verifyRegions(const ImageSet& sent);
     LinkStatus receiveRegion(const ImageRegion& region, std::size_t size, ImageBytes& into);
+    TransferResult receiveRegions(ImageSet& received, const std::array<const ImageRegion*, 10>& order);
     TransferResult askToSave();
     TransferResult prepareImageFiles();
     TransferResult storeAndDecode(const ImageSet& received);
+    void warnOfUnusableRead(const ImageSet& received);
     LinkStatus receiveChunked(std::uint8_t code, std::int64_t start, std::size_t size, ImageBytes& into);
     LinkStatus receiveSingle(const ImageRegion& region, ImageBytes& into);
     LinkStatus request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data,
@@ -168,6 +184,8 @@ private:
     TransferOptions options_;
     std::filesystem::path lastBackup_;
     ProgressMeter meter_;
+    WriteStage writeStage_ = WriteStage::NothingWritten;
+    bool writing_ = false;
     bool running_ = false;
 };
 

@@ -5,6 +5,29 @@
 
 namespace zenod {
 
+Message noCableMessage(const PortChoice& port, const std::string& reason)
+{
+    Message message = linkErrorMessage(NoCableText);
+    if (port.device.empty()) {
+        message.text += "\n" + std::string(NoAdapterFoundText);
+        return message;
+    }
+    std::string_view origin;
+    switch (port.origin) {
+    case PortOrigin::Given: break;
+    case PortOrigin::CommandLine: origin = PortFromCommandLineText; break;
+    case PortOrigin::Environment: origin = PortFromEnvironmentText; break;
+    case PortOrigin::AdapterSearch: origin = PortFromSearchText; break;
+    }
+    message.text += "\n" + std::string(PortTriedText) + port.device;
+    if (!origin.empty())
+        message.text += " (" + std::string(origin) + ")";
+    if (!reason.empty())
+        message.text += ": " + reason;
+    message.text += ".";
+    return message;
+}
+
 Link::Link(LinkTransport& transport, Prompter& prompter, PortLocator locator)
     : transport_(transport), prompter_(prompter), locator_(std::move(locator))
 {
@@ -14,11 +37,15 @@ Link::Link(LinkTransport& transport, Prompter& prompter, PortLocator locator)
 LinkOpenResult Link::openLink()
 {
     if (!transport_.isOpen()) {
-        const std::string device = locator_ ? locator_() : std::string();
-        // A port that is found but cannot be opened gets the same message as
-        // a missing adapter; nothing would be sent over it anyway.
-        if (device.empty() || !transport_.open(device)) {
-            prompter_.show(linkErrorMessage(NoCableText));
+        const PortChoice port = locator_ ? locator_() : PortChoice();
+        // A port that is found but cannot be opened gets the cable message
+        // as a missing adapter does, with the port and the system's reason.
+        if (port.device.empty()) {
+            showFailure(noCableMessage(port, {}));
+            return LinkOpenResult::Failed;
+        }
+        if (!transport_.open(port.device)) {
+            showFailure(noCableMessage(port, transport_.openFailureReason()));
             return LinkOpenResult::Failed;
         }
         unsettled_ = false;  // a freshly opened port holds nothing of earlier requests
@@ -27,7 +54,7 @@ LinkOpenResult Link::openLink()
         return LinkOpenResult::Failed;
     if (reply_.replyLength < IdentifyReplyLength
         || reply_.replyData[IdentifyClassByte] != SupportedCompatibilityClass) {
-        prompter_.show(linkErrorMessage(IncompatibleText));
+        showFailure(linkErrorMessage(IncompatibleText));
         return LinkOpenResult::Failed;
     }
     return LinkOpenResult::Ready;
@@ -53,8 +80,26 @@ LinkStatus Link::exchange(std::size_t minimumData)
 {
     const LinkStatus status = runSession(minimumData);
     if (std::optional<Message> message = linkStatusMessage(status))
-        prompter_.show(*message);
+        showFailure(std::move(*message), status == LinkStatus::Cancelled);
     return status;
+}
+
+void Link::setFailureNote(std::string title, std::string text)
+{
+    noteTitle_ = std::move(title);
+    noteText_ = std::move(text);
+}
+
+void Link::showFailure(Message message, bool cancelled)
+{
+    if (!noteText_.empty()) {
+        message.text += "\n\n" + noteText_;
+        if (cancelled) {
+            message.title = noteTitle_;
+            message.icon = MessageIcon::Information;
+        }
+    }
+    prompter_.show(message);
 }
 
 LinkStatus Link::runSession(std::size_t minimumData)
@@ -188,14 +233,18 @@ void Link::traceOutcome(LinkStatus status, bool busy, bool retry)
 
 Link::PortLocator systemPortLocator()
 {
-    return [] { return locateAdapterPort(*systemDeviceMap(), portOverrideFromEnvironment()); };
+    return [] {
+        if (std::optional<std::string> named = portOverrideFromEnvironment())
+            return PortChoice(std::move(*named), PortOrigin::Environment);
+        return PortChoice(locateAdapterPort(*systemDeviceMap(), std::nullopt), PortOrigin::AdapterSearch);
+    };
 }
 
 Link::PortLocator portLocatorWithOverride(std::string device)
 {
     if (device.empty())
         return systemPortLocator();
-    return [device = std::move(device)] { return device; };
+    return [device = std::move(device)] { return PortChoice(device, PortOrigin::CommandLine); };
 }
 
 }  // namespace zenod

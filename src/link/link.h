@@ -44,10 +44,32 @@ struct SessionReport {
     std::chrono::milliseconds settling{0};
 };
 
+// Where the device a command opens came from.
+enum class PortOrigin {
+    Given,        // named by the caller (tests)
+    CommandLine,  // zenod-cli's --port
+    Environment,  // ZENOD_PORT
+    AdapterSearch,
+};
+
+struct PortChoice {
+    PortChoice(std::string device = {}, PortOrigin origin = PortOrigin::Given)
+        : device(std::move(device)), origin(origin)
+    {
+    }
+    std::string device;  // empty: no adapter was found
+    PortOrigin origin;
+};
+
+// The message of a port that could not be opened, or of an adapter not
+// found: the cable text, then which port was tried, where it came from and
+// the system's reason.
+Message noCableMessage(const PortChoice& port, const std::string& reason);
+
 class Link {
 public:
     // Gives the device to open: empty when no adapter is found.
-    using PortLocator = std::function<std::string()>;
+    using PortLocator = std::function<PortChoice()>;
 
     Link(LinkTransport& transport, Prompter& prompter, PortLocator locator);
     Link(const Link&) = delete;
@@ -82,6 +104,13 @@ public:
     // ends the trace. Time stamps count from this call.
     void setTrace(FrameTraceSink sink);
 
+    // Text added, after an empty line, to every failure message the link
+    // shows from now on (a write says there what the Controller now holds);
+    // with a note, "Отмена" is no error: its message is information under
+    // the note's title. An empty text ends the note.
+    void setFailureNote(std::string title, std::string text);
+    const std::string& failureNote() const { return noteText_; }
+
     // The "Отмена" hook: takes effect once the attempt in progress has ended.
     void requestCancel() { cancelRequested_ = true; }
     bool cancelRequested() const { return cancelRequested_; }
@@ -91,6 +120,7 @@ private:
     LinkStatus collectReply(LinkTime deadline);
     LinkStatus judgeReply(LinkStatus received, std::size_t minimumData);
     bool settleLine();
+    void showFailure(Message message, bool cancelled = false);
     std::chrono::milliseconds traceTime() const;
     void traceOutcome(LinkStatus status, bool busy, bool retry);
 
@@ -108,6 +138,8 @@ private:
     LinkTime lastTraffic_{};
     FrameTraceSink trace_;
     LinkTime traceStart_{};
+    std::string noteTitle_;
+    std::string noteText_;
 };
 
 // ZENOD_PORT when set, otherwise the adapter in this system's device map.

@@ -16,6 +16,12 @@ inline constexpr const char* NoAnswerText = "Выполнить команду �
 inline constexpr const char* BadReplyText = "Выполнить команду не удалось!!!\nДК отвечает с ошибками.";
 inline constexpr const char* CancelledText =
     "Выполнить команду не удалось!!!\nОперация прервана пользователем";
+// Below the cable text: the port tried, where it came from, and why it failed.
+inline constexpr std::string_view NoAdapterFoundText = "Адаптер ДК не найден среди последовательных портов компьютера.";
+inline constexpr std::string_view PortTriedText = "Порт ";
+inline constexpr std::string_view PortFromCommandLineText = "задан параметром --port";
+inline constexpr std::string_view PortFromEnvironmentText = "задан переменной ZENOD_PORT";
+inline constexpr std::string_view PortFromSearchText = "найден по адаптеру ДК";
 inline constexpr const char* IncompatibleText = "конфигуратор не совместим с ДК!";
 
 // --- Configuration write and read ----------------------------------------------
@@ -27,6 +33,14 @@ inline constexpr std::string_view ReadQuestionText =
 inline constexpr std::string_view ReadDeclinedText = "Операция чтения из ДК отменена пользователем";
 inline constexpr std::string_view ReadNotSavedText =
     "Чтение из ДК не выполнено:\nтекущую программу сохранить не удалось.";
+// A read that stored a configuration not fit to run.
+inline constexpr std::string_view ReadMixedText =
+    "Конфигурация считана из ДК, но её части не подходят друг к другу:\n%1.";
+inline constexpr std::string_view ReadRefusedText =
+    "Конфигурация считана из ДК, но не проходит проверку:\n%1";
+inline constexpr std::string_view ReadUnusableAdviceText =
+    "Возможно, запись в ДК была прервана и ДК хранит смесь двух конфигураций.\n"
+    "Не оставляйте ДК в таком состоянии: запишите в него проверенную конфигурацию.";
 // Verify after write: the file whose region differs, and the position.
 inline constexpr std::string_view VerifyFailedText = "Проверка после записи не пройдена!!!\nДК хранит не то, что записано из файла '";
 inline constexpr std::string_view VerifyFailedOffsetText = "': первое отличие в байте ";
@@ -36,6 +50,25 @@ inline constexpr std::string_view BackupReadFailedText =
 inline constexpr std::string_view BackupSaveFailedText =
     "Запись в ДК не выполнена:\nне удалось сохранить резервную копию конфигурации ДК в файл ";
 inline constexpr std::string_view WriteTitle = "Записать в ДК";
+// What the Controller holds after a write that stopped early, added below
+// the message of the stop.
+inline constexpr std::string_view NothingWrittenText = "В ДК ничего не записано: в нём осталась прежняя конфигурация.";
+inline constexpr std::string_view PartlyWrittenText =
+    "Запись прервана: ДК может теперь хранить смесь прежней и новой конфигурации.";
+inline constexpr std::string_view NotVerifiedText =
+    "Конфигурация передана в ДК целиком, но не проверена: неизвестно, хранит ли ДК то, что записано.";
+inline constexpr std::string_view DoNotLeaveText = "Не оставляйте ДК в таком состоянии: повторите запись.";
+inline constexpr std::string_view RestoreBackupText =
+    "Чтобы вернуть прежнюю конфигурацию, запишите в ДК её резервную копию:\n";
+// The line of the error area after a write that stopped early (in place of
+// the compile report, which told of a success).
+inline constexpr std::string_view NothingWrittenLine = "Запись в ДК не выполнена: в ДК ничего не записано.";
+inline constexpr std::string_view PartlyWrittenLine =
+    "Запись в ДК прервана: ДК может хранить смесь прежней и новой конфигурации.";
+inline constexpr std::string_view VerifyFailedLine =
+    "Запись в ДК не прошла проверку: ДК хранит не то, что записано.";
+inline constexpr std::string_view NotVerifiedLine =
+    "Запись в ДК не проверена: ДК может хранить не то, что записано.";
 inline constexpr std::string_view WrittenWithBackupText =
     "Конфигурация записана в ДК.\nПрежняя конфигурация ДК сохранена в файле ";
 // Progress of a transfer: "Запись: 1234 из 5678 байт, осталось 0:42".

@@ -25,6 +25,9 @@ public:
 
     // Opens the device with the link's line settings; false when it cannot.
     virtual bool open(const std::string& device) = 0;
+    // The system's reason why the last open failed, in the user's words
+    // ("не существует", ...); empty when it gave none.
+    virtual std::string openFailureReason() const { return {}; }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     // Drops bytes that arrived before the next request (late or stray replies).

@@ -1,4 +1,5 @@
 #include "serial_transport.h"
+#include "serial/serial_texts.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +28,23 @@ SerialTransport::~SerialTransport()
     close();
 }
 
+namespace {
+
+// Why Qt Serial Port could not open a device, in the user's words. Qt says
+// PermissionError both for a device held by another program (its lock) and
+// for one the user may not open.
+std::string reasonOf(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError: return std::string(serialtext::PortMissing);
+    case QSerialPort::PermissionError: return std::string(serialtext::PortBusy);
+    case QSerialPort::NoError: return {};
+    default: return std::string(serialtext::PortErrorCode) + std::to_string(int(error));
+    }
+}
+
+}  // namespace
+
 bool SerialTransport::open(const std::string& device)
 {
     close();
@@ -39,9 +57,13 @@ bool SerialTransport::open(const std::string& device)
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.setReadBufferSize(LinkQueueSize);
-    if (!port_.open(QIODevice::ReadWrite))
+    openFailure_.clear();
+    if (!port_.open(QIODevice::ReadWrite)) {
+        openFailure_ = reasonOf(port_.error());
         return false;
+    }
     if (!port_.setRequestToSend(false) && port_.error() != QSerialPort::UnsupportedOperationError) {
+        openFailure_ = reasonOf(port_.error());
         port_.close();
         return false;
     }

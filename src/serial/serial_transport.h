@@ -45,6 +45,7 @@ public:
     // 57600 baud, 8 data bits, no parity, 1 stop bit, no flow control, RTS
     // inactive. Pseudo-terminals have no modem lines: that refusal is harmless.
     bool open(const std::string& device) override;
+    std::string openFailureReason() const override { return openFailure_; }
     void close() override;
     bool isOpen() const override;
     void discardInput() override;
@@ -55,6 +56,7 @@ public:
     QSerialPort& port() { return port_; }
 
 private:
+    std::string openFailure_;
     // A vanished device makes the port report read errors over and over while
     // it still counts as open: the first fatal error schedules one close,
     // which runs from the event loop, outside the signal that reported it.

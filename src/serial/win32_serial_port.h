@@ -49,6 +49,7 @@ public:
 
     // The system's reason of the last failed open, e.g. "не существует".
     const std::string& lastError() const { return lastError_; }
+    std::string openFailureReason() const override { return lastError_; }
 
 protected:
     enum class WaitResult { Signalled, TimedOut };

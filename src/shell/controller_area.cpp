@@ -12,6 +12,7 @@
 #include "dialogs/exchange_dialog.h"
 #include "files/qt_path.h"
 #include "link/controller_commands.h"
+#include "link/exchange_prompter.h"
 #include "link/link.h"
 #include "serial/serial_transport.h"
 #include "settings/settings_passwords.h"
@@ -44,7 +45,9 @@ QString askPasswordInDialog(QWidget* parent)
 }  // namespace
 
 ControllerArea::ControllerArea(Document& document, Prompter& prompter, Wiring wiring)
-    : document_(document), prompter_(prompter), wiring_(std::move(wiring)), ui_(wiring_.controls)
+    : document_(document),
+      exchangePrompter_(std::make_unique<ExchangePrompter>(prompter, [this] { exchangeHost_->closeExchangeDialog(); })),
+      prompter_(*exchangePrompter_), wiring_(std::move(wiring)), ui_(wiring_.controls)
 {
     buildLink();
     buildCommands();
@@ -65,10 +68,12 @@ void ControllerArea::buildLink()
     hooks.openExchangeDialog = [this] {
         traceFile_->begin();
         exchangeHost_->openExchangeDialog(ExchangeLayout::WithProgress);
+        exchangePrompter_->hold();
     };
     hooks.closeExchangeDialog = [this] {
         exchangeHost_->closeExchangeDialog();
         traceFile_->end();
+        exchangePrompter_->release();
     };
     hooks.showProgress = [this](const TransferProgress& progress) { exchangeHost_->showProgress(progress); };
     hooks.showErrorLines = [this](const std::vector<std::string>& lines, bool append) {
@@ -104,10 +109,12 @@ void ControllerArea::buildCommands()
     hooks.openExchangeDialog = [this] {
         traceFile_->begin();
         exchangeHost_->openExchangeDialog();
+        exchangePrompter_->hold();
     };
     hooks.closeExchangeDialog = [this] {
         exchangeHost_->closeExchangeDialog();
         traceFile_->end();
+        exchangePrompter_->release();
     };
     hooks.journalRead = [this](const std::vector<JournalRow>& rows) { showJournal(rows); };
     hooks.clocksRead = [this](const ClockTexts& clocks) {

@@ -28,6 +28,7 @@ namespace zenod {
 class ClockSource;
 class ControllerCommands;
 class ExchangeDialogHost;
+class ExchangePrompter;
 class Launcher;
 class Link;
 class LinkTraceFile;
@@ -113,6 +114,8 @@ private:
     bool busy() const;
 
     Document& document_;
+    // The Controller commands' messages, held while the exchange dialog is open.
+    std::unique_ptr<ExchangePrompter> exchangePrompter_;
     Prompter& prompter_;
     Wiring wiring_;
     const MainControls& ui_;

@@ -38,6 +38,7 @@ inline FakeAnswer silence() { return {}; }
 
 class FakeTransport : public LinkTransport {
 public:
+    std::string openFailureReason() const override { return openFailure; }
     bool open(const std::string& device) override
     {
         opened.push_back(device);
@@ -116,6 +117,7 @@ public:
     std::deque<FakeAnswer> answers;
     Bytes stale;  // bytes already waiting in the port
     bool openSucceeds = true;
+    std::string openFailure;  // the system's reason of a failed open
     std::vector<std::string> opened;
     std::vector<Bytes> sent;
     std::vector<LinkTime> sentAt;

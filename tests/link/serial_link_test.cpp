@@ -165,11 +165,14 @@ TEST_F(SerialLink, AControllerOfAnotherClassIsRefused)
 
 TEST_F(SerialLink, NoDeviceOrAnUnopenableOneIsTheCableMessage)
 {
-    for (const std::string& name : {std::string(), std::string("/dev/pts/zenod-absent")}) {
+    // The port tried and the system's reason follow the cable text.
+    for (const auto& [name, below] :
+         {std::pair{std::string(), std::string(NoAdapterFoundText)},
+          std::pair{std::string("/dev/pts/zenod-absent"), std::string("Порт /dev/pts/zenod-absent: не существует.")}}) {
         prompter.messages.clear();
         device = name;
         EXPECT_EQ(link.openLink(), LinkOpenResult::Failed) << name;
-        EXPECT_EQ(messages(), std::vector<std::string>{NoCableText}) << name;
+        EXPECT_EQ(messages(), std::vector<std::string>{std::string(NoCableText) + "\n" + below}) << name;
         EXPECT_FALSE(link.isOpen());
     }
     prompter.messages.clear();

@@ -368,8 +368,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OpenCase{"Class2IsReady", "COM5", true, {answer(identifyReply(1, 5, 2))}, LinkOpenResult::Ready,
                  std::nullopt, 1},
-        OpenCase{"NoAdapter", "", true, {}, LinkOpenResult::Failed, NoCable, 0},
-        OpenCase{"PortCannotBeOpened", "COM5", false, {}, LinkOpenResult::Failed, NoCable, 0},
+        OpenCase{"NoAdapter", "", true, {}, LinkOpenResult::Failed,
+                 std::string(NoCableText) + "\n" + std::string(NoAdapterFoundText), 0},
+        OpenCase{"PortCannotBeOpened", "COM5", false, {}, LinkOpenResult::Failed,
+                 std::string(NoCableText) + "\nПорт COM5.", 0},
         OpenCase{"Class1", "COM5", true, {answer(identifyReply(1, 5, 1))}, LinkOpenResult::Failed,
                  std::string(IncompatibleText), 1},
         OpenCase{"Class3", "COM5", true, {answer(identifyReply(7, 9, 3))}, LinkOpenResult::Failed,
@@ -380,6 +382,39 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"IdentifyMalformed", "COM5", true, times(6, answer(WrongChecksum)), LinkOpenResult::Failed,
                  BadReply, 6}),
     [](const testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
+
+// The cable message says which port was tried, where the name came from and
+// what the system said.
+TEST(NoCableMessage, NamesThePortItsOriginAndTheSystemsReason)
+{
+    struct Case {
+        PortChoice port;
+        std::string reason;
+        std::string below;  // the line under the cable text
+    };
+    const Case cases[] = {
+        {{"", PortOrigin::AdapterSearch}, "", "Адаптер ДК не найден среди последовательных портов компьютера."},
+        {{"/dev/ttyUSB0", PortOrigin::AdapterSearch}, "занят другой программой или нет доступа",
+         "Порт /dev/ttyUSB0 (найден по адаптеру ДК): занят другой программой или нет доступа."},
+        {{"/dev/ttyS9", PortOrigin::Environment}, "не существует",
+         "Порт /dev/ttyS9 (задан переменной ZENOD_PORT): не существует."},
+        {{"COM7", PortOrigin::CommandLine}, "", "Порт COM7 (задан параметром --port)."},
+    };
+    for (const Case& c : cases) {
+        const Message message = noCableMessage(c.port, c.reason);
+        EXPECT_EQ(message.text, std::string(NoCableText) + "\n" + c.below);
+        EXPECT_EQ(message.icon, MessageIcon::Error);
+    }
+}
+
+TEST_F(LinkFixture, APortThatDoesNotOpenIsNamedWithTheSystemsReason)
+{
+    transport.openSucceeds = false;
+    transport.openFailure = "не существует";
+    portName = "/dev/ttyACM3";
+    EXPECT_EQ(link.openLink(), LinkOpenResult::Failed);
+    EXPECT_EQ(onlyMessage(), std::string(NoCableText) + "\nПорт /dev/ttyACM3: не существует.");
+}
 
 TEST_F(LinkFixture, OpenLinkKeepsAPortThatIsAlreadyOpen)
 {

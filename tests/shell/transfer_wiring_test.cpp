@@ -177,19 +177,58 @@ TEST_F(TransferButtons, WriteSendsTheConfigurationAndShowsTheVerdictAndTheReport
     EXPECT_TRUE(window->isEnabled());
 }
 
-TEST_F(TransferButtons, MessagesOfAFailedWriteAppearWhileTheExchangeDialogIsOpen)
+// No message box sits over the exchange dialog: the messages of a command
+// come once the dialog has closed and the window is usable again.
+TEST_F(TransferButtons, MessagesOfAFailedWriteAppearOnceTheExchangeDialogHasClosed)
 {
     document.project.config = examples::buildCrossroads();
     server.withEmulator([](ControllerEmulator& e) { e.setIdentity({1, 5, 1}); });
     click(ui().writeButton);
     ASSERT_EQ(watcher.shown.size(), 1u);
-    EXPECT_EQ(watcher.shown[0].text, IncompatibleText);
-    EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{true});
-    EXPECT_EQ(watcher.windowEnabled, std::vector<bool>{false});
+    EXPECT_EQ(watcher.shown[0].text, std::string(IncompatibleText) + "\n\n" + std::string(NothingWrittenText));
+    EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{false});
+    EXPECT_EQ(watcher.windowEnabled, std::vector<bool>{true});
     EXPECT_EQ(codesReceived(), std::vector<std::uint8_t>{35});
+    EXPECT_EQ(errorLines(), QStringList{QString::fromUtf8(NothingWrittenLine.data(), qsizetype(NothingWrittenLine.size()))});
     EXPECT_TRUE(window->isEnabled());
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<ExchangeDialog*>(widget) && widget->isVisible());
+}
+
+// "Отмена" in the middle of the frames: one message, information, after the
+// dialog, saying the Controller may hold a mix and where the backup is; the
+// error area no longer says the program was compiled successfully.
+TEST_F(TransferButtons, ACancelledWriteTellsWhatTheControllerHoldsAndWhereTheBackupIs)
+{
+    document.project.config = examples::buildCrossroads();
+    window->controller().configurationTransfer().setOptions(TransferOptions{});  // both safeguards
+    int writeFrames = 0;
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        writeFrames = server.withEmulator([](ControllerEmulator& e) {
+            return int(std::count_if(e.receivedFrames().begin(), e.receivedFrames().end(),
+                                     [](const ReceivedFrame& f) { return f.code == 2; }));
+        });
+        if (ExchangeDialog* dialog = exchangeDialog(); dialog && writeFrames > 0) {
+            canceller.stop();
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        }
+    });
+    canceller.start(5);
+    click(ui().writeButton);
+
+    ASSERT_EQ(watcher.shown.size(), 1u);
+    const Message& message = watcher.shown[0];
+    EXPECT_EQ(message.icon, MessageIcon::Information);
+    EXPECT_EQ(message.title, WriteTitle);
+    const std::filesystem::path backup = window->controller().configurationTransfer().lastBackup();
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(message.text, std::string(CancelledText) + "\n\n" + std::string(PartlyWrittenText) + "\n" +
+                                std::string(DoNotLeaveText) + "\n" + std::string(RestoreBackupText) +
+                                backup.string());
+    EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{false});
+    EXPECT_EQ(errorLines(), QStringList{QString::fromUtf8(PartlyWrittenLine.data(), qsizetype(PartlyWrittenLine.size()))});
+    EXPECT_TRUE(std::filesystem::exists(backup));
 }
 
 TEST_F(TransferButtons, ReadReplacesAndShowsTheConfigurationAndClearsModified)
@@ -206,7 +245,7 @@ TEST_F(TransferButtons, ReadReplacesAndShowsTheConfigurationAndClearsModified)
 
     ASSERT_EQ(watcher.shown.size(), 1u);
     EXPECT_EQ(watcher.shown[0].title, "Читать из ДК");
-    EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{true});
+    EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{false});  // asked before the exchange
     expectShowsDecoded(document.project.config, decodeImageSet(encodeImages(inController).files));
     EXPECT_FALSE(document.modified);
     EXPECT_EQ(ui().channelCountBox->currentText(), QStringLiteral("40"));
@@ -232,6 +271,10 @@ TEST_F(TransferButtons, YesSavesTheCurrentProjectBeforeTheRead)
     EXPECT_EQ(saved.project.config.channelCount, 8);
     expectShowsDecoded(document.project.config, decodeImageSet(encodeImages(examples::buildCrossroads()).files));
     EXPECT_FALSE(document.modified);
+    // The question came before the exchange dialog, never under it.
+    ASSERT_EQ(watcher.shown.size(), 1u);
+    EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{false});
+    EXPECT_EQ(watcher.windowEnabled, std::vector<bool>{true});
 }
 
 TEST_F(TransferButtons, AFailedSaveKeepsTheUnsavedWorkAndSendsNothing)
@@ -259,26 +302,49 @@ TEST_F(TransferButtons, AFailedSaveKeepsTheUnsavedWorkAndSendsNothing)
 namespace zenod::testing {
 namespace {
 
-// The guarded write shows its stages in the exchange dialog: when the last
-// message comes, the read-back stands at all of its bytes and 100 %.
+// What the exchange dialog showed when it closed.
+class LastProgress : public QObject {
+public:
+    QString stage, line;
+    int percent = -1;
+    bool closedBeforeMessage = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            if (auto* dialog = qobject_cast<ExchangeDialog*>(watched)) {
+                stage = dialog->stageView()->text();
+                line = dialog->progressView()->text();
+                percent = dialog->progressBar()->value();
+            }
+        return false;
+    }
+};
+
+// The guarded write shows its stages in the exchange dialog: when it closes,
+// the read-back stands at all of its bytes and 100 %; the message comes after.
 TEST_F(TransferButtons, TheExchangeDialogShowsTheProgressOfTheWriteToItsEnd)
 {
     loadController(examples::buildCrossroads());
     document.project.config = examples::buildCrossroads();
     window->controller().configurationTransfer().setOptions({});
-    QString stage, line;
-    int percent = -1;
-    watcher.onShow = [&](const Message&) {
-        ExchangeDialog* dialog = exchangeDialog();
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_NE(dialog->progressBar(), nullptr);
-        stage = dialog->stageView()->text();
-        line = dialog->progressView()->text();
-        percent = dialog->progressBar()->value();
-    };
+    LastProgress last;
+    QTimer finder;
+    QObject::connect(&finder, &QTimer::timeout, [&] {
+        if (ExchangeDialog* dialog = exchangeDialog()) {
+            dialog->installEventFilter(&last);
+            finder.stop();
+        }
+    });
+    finder.start(1);
+    watcher.onShow = [&](const Message&) { last.closedBeforeMessage = last.percent >= 0; };
     click(ui().writeButton);
+    const QString stage = last.stage, line = last.line;
+    const int percent = last.percent;
 
     ASSERT_EQ(watcher.shown.size(), 1u);  // written, with the backup's name
+    EXPECT_TRUE(last.closedBeforeMessage);
     EXPECT_EQ(stage, QStringLiteral("Проверка записи"));
     EXPECT_EQ(percent, 100);
     const QString done = line.section(QStringLiteral(" из "), 0, 0);
@@ -326,13 +392,13 @@ TEST_F(TransferButtons, CompareListsTheOneChangeAndAFailureIsTold)
     EXPECT_EQ(dialog->summaryView()->text(),
               QStringLiteral("Отличий: 1 (слева от стрелки — проект, справа — ДК)"));
 
-    // A Controller that does not fit: told while the exchange dialog is
-    // open, and the earlier comparison's window is left as it was.
+    // A Controller that does not fit: told once the exchange dialog has
+    // closed, and the earlier comparison's window is left as it was.
     server.withEmulator([](ControllerEmulator& e) { e.setIdentity({1, 5, 1}); });
     window->menuItem(MenuCommand::CompareWithController)->trigger();
     ASSERT_EQ(watcher.shown.size(), 1u);
     EXPECT_EQ(watcher.shown[0].text, IncompatibleText);
-    EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{true});
+    EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{false});
     EXPECT_EQ(window->controller().differencesDialog(), dialog);
     EXPECT_TRUE(window->isEnabled());
 }

@@ -102,7 +102,7 @@ TEST_F(CliTransfer, WritesAProjectAndReadsItBackIntoAnother)
     const auto copy = folder.path() / "from-controller.ptm";
     const CliRun read = runCli({"read", path(copy), "--port", port()});
     EXPECT_EQ(read.exitCode, 0) << read.err;
-    EXPECT_EQ(read.out, "");
+    EXPECT_EQ(read.out, "Ошибок не обнаружено\n");  // the checker's verdict of what was read
     EXPECT_EQ(read.err, "");
     const ProjectReadResult saved = readProject(copy);
     ASSERT_EQ(saved.status, ProjectReadStatus::Ok);
@@ -117,6 +117,7 @@ struct FailureCase {
     std::string err;  // found in standard error
     bool anythingSent;
     bool incompatible = false;  // the Controller is of class 3
+    std::string_view afterReport = {};  // the line that replaces the report's success
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -146,7 +147,8 @@ TEST_P(CliTransferFailure, ExitsWithOneAndTellsWhy)
     }
     const CliRun run = runCli(arguments);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, c.out == "REPORT" ? report() : c.out);
+    EXPECT_EQ(run.out, c.out == "REPORT" ? report() + (c.afterReport.empty() ? "" : std::string(c.afterReport) + "\n")
+                                         : c.out);
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     EXPECT_EQ(frames() > 0, c.anythingSent);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "new.ptm"));
@@ -216,14 +218,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"CheckerRefuses", {"write", "EMPTY", "--port", "PORT"}, std::nullopt, "Установите направление\n",
                     std::string(WriteRefusedText), false},
+        // The port tried, where its name came from and the system's reason;
+        // and that nothing was written.
         FailureCase{"NoSuchPort", {"write", "PROJECT", "--port", "/dev/pts/zenod-absent"}, std::nullopt, "REPORT",
-                    NoCableText, false},
+                    std::string(NoCableText) +
+                        "\nПорт /dev/pts/zenod-absent (задан параметром --port): не существует.\n\n" +
+                        std::string(NothingWrittenText),
+                    false, false, NothingWrittenLine},
+        // Stopped in the middle of the frames: the Controller may hold a mix.
         FailureCase{"WriteUnanswered", {"write", "PROJECT", "--no-backup", "--no-verify", "--port", "PORT"}, FaultRule{FaultKind::Silence, -1, 3},
-                    "REPORT", NoAnswerText, true},
+                    "REPORT", std::string(NoAnswerText) + "\n\n" + std::string(PartlyWrittenText) + "\n" +
+                        std::string(DoNotLeaveText), true, false, PartlyWrittenLine},
         FailureCase{"WriteStoredWrong", {"write", "PROJECT", "--no-backup", "--port", "PORT"},
-                    FaultRule{FaultKind::WrongByte, 1, 1}, "REPORT", std::string(VerifyFailedText), true},
+                    FaultRule{FaultKind::WrongByte, 1, 1}, "REPORT", std::string(DoNotLeaveText), true, false,
+                    VerifyFailedLine},
         FailureCase{"WriteUnansweredBeforeTheBackup", {"write", "PROJECT", "--port", "PORT"},
-                    FaultRule{FaultKind::Silence, -1, 3}, "REPORT", std::string(BackupReadFailedText), true},
+                    FaultRule{FaultKind::Silence, -1, 3}, "REPORT",
+                    std::string(NoAnswerText) + "\n\n" + std::string(BackupReadFailedText), true, false,
+                    NothingWrittenLine},
         FailureCase{"ReadUnanswered", {"read", "NEW", "--port", "PORT"}, FaultRule{FaultKind::Silence, -1, 3}, "",
                     NoAnswerText, true},
         FailureCase{"ReadOfAnIncompatibleController", {"read", "NEW", "--port", "PORT"}, std::nullopt, "",

@@ -184,7 +184,9 @@ TEST_F(Write, AnIncompatibleControllerGetsNothingButIdentify)
     useCrossroads();
     controller.setIdentity({1, 5, 3});
     EXPECT_EQ(transfer.writeConfiguration(), TransferResult::LinkFailed);
-    EXPECT_EQ(messageTexts(), std::vector<std::string>{IncompatibleText});
+    EXPECT_EQ(messageTexts(),
+              std::vector<std::string>{std::string(IncompatibleText) + "\n\n" + std::string(NothingWrittenText)});
+    EXPECT_EQ(errorList, std::vector<std::string>{std::string(NothingWrittenLine)});
     ASSERT_EQ(controller.receivedFrames().size(), 1u);
     EXPECT_EQ(controller.receivedFrames()[0].code, IdentifyCode);
     expectEndedCleanly();
@@ -428,7 +430,11 @@ TEST_P(ReadSaveQuestion, DecidesWhetherTheReadGoesOn)
     EXPECT_EQ(transport.opens, read ? 1 : 0);
     EXPECT_EQ(document.project.config == before, !read);
     EXPECT_EQ(document.modified, read ? false : c.modified);
-    expectEndedCleanly();
+    // The question comes before the exchange dialog: a read it stops never opens it.
+    if (read)
+        expectEndedCleanly();
+    else
+        expectNoExchange();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -530,17 +536,25 @@ using emulator::FaultRule;
 const std::vector<std::string> NoAnswer{NoAnswerText};
 const std::vector<std::string> NoCable{NoCableText};
 const std::vector<std::string> Cancelled{CancelledText};
+// A write stopped after its first frame: the line's message, and below it
+// that the Controller may hold a mix (no backup: nothing to restore).
+std::vector<std::string> partlyWritten(const char* lineText)
+{
+    return {std::string(lineText) + "\n\n" + std::string(PartlyWrittenText) + "\n" + std::string(DoNotLeaveText)};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, StoppedPartWay,
     ::testing::Values(
         // Identify and 20 frames answered, then six attempts at the 21st.
-        StopCase{"WriteControllerFallsSilent", Command::Write, FaultRule{FaultKind::Silence, -1, 21}, 0, NoAnswer,
-                 21 + 6, 8},
-        StopCase{"WriteLineHangsUp", Command::Write, FaultRule{FaultKind::HangUp, 1, 12}, 0, NoCable, 13, 2},
+        StopCase{"WriteControllerFallsSilent", Command::Write, FaultRule{FaultKind::Silence, -1, 21}, 0,
+                 partlyWritten(NoAnswerText), 21 + 6, 8},
+        StopCase{"WriteLineHangsUp", Command::Write, FaultRule{FaultKind::HangUp, 1, 12}, 0,
+                 partlyWritten(NoCableText), 13, 2},
         StopCase{"WriteBadChecksumsAreReported", Command::Write, FaultRule{FaultKind::BadChecksum, -1, 5}, 0,
-                 {BadReplyText}, 5 + 6, 1},
-        StopCase{"WriteCancelled", Command::Write, FaultRule{FaultKind::Silence, 0, 0}, 9, Cancelled, 9, 2},
+                 partlyWritten(BadReplyText), 5 + 6, 1},
+        StopCase{"WriteCancelled", Command::Write, FaultRule{FaultKind::Silence, 0, 0}, 9,
+                 partlyWritten(CancelledText), 9, 2},
         StopCase{"ReadControllerFallsSilent", Command::Read, FaultRule{FaultKind::Silence, -1, 30}, 0, NoAnswer,
                  30 + 6, 32},
         StopCase{"ReadFallsSilentOnTheLastRegion", Command::Read, FaultRule{FaultKind::Silence, -1, 40}, 0,

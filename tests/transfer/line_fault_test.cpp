@@ -101,7 +101,11 @@ TEST_P(LineFault, EndsRightOrFailsWithItsMessage)
     } else {
         EXPECT_EQ(result, TransferResult::LinkFailed);
         ASSERT_EQ(prompter.shown.size(), 1u);
-        EXPECT_EQ(prompter.shown[0].text, c.message);
+        // A write adds below the line's message what the Controller may now hold.
+        EXPECT_EQ(prompter.shown[0].text,
+                  c.command == Command::Write ? c.message + "\n\n" + std::string(PartlyWrittenText) + "\n" +
+                                                    std::string(DoNotLeaveText)
+                                              : c.message);
         EXPECT_EQ(document.project.config, before);
         if (c.command == Command::Read) {
             EXPECT_TRUE(readImageFiles(programDir.path()).files.empty());

@@ -159,7 +159,9 @@ TEST_F(SerialTransfer, TheCancelButtonStopsAWriteAtTheFrameInProgress)
     cancelAfter(31);
     EXPECT_EQ(transfer.writeConfiguration(), TransferResult::LinkFailed);
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, CancelledText);
+    EXPECT_EQ(prompter.shown[0].text, std::string(CancelledText) + "\n\n" + std::string(PartlyWrittenText) + "\n" +
+                                          std::string(DoNotLeaveText));
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Information);
     EXPECT_LT(frameCount(), 30u + MaxAttempts);  // ended before the attempts ran out
     EXPECT_FALSE(transport.isOpen());
     EXPECT_FALSE(host.isOpen());
@@ -187,7 +189,8 @@ TEST_F(SerialTransfer, ACablePulledDuringAWriteEndsItAsALinkFailure)
     withController([](ControllerEmulator& e) { e.addFault({FaultKind::HangUp, 1, 20}); });
     EXPECT_EQ(transfer.writeConfiguration(), TransferResult::LinkFailed);
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, NoCableText);
+    EXPECT_EQ(prompter.shown[0].text, std::string(NoCableText) + "\n\n" + std::string(PartlyWrittenText) + "\n" +
+                                          std::string(DoNotLeaveText));
     EXPECT_EQ(frameCount(), 21u);
     EXPECT_FALSE(transport.isOpen());
     EXPECT_TRUE(mainWindow.isEnabled());

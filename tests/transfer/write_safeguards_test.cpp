@@ -9,6 +9,7 @@
 #include "checker/checker.h"
 #include "link/configuration_backup.h"
 #include "link/region_transfer.h"
+#include "model/text_format.h"
 #include "project/project_file.h"
 #include "transfer_fixture.h"
 
@@ -143,8 +144,11 @@ TEST_P(VerifyWrongByte, NamesTheRegionsFileAndTheFirstDifferingByte)
 
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Error);
+    // The Controller holds something else than was sent: it must not stay so.
     EXPECT_EQ(prompter.shown[0].text,
-              verifyFailedMessage(GetParam().fileName, GetParam().frame * MaxWriteRegionBytes + 1).text);
+              verifyFailedMessage(GetParam().fileName, GetParam().frame * MaxWriteRegionBytes + 1).text + "\n\n" +
+                  std::string(DoNotLeaveText));
+    EXPECT_EQ(errorList, std::vector<std::string>{std::string(VerifyFailedLine)});
     EXPECT_NE(prompter.shown[0].text.find(std::string(GetParam().fileName)), std::string::npos);
     expectEndedCleanly();
 }
@@ -209,10 +213,10 @@ TEST_F(Safeguards, AFailedBackupReadWritesNothing)
 
     EXPECT_TRUE(writeFrames().empty());
     EXPECT_TRUE(backupFiles().empty());
-    const std::vector<std::string> texts = messageTexts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], NoAnswerText);
-    EXPECT_EQ(texts[1], BackupReadFailedText);
+    // One message: the line's, and below it why nothing was written.
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{std::string(NoAnswerText) + "\n\n" +
+                                                       std::string(BackupReadFailedText)});
+    EXPECT_EQ(errorList, std::vector<std::string>{std::string(NothingWrittenLine)});
     expectEndedCleanly();
 }
 
@@ -227,8 +231,125 @@ TEST_F(Safeguards, ABackupThatCannotBeSavedWritesNothing)
     EXPECT_EQ(transfer.writeConfiguration(), TransferResult::BackupFailed);
     EXPECT_TRUE(writeFrames().empty());
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text.rfind(std::string(BackupSaveFailedText), 0), 0u);
+    const std::string& text = prompter.shown[0].text;
+    EXPECT_EQ(text.rfind(std::string(BackupSaveFailedText), 0), 0u);
+    EXPECT_TRUE(text.ends_with("\n\n" + std::string(NothingWrittenText))) << text;
 }
+
+// --- A write that stops: what the Controller now holds -----------------------------
+
+enum class StopAt { Identify, Backup, Frames, Verify };
+
+struct HeldCase {
+    const char* name;
+    StopAt at;
+    bool cancel;  // the user's "Отмена" in place of a silent Controller
+    bool backup;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteStopped : public Safeguards, public ::testing::WithParamInterface<HeldCase> {
+protected:
+    // The requests of a whole write with both safeguards: where its backup,
+    // its frames and its read-back begin.
+    struct Plan {
+        int backup = 0, frames = 0, verify = 0;
+        int requestsSoFar = 0;  // the emulator and the transport count on
+    };
+    Plan planOfAWrite()
+    {
+        loadController(examples::buildCrossroads());
+        document.project.config = otherCrossroads();
+        useOptions(true, GetParam().backup);
+        EXPECT_EQ(transfer.writeConfiguration(), TransferResult::Done);
+        const auto& frames = controller.receivedFrames();
+        Plan plan{1, -1, -1};
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            if (findWriteCode(frames[i].code)) {
+                if (plan.frames < 0)
+                    plan.frames = int(i);
+                plan.verify = int(i) + 1;
+            }
+        }
+        plan.requestsSoFar = int(frames.size());
+        EXPECT_EQ(transport.requests, plan.requestsSoFar);
+        controller.clearReceivedFrames();
+        std::filesystem::remove_all(backups());
+        prompter.shown.clear();
+        errorList.clear();
+        dialogsOpened = dialogsClosed = 0;
+        return plan;
+    }
+};
+
+TEST_P(WriteStopped, SaysWhatTheControllerHoldsAndHowToRestoreIt)
+{
+    const HeldCase& c = GetParam();
+    const Plan plan = planOfAWrite();
+    const int skip = plan.requestsSoFar + (c.at == StopAt::Identify ? 0
+                                           : c.at == StopAt::Backup ? plan.backup + 2
+                                           : c.at == StopAt::Frames ? plan.frames + 5
+                                                                    : plan.verify + 2);
+    loadController(examples::buildCrossroads());
+    if (c.cancel)
+        transport.beforeAnswer = [&](int request) {
+            if (request == skip + 1)
+                link.requestCancel();
+        };
+    else
+        controller.addFault({emulator::FaultKind::Silence, -1, skip});
+
+    EXPECT_NE(transfer.writeConfiguration(), TransferResult::Done);
+
+    ASSERT_EQ(prompter.shown.size(), 1u) << "one message, not one for the line and one for the Controller";
+    const Message& message = prompter.shown[0];
+    const std::string lineText = c.cancel ? CancelledText : NoAnswerText;
+    std::string held;
+    std::string errorLine(NothingWrittenLine);
+    switch (c.at) {
+    case StopAt::Identify: held = NothingWrittenText; break;
+    case StopAt::Backup: held = BackupReadFailedText; break;
+    case StopAt::Frames:
+        held = std::string(PartlyWrittenText) + "\n" + std::string(DoNotLeaveText);
+        errorLine = PartlyWrittenLine;
+        break;
+    case StopAt::Verify:
+        held = std::string(NotVerifiedText) + "\n" + std::string(DoNotLeaveText);
+        errorLine = NotVerifiedLine;
+        break;
+    }
+    if (c.backup && (c.at == StopAt::Frames || c.at == StopAt::Verify)) {
+        ASSERT_EQ(backupFiles().size(), 1u);
+        held += "\n" + std::string(RestoreBackupText) + backupFiles()[0].string();
+    }
+    EXPECT_EQ(message.text, lineText + "\n\n" + held);
+    // "Отмена" is the user's choice, not a fault.
+    EXPECT_EQ(message.icon, c.cancel ? MessageIcon::Information : MessageIcon::Error);
+    EXPECT_EQ(message.title, c.cancel ? std::string(WriteTitle) : std::string(ErrorTitle));
+    // The compile report's success is gone from the error area.
+    EXPECT_EQ(errorList, std::vector<std::string>{errorLine});
+    expectEndedCleanly();
+    // The note ends with the write: the next command's messages are the line's own.
+    controller.clearFaults();
+    transport.beforeAnswer = nullptr;
+    prompter.shown.clear();
+    controller.addFault({emulator::FaultKind::Silence, -1, transport.requests});
+    Configuration held2;
+    EXPECT_NE(transfer.readIntoMemory(held2), TransferResult::Done);
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{NoAnswerText});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, WriteStopped,
+    ::testing::Values(HeldCase{"SilentAtIdentify", StopAt::Identify, false, true},
+                      HeldCase{"SilentDuringTheBackup", StopAt::Backup, false, true},
+                      HeldCase{"SilentDuringTheFramesWithABackup", StopAt::Frames, false, true},
+                      HeldCase{"SilentDuringTheFramesWithoutABackup", StopAt::Frames, false, false},
+                      HeldCase{"CancelledDuringTheFrames", StopAt::Frames, true, true},
+                      HeldCase{"SilentDuringTheReadBack", StopAt::Verify, false, true},
+                      HeldCase{"CancelledDuringTheReadBackWithoutABackup", StopAt::Verify, true, false}),
+    [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
 
 TEST(BackupRotation, KeepsTheNewestFiftyAndLeavesOtherFilesAlone)
 {
@@ -301,6 +422,73 @@ TEST_F(Safeguards, ProgressOfAWriteWithBothSafeguardsReachesAllAndNeverMore)
     useOptions(true, true);
     ASSERT_EQ(transfer.writeConfiguration(), TransferResult::Done);
     expectStages(progress, {TransferStage::Backup, TransferStage::Write, TransferStage::Verify});
+    // The backup asks for the directions (two replies) first, so its whole
+    // total, and with it a time left, is known from its third reply on.
+    std::vector<TransferProgress> backup;
+    std::copy_if(progress.begin(), progress.end(), std::back_inserter(backup),
+                 [](const TransferProgress& p) { return p.stage == TransferStage::Backup; });
+    ASSERT_GT(backup.size(), 4u);
+    EXPECT_FALSE(backup[0].totalKnown);
+    for (std::size_t i = 3; i < backup.size(); ++i) {
+        EXPECT_TRUE(backup[i].totalKnown) << i;
+        EXPECT_EQ(backup[i].total, backup.back().total) << i;
+    }
+    EXPECT_EQ(backup.back().total, encodeImages(examples::buildCrossroads()).externalSize +
+                                       encodeImages(examples::buildCrossroads()).internalSize);
+    // The backup is still the Controller's whole configuration.
+    ASSERT_EQ(backupFiles().size(), 1u);
+    EXPECT_EQ(readProject(backupFiles()[0]).project.config,
+              decodeImageSet(encodeImages(examples::buildCrossroads()).files));
+}
+
+// A Controller left half-written: the read stores what it holds, as a read
+// does, and says at once that it is not fit to run.
+TEST_F(Safeguards, AReadOfAMixedControllerStoresItAndWarns)
+{
+    loadController(examples::buildCrossroads());
+    Configuration other = transports(5);
+    fillSteps(other, 40);
+    const ImageSet next = encodeImages(other).files;
+    for (std::string_view name : {imagefile::ProgramNumbers, imagefile::ChannelMap, imagefile::DirectionCount})
+        controller.setRegionImage(findImageFile(name)->writeCode, next.at(std::string(name)));
+    ImageSet held;
+    for (const ImageRegion& region : ImageRegions)
+        held[std::string(region.fileName)] = controller.regionImage(region.writeCode);
+
+    ASSERT_EQ(transfer.readConfiguration(), TransferResult::Done);
+
+    EXPECT_EQ(document.project.config, decodeImageSet(held));
+    EXPECT_EQ(imagesIn(programDir.path()), held);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    const Message& warning = prompter.shown[0];
+    EXPECT_EQ(warning.icon, MessageIcon::Warning);
+    EXPECT_EQ(warning.title, ReadTitle);
+    EXPECT_EQ(warning.text.rfind(std::string(ReadMixedText.substr(0, ReadMixedText.find("%1"))), 0), 0u)
+        << warning.text;
+    EXPECT_NE(warning.text.find(imagefile::DirectionCount), std::string::npos) << warning.text;
+    EXPECT_TRUE(warning.text.ends_with(ReadUnusableAdviceText));
+    // The checker's verdict of what was read is in the error area.
+    EXPECT_EQ(errorList, std::vector<std::string>{checkConfiguration(document.project.config).text});
+}
+
+TEST_F(Safeguards, AReadTheCheckerRefusesIsStoredWithAWarning)
+{
+    Configuration refused = examples::buildCrossroads();
+    // No calendar entry in use: the checker refuses it, yet the files agree.
+    for (auto& day : refused.calendar)
+        for (auto& slot : day)
+            slot = {EmptyEntry, EmptyEntry, EmptyEntry};
+    loadController(refused);
+    ASSERT_FALSE(checkConfiguration(decodeImageSet(encodeImages(refused).files)).passed());
+
+    ASSERT_EQ(transfer.readConfiguration(), TransferResult::Done);
+
+    const Verdict verdict = checkConfiguration(document.project.config);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, formatText(ReadRefusedText, {verdict.text}) + "\n\n" +
+                                          std::string(ReadUnusableAdviceText));
+    EXPECT_EQ(errorList, std::vector<std::string>{verdict.text});
+    EXPECT_FALSE(document.modified);
 }
 
 TEST_F(Safeguards, ProgressOfAReadOfTheLargestReachesAllAndNeverMore)
