@@ -7,6 +7,7 @@
 #include "checker/checker.h"
 #include "codec/decoder.h"
 #include "codec/encoder.h"
+#include "files/file_io.h"
 #include "link/configuration_backup.h"
 #include "link/region_transfer.h"
 #include "link/exchange_scope.h"
@@ -121,7 +122,7 @@ TransferResult ConfigurationTransfer::backupController()
         options_.backupFolder.empty() ? programDir_ / BackupFolderName : options_.backupFolder;
     const std::unique_ptr<ClockSource> system = options_.clock ? nullptr : systemClockSource();
     const ClockReading time = (options_.clock ? *options_.clock : *system).now();
-    const auto saved = saveBackup(folder, decodeImageSet(present), time);
+    const auto saved = saveBackup(folder, decodeImageSet(present), time, pathFromUtf8(document_.currentFile));
     if (!saved) {
         prompter_.tell(std::string(ErrorTitle), std::string(BackupSaveFailedText) + utf8(folder / backupFileName(time)),
                        MessageIcon::Error);
