@@ -30,6 +30,7 @@ build_windows() {
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" \
     -DPNG_LIBRARY="$deps_prefix/lib/libpng16.a" -DPNG_PNG_INCLUDE_DIR="$deps_prefix/include" \
     -DZLIB_LIBRARY="$deps_prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$deps_prefix/include" \
+    -DSODIUM_LIBRARY="$deps_prefix/lib/libsodium.a" -DSODIUM_INCLUDE_DIR="$deps_prefix/include" \
     -DZENOD_QT_WINDOWS_PREFIX="$qt_prefix" -DZENOD_LINUX_BUILD_DIR="$build_dir" \
     -DZENOD_BUILD_BENCHMARKS=OFF -DZENOD_WERROR=ON "$@" >/dev/null
   cmake --build "$windows_build_dir" -j "$(nproc)"

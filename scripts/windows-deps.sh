@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows programs need and Debian ships no MinGW
-# build of: Qt Base (shared DLLs), libpng and zlib (static), each from
+# build of: Qt Base (shared DLLs), libpng, zlib and libsodium (static), each from
 # Debian's own source packages, cross-compiled with mingw-w64 (posix flavour).
 # The results live in a cache outside the work tree, keyed by the versions
 # and this recipe, and are reused when present:
 #   ${ZENOD_WINDOWS_CACHE:-~/.cache/zenod}/qt-<version>-mingw-<hash>
-#   ${ZENOD_WINDOWS_CACHE:-~/.cache/zenod}/deps-mingw-<hash>   (libpng, zlib)
+#   ${ZENOD_WINDOWS_CACHE:-~/.cache/zenod}/deps-mingw-<hash>   (libpng, zlib, libsodium)
 # Prints the two prefixes on its last two lines: "qt=<dir>" and "deps=<dir>".
 # The first Qt build takes about 35-40 minutes on two cores.
 set -euo pipefail
@@ -75,7 +75,7 @@ source_version() {  # the version of the source package a binary package was bui
 
 jobs=$(nproc)
 
-# deps recipe: zlib and libpng as static libraries
+# deps recipe: zlib, libpng and libsodium as static libraries
 if [ ! -f "$deps_prefix/.complete" ]; then
   work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
   rm -rf "$deps_prefix"
@@ -96,6 +96,29 @@ if [ ! -f "$deps_prefix/.complete" ]; then
     -DZLIB_LIBRARY="$deps_prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$deps_prefix/include" >/dev/null
   cmake --build "$work/png-build" -j "$jobs" >/dev/null
   cmake --install "$work/png-build" >/dev/null
+  # libsodium: Debian's orig tarball is the release tag without a configure
+  # script (autoreconf makes it), and Debian's own patches go on top of it.
+  sodium_version=$(source_version libsodium23)
+  sodium_tar=$(fetch_source libsodium "$sodium_version")
+  mkdir -p "$work/sodium"
+  tar -xf "$sodium_tar" -C "$work/sodium" --strip-components=1
+  sodium_debian=$(ls "$src_dir"/libsodium_"${sodium_version%-*}"-*.debian.tar.* 2>/dev/null | sort -V | tail -1 || true)
+  if [ -n "$sodium_debian" ]; then
+    tar -xf "$sodium_debian" -C "$work/sodium"
+    if [ -f "$work/sodium/debian/patches/series" ]; then
+      sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$work/sodium/debian/patches/series" | while read -r sodium_patch _; do
+        patch -d "$work/sodium" -p1 -s <"$work/sodium/debian/patches/$sodium_patch"
+      done
+    fi
+  fi
+  if ! (cd "$work/sodium" && autoreconf -fi &&
+    ./configure --host=x86_64-w64-mingw32 --prefix="$deps_prefix" --disable-shared --enable-static \
+      --disable-dependency-tracking CC=x86_64-w64-mingw32-gcc-posix &&
+    nice make -j "$jobs" && make install) >"$work/sodium.log" 2>&1; then
+    tail -n 30 "$work/sodium.log" >&2
+    echo "windows-deps: libsodium did not build" >&2
+    exit 1
+  fi
   touch "$deps_prefix/.complete"
   rm -rf "$work"; trap - EXIT
 fi

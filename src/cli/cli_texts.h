@@ -18,8 +18,12 @@ inline constexpr std::string_view OutputLostText = "При записи прои
 namespace zenod::cli {
 
 inline constexpr std::string_view EmptyPasswordText = "Пароль не может быть пустым. Ничего не сохранено.";
+inline constexpr std::string_view PasswordNotUtf8Text =
+    "Пароль не в кодировке UTF-8: его нельзя было бы ввести. Ничего не сохранено.";
+inline constexpr std::string_view PasswordTooLongText = "Пароль длиннее %1 символов. Ничего не сохранено.";
+inline constexpr std::string_view PasswordControlCharacterText =
+    "В пароле есть управляющие символы: его нельзя было бы ввести. Ничего не сохранено.";
 inline constexpr std::string_view PasswordNotStoredText = "При записи произошла ошибка.\nПароль сохранить не удалось.";
-inline constexpr std::string_view WrongServicePasswordText = "Неверный пароль. Ничего не отправлено.";
 inline constexpr std::string_view WrongServiceOperationText = "Операция сервиса: 1 или 2.";
 inline constexpr std::string_view JournalNotWrittenText = "Файл журнала записать не удалось: ";
 

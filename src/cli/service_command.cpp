@@ -11,6 +11,8 @@
 #include "command_line.h"
 #include "controller_link.h"
 #include "controller_transfer.h"
+#include "link/link_texts.h"
+#include "model/text_format.h"
 #include "settings/settings_passwords.h"
 #include "subcommand.h"
 #include "trace_file.h"
@@ -46,13 +48,28 @@ ServiceOperation operationFrom(const QString& number, Output& output)
     return ServiceOperation::None;
 }
 
+// Why a password may not be stored, in the user's words.
+std::string passwordRefusedText(ServicePasswordProblem problem)
+{
+    switch (problem) {
+    case ServicePasswordProblem::Empty: return std::string(EmptyPasswordText);
+    case ServicePasswordProblem::InvalidUtf8: return std::string(PasswordNotUtf8Text);
+    case ServicePasswordProblem::TooLong:
+        return formatText(PasswordTooLongText, {std::to_string(MaxServicePasswordLength)});
+    case ServicePasswordProblem::ControlCharacter: return std::string(PasswordControlCharacterText);
+    case ServicePasswordProblem::None: break;
+    }
+    return {};
+}
+
 }  // namespace
 
 int runService(const QStringList& arguments, Output& output)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Sends service operation 1 or 2 to the Controller when the password is that operation's.\n"
+        "Sends service operation 1 or 2 to the Controller when the password is that operation's, and prints\n"
+        "what the Controller took. A wrong password is refused (\"Неверный пароль\") and nothing is sent.\n"
         "Without --password the password is read from the first line of standard input.\n"
         "Exit code: 0 sent, 1 a wrong password (nothing sent) or the Controller could not be reached.");
     parser.addPositionalArgument("operation", "1 or 2.");
@@ -69,11 +86,10 @@ int runService(const QStringList& arguments, Output& output)
     ControllerLink controller(output, parser.value("port"));
     if (!traceFile.attach(controller.link(), parser.value("trace"), output.prompter()))
         return ExitFailed;
-    if (!controller.passwords().matches(operation, passwordFrom(parser))) {
-        output.prompter().tell(std::string(ErrorTitle), std::string(WrongServicePasswordText), MessageIcon::Error);
+    if (controller.commands().runServiceOperation(operation, passwordFrom(parser)) != ServiceResult::Sent)
         return ExitFailed;
-    }
-    return controller.commands().sendServiceOperation(operation) == ServiceResult::Sent ? ExitOk : ExitFailed;
+    output.line(serviceDoneText(operation, false));
+    return ExitOk;
 }
 
 int runServicePassword(const QStringList& arguments, Output& output)
@@ -81,8 +97,9 @@ int runServicePassword(const QStringList& arguments, Output& output)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Stores a new password of service operation 1 or 2 for the configurator and zenod-cli, read from the\n"
-        "first line of standard input (only its salted digest is kept).\n"
-        "Exit code: 0 stored, 2 an empty password or the settings could not be written.");
+        "first line of standard input: 1 to 64 characters of UTF-8, no control characters. Only its Argon2id\n"
+        "digest is kept, in a settings file readable by its owner alone.\n"
+        "Exit code: 0 stored, 2 a password that may not be stored or the settings could not be written.");
     parser.addPositionalArgument("operation", "1 or 2.");
     if (const auto stop = parseSubcommand(parser, "service-password", arguments, 1, output))
         return *stop;
@@ -90,11 +107,12 @@ int runServicePassword(const QStringList& arguments, Output& output)
     if (operation == ServiceOperation::None)
         return ExitFileError;
     const std::string password = firstLineOfInput();
-    if (password.empty()) {
-        output.prompter().tell(std::string(ErrorTitle), std::string(EmptyPasswordText), MessageIcon::Error);
+    if (const ServicePasswordProblem problem = servicePasswordProblem(password);
+        problem != ServicePasswordProblem::None) {
+        output.prompter().tell(std::string(ErrorTitle), passwordRefusedText(problem), MessageIcon::Error);
         return ExitFileError;
     }
-    if (!storeServicePassword(operation, QString::fromStdString(password))) {
+    if (storeServicePassword(operation, password) != PasswordStoreResult::Stored) {
         output.prompter().tell(std::string(ErrorTitle), std::string(PasswordNotStoredText), MessageIcon::Error);
         return ExitFileError;
     }

@@ -41,6 +41,7 @@ int runWrite(const QStringList& arguments, Output& output)
     if (!config)
         return ExitFailed;
     document.project.config = *config;
+    document.currentFile = parser.positionalArguments().at(0).toStdString();  // its backups keep its permissions
     TraceFile traceFile;
     ControllerTransfer controller(document, output, parser.value(port));
     if (!traceFile.attach(controller.link(), parser.value(trace), output.prompter()))

@@ -37,7 +37,8 @@ constexpr std::size_t TempDigits = 8;
 // --- The few system calls that differ between Windows and POSIX ----------
 
 #ifdef _WIN32
-int openExclusive(const fs::path& path)
+// The read-only attribute is all a mode could say here: nothing to give.
+int openExclusive(const fs::path& path, fs::perms)
 {
     int fd = -1;
     const errno_t error = _wsopen_s(&fd, path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYWR,
@@ -57,6 +58,7 @@ bool replaceFile(const fs::path& from, const fs::path& to)
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 void keepOwnerAndPermissions(int, const fs::path&) {}
+void givePermissions(int, fs::perms) {}
 void syncDirectory(const fs::path&) {}
 // The read-only attribute answers no here, for administrators too.
 bool mayWrite(const fs::path& file) { return _waccess(file.c_str(), 2) == 0; }
@@ -65,10 +67,12 @@ bool lockAsInUse(int, const fs::path&) { return true; }
 // Windows refuses to rename or delete a file this process still has open.
 constexpr bool CloseBeforeMoving = true;
 #else
-int openExclusive(const fs::path& path)
+// `mode` less the umask. A file that is to end with fewer permission bits
+// than a new document is made so from the start, so that nobody else can
+// open it in between.
+int openExclusive(const fs::path& path, fs::perms mode)
 {
-    // 0666 less the umask, as any newly created document.
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode) & 07777);
 }
 long long writeSome(int fd, const std::uint8_t* data, std::size_t size)
 {
@@ -95,6 +99,8 @@ void keepOwnerAndPermissions(int fd, const fs::path& target)
     keepOwner(fd, info);
     ::fchmod(fd, info.st_mode & 07777);
 }
+// Exactly these bits, whatever the umask took from them at creation.
+void givePermissions(int fd, fs::perms mode) { ::fchmod(fd, static_cast<mode_t>(mode) & 07777); }
 // Makes the rename itself durable; a failure here changes nothing the user
 // could act on, so it is not reported.
 void syncDirectory(const fs::path& dir)
@@ -158,13 +164,20 @@ struct TempFile {
     int fd = -1;
 };
 
-// A new temporary file beside `target`, open for writing and locked as in use.
-std::optional<TempFile> createTempBeside(const fs::path& target)
+// 0666 less the umask, as any newly created document.
+constexpr fs::perms NewDocumentMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                      fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+// Until it has the mode of the file it replaces: its owner's alone.
+constexpr fs::perms PrivateMode = fs::perms::owner_read | fs::perms::owner_write;
+
+// A new temporary file beside `target`, made with `mode` (less the umask),
+// open for writing and locked as in use.
+std::optional<TempFile> createTempBeside(const fs::path& target, fs::perms mode)
 {
     for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
         TempFile temp{target.parent_path() / (std::string(TempPrefix) + randomSuffix() + std::string(TempSuffix)),
                       -1};
-        temp.fd = openExclusive(temp.path);
+        temp.fd = openExclusive(temp.path, mode);
         if (temp.fd < 0 && errno != EEXIST)
             return std::nullopt;
         if (temp.fd < 0)
@@ -251,15 +264,21 @@ void FileSetWrite::discard(Staged& staged)
     staged.temp.clear();
 }
 
-FileWriteStatus FileSetWrite::stage(const fs::path& target, ByteView bytes)
+FileWriteStatus FileSetWrite::stage(const fs::path& target, ByteView bytes, std::optional<fs::perms> newFileMode)
 {
     const fs::path file = replacedFile(target);
     if (!isReplaceable(file))
         return FileWriteStatus::CannotCreate;
-    std::optional<TempFile> temp = createTempBeside(file);
+    std::error_code error;
+    const bool replacing = fs::exists(file, error);
+    const fs::perms createMode = replacing ? PrivateMode : newFileMode.value_or(NewDocumentMode);
+    std::optional<TempFile> temp = createTempBeside(file, createMode);
     if (!temp)
         return FileWriteStatus::CannotCreate;
-    keepOwnerAndPermissions(temp->fd, file);
+    if (replacing)
+        keepOwnerAndPermissions(temp->fd, file);
+    else if (newFileMode)
+        givePermissions(temp->fd, *newFileMode);
     Staged staged{file, temp->path, temp->fd};
     if (!detail::writeAllAndSync(staged.fd, bytes)) {
         discard(staged);
@@ -294,14 +313,14 @@ std::size_t FileSetWrite::commit()
     return moved;
 }
 
-FileWriteStatus writeFileAtomically(const fs::path& target, ByteView bytes)
+FileWriteStatus writeFileAtomically(const fs::path& target, ByteView bytes, std::optional<fs::perms> newFileMode)
 {
     const fs::path file = replacedFile(target);
     if (!isReplaceable(file))
         return FileWriteStatus::CannotCreate;
     removeStaleTemporaries(folderOf(file));
     FileSetWrite write;
-    if (const FileWriteStatus status = write.stage(target, bytes); status != FileWriteStatus::Ok)
+    if (const FileWriteStatus status = write.stage(target, bytes, newFileMode); status != FileWriteStatus::Ok)
         return status;
     return write.commit() == 1 ? FileWriteStatus::Ok : FileWriteStatus::ReplaceFailed;
 }
@@ -311,7 +330,7 @@ bool canReplace(const fs::path& target)
     const fs::path file = replacedFile(target);
     if (!isReplaceable(file))
         return false;
-    std::optional<TempFile> probe = createTempBeside(file);
+    std::optional<TempFile> probe = createTempBeside(file, PrivateMode);
     if (!probe)
         return false;
     removeTemporary(probe->path, probe->fd);

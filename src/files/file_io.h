@@ -38,9 +38,12 @@ enum class FileWriteStatus {
 // all (read-only on purpose; refused to root too), is not replaced. A
 // replaced target keeps its permission bits and, where the process may
 // (root), its owner and group; a symbolic link is followed, so the file it
-// names is replaced and the link stays. Stale temporary files in the
-// target's folder are removed first.
-FileWriteStatus writeFileAtomically(const std::filesystem::path& target, ByteView bytes);
+// names is replaced and the link stays. A new target gets `newFileMode`
+// exactly when one is given (it is made with no more bits than that from
+// the start), otherwise 0666 less the umask; neither applies on Windows.
+// Stale temporary files in the target's folder are removed first.
+FileWriteStatus writeFileAtomically(const std::filesystem::path& target, ByteView bytes,
+                                    std::optional<std::filesystem::perms> newFileMode = std::nullopt);
 
 // Whether a write could replace `target` now, checked without creating or
 // changing it: the target (or the file a symbolic link names) is missing or
@@ -65,8 +68,10 @@ public:
 
     // Writes the bytes of one target under a temporary name: Ok,
     // CannotCreate (also for a target that may not be written) or
-    // WriteFailed (and nothing is left of that file).
-    FileWriteStatus stage(const std::filesystem::path& target, ByteView bytes);
+    // WriteFailed (and nothing is left of that file). `newFileMode` as with
+    // writeFileAtomically.
+    FileWriteStatus stage(const std::filesystem::path& target, ByteView bytes,
+                          std::optional<std::filesystem::perms> newFileMode = std::nullopt);
 
     // Moves every staged file into its target's place. Returns how many were
     // moved: all of them, unless a rename failed (the targets from that one

@@ -6,7 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "project/project_file.h"
+#include "files/file_io.h"
+#include "project/project_format.h"
 
 namespace zenod {
 
@@ -17,6 +18,20 @@ bool isBackupName(const std::string& name)
 {
     static const std::regex pattern(R"(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}(_\d+)?\.ptm)");
     return std::regex_match(name, pattern);
+}
+
+// The read and write bits of the project's file, or nothing when there is
+// no such file.
+std::optional<std::filesystem::perms> readWriteBitsOf(const std::filesystem::path& project)
+{
+    using std::filesystem::perms;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(project, error);
+    if (project.empty() || error || !std::filesystem::is_regular_file(status))
+        return std::nullopt;
+    constexpr perms ReadWrite = perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
+                                perms::others_read | perms::others_write;
+    return status.permissions() & ReadWrite;
 }
 
 }  // namespace
@@ -30,7 +45,8 @@ std::string backupFileName(const ClockReading& time)
 }
 
 std::optional<std::filesystem::path> saveBackup(const std::filesystem::path& folder, const Configuration& config,
-                                                const ClockReading& time, std::size_t keep)
+                                                const ClockReading& time, const std::filesystem::path& project,
+                                                std::size_t keep)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -39,7 +55,7 @@ std::optional<std::filesystem::path> saveBackup(const std::filesystem::path& fol
     const std::string stem = name.substr(0, name.size() - 4);
     for (int n = 2; std::filesystem::exists(path, error); ++n)
         path = folder / (stem + "_" + std::to_string(n) + ".ptm");
-    if (writeProject(path, Project{config, {}}) != ProjectWriteStatus::Ok)
+    if (writeFileAtomically(path, serializeProject(config, {}), readWriteBitsOf(project)) != FileWriteStatus::Ok)
         return std::nullopt;
     removeOldBackups(folder, keep);
     return path;

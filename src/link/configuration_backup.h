@@ -21,9 +21,14 @@ std::string backupFileName(const ClockReading& time);
 
 // Saves `config` as a new backup file in `folder` (created when missing),
 // never over an existing one, then removes the oldest backups beyond
-// `keep`. Returns the file written, or nothing when it could not be.
+// `keep`. The file gets the read and write permission bits of `project`,
+// the project being written, when that is a file (a project kept from
+// other users keeps its backups from them too; nothing of this on
+// Windows); otherwise those of any new document. Returns the file written,
+// or nothing when it could not be.
 std::optional<std::filesystem::path> saveBackup(const std::filesystem::path& folder, const Configuration& config,
-                                                const ClockReading& time, std::size_t keep = BackupsKept);
+                                                const ClockReading& time, const std::filesystem::path& project = {},
+                                                std::size_t keep = BackupsKept);
 
 // Removes the oldest backup files of `folder` (by name, which sorts by
 // time) until at most `keep` remain. Other files are left alone.

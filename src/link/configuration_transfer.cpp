@@ -8,6 +8,7 @@
 #include "codec/decoder.h"
 #include "codec/encoder.h"
 #include "codec/image_set_check.h"
+#include "files/file_io.h"
 #include "link/configuration_backup.h"
 #include "link/region_transfer.h"
 #include "link/exchange_scope.h"
@@ -203,7 +204,7 @@ TransferResult ConfigurationTransfer::backupController()
         options_.backupFolder.empty() ? programDir_ / BackupFolderName : options_.backupFolder;
     const std::unique_ptr<ClockSource> system = options_.clock ? nullptr : systemClockSource();
     const ClockReading time = (options_.clock ? *options_.clock : *system).now();
-    const auto saved = saveBackup(folder, decodeImageSet(present), time);
+    const auto saved = saveBackup(folder, decodeImageSet(present), time, pathFromUtf8(document_.currentFile));
     if (!saved) {
         enterWriteStage(WriteStage::NothingWritten);
         showWithNote({std::string(ErrorTitle), std::string(BackupSaveFailedText) + utf8(folder / backupFileName(time)),

@@ -5,6 +5,7 @@
 #include "link/controller_info.h"
 #include "link/link_texts.h"
 #include "link/exchange_scope.h"
+#include "model/text_format.h"
 
 namespace zenod {
 
@@ -126,23 +127,48 @@ std::optional<std::string> ControllerCommands::identifyInSession(bool tell)
 
 // --- Service -------------------------------------------------------------------
 
+std::string serviceDoneText(ServiceOperation operation, bool journalRead)
+{
+    std::string text = formatText(ServiceDoneText, {std::to_string(static_cast<int>(operation))});
+    if (journalRead)
+        text += "\n" + std::string(ServiceJournalReadText);
+    return text;
+}
+
 ServiceResult ControllerCommands::runService(std::string_view enteredPassword)
 {
-    if (running_)
+    if (running_ || enteredPassword.empty())
         return ServiceResult::Ignored;
     const ServiceOperation operation = serviceOperationFor(passwords_, enteredPassword);
     if (operation == ServiceOperation::None)
-        return ServiceResult::Ignored;
+        return refuseWrongPassword();
     const ServiceResult result = sendServiceOperation(operation);
-    if (result == ServiceResult::Sent && operation == ServiceOperation::First)
-        readJournal();
+    if (result != ServiceResult::Sent)
+        return result;
+    // The exchange dialog of the request is closed by now; the journal read
+    // opens its own, and the message comes when that is closed too.
+    const bool journalRead = operation == ServiceOperation::First && readJournal().has_value();
+    prompter_.tell(std::string(ServiceTitle), serviceDoneText(operation, journalRead), MessageIcon::Information);
     return result;
+}
+
+ServiceResult ControllerCommands::runServiceOperation(ServiceOperation operation, std::string_view enteredPassword)
+{
+    if (running_ || operation == ServiceOperation::None)
+        return ServiceResult::Ignored;
+    if (!passwords_.matches(operation, enteredPassword))
+        return refuseWrongPassword();
+    return sendServiceOperation(operation);
+}
+
+ServiceResult ControllerCommands::refuseWrongPassword()
+{
+    prompter_.tell(std::string(WarningTitle), std::string(WrongServicePasswordText), MessageIcon::Warning);
+    return ServiceResult::WrongPassword;
 }
 
 ServiceResult ControllerCommands::sendServiceOperation(ServiceOperation operation)
 {
-    if (running_ || operation == ServiceOperation::None)
-        return ServiceResult::Ignored;
     ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
     if (link_.openLink() != LinkOpenResult::Ready)
         return ServiceResult::Failed;

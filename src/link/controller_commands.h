@@ -42,10 +42,16 @@ struct ControllerHooks {
 };
 
 enum class ServiceResult {
-    Ignored,  // the text is neither password: nothing sent, nothing shown
-    Sent,     // the Controller took the request
-    Failed,   // no link, or the request failed (already told)
+    Ignored,        // nothing entered (or a command running): nothing sent, nothing shown
+    WrongPassword,  // "Неверный пароль" shown; nothing sent
+    Sent,           // the Controller took the request
+    Failed,         // no link, or the request failed (already told)
 };
+
+// What a service operation the Controller took did, in the user's words:
+// ServiceDoneText, and ServiceJournalReadText when the journal was read
+// after it.
+std::string serviceDoneText(ServiceOperation operation, bool journalRead);
 
 class ControllerCommands {
 public:
@@ -68,10 +74,16 @@ public:
     // The same without the message (zenod-cli prints it).
     std::optional<std::string> readControllerInfo();
     // "Сервис" with the entered password: operation 1 is followed by a
-    // journal read, operation 2 by nothing, any other text does nothing.
+    // journal read, operation 2 by nothing; then serviceDoneText is shown
+    // (title "Сервис"). Any other text is refused with "Неверный пароль"
+    // before the link is opened; an empty one (the dialog closed) does
+    // nothing.
     ServiceResult runService(std::string_view enteredPassword);
-    // Sends one service operation (its password already checked).
-    ServiceResult sendServiceOperation(ServiceOperation operation);
+    // One service operation, sent when `enteredPassword` is that operation's
+    // password (else refused as above, an empty text too); nothing follows
+    // it and nothing is shown when it was sent (zenod-cli prints
+    // serviceDoneText itself).
+    ServiceResult runServiceOperation(ServiceOperation operation, std::string_view enteredPassword);
 
     bool running() const { return running_; }
     void setClocksReadHook(std::function<void(const ClockTexts&)> hook) { hooks_.clocksRead = std::move(hook); }
@@ -80,6 +92,8 @@ public:
 private:
     std::optional<std::string> identifyInSession(bool tell);
     std::optional<ClockTexts> readClockInSession();
+    ServiceResult sendServiceOperation(ServiceOperation operation);
+    ServiceResult refuseWrongPassword();
     LinkStatus request(std::uint8_t code, std::int64_t number, std::span<const std::uint8_t> data,
                        std::size_t minimumReply = 1);
 

@@ -135,5 +135,11 @@ inline constexpr std::string_view ClockSynchronisedText = "Время синхр
 
 inline constexpr std::string_view ServiceTitle = "Сервис";
 inline constexpr std::string_view ServicePasswordPrompt = "Пароль";
+// A text that is neither password (title "Внимание"); nothing is sent.
+inline constexpr std::string_view WrongServicePasswordText = "Неверный пароль";
+// After the Controller took service operation %1 (title "Сервис").
+inline constexpr std::string_view ServiceDoneText = "ДК принял сервисную операцию %1.";
+// Added after operation 1 when the journal read that follows it succeeded.
+inline constexpr std::string_view ServiceJournalReadText = "Журнал ДК прочитан заново.";
 
 }  // namespace zenod

@@ -60,8 +60,7 @@ bool storeRecentProjects(const RecentProjects& recent, const QString& iniFile)
 {
     const std::unique_ptr<QSettings> settings = openSettingsStore(iniFile);
     settings->setValue(RecentKey, recent.paths());
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    return saveSettingsStore(*settings);
 }
 
 }  // namespace zenod

@@ -31,8 +31,7 @@ bool storeWriteSafeguards(const WriteSafeguards& safeguards, const QString& iniF
     settings->setValue(VerifyKey, safeguards.verifyAfterWrite);
     settings->setValue(BackupKey, safeguards.backupBeforeWrite);
     settings->setValue(TraceKey, safeguards.traceFrames);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    return saveSettingsStore(*settings);
 }
 
 }  // namespace zenod

@@ -31,8 +31,7 @@ bool storeWindowPosition(QPoint position, const QString& iniFile)
 {
     const std::unique_ptr<QSettings> settings = openSettingsStore(iniFile);
     settings->setValue(PositionKey, position);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    return saveSettingsStore(*settings);
 }
 
 QString folderKeyOf(const QString& filterPattern)
@@ -57,8 +56,7 @@ bool storeLastFolder(const QString& key, const QString& folder, const QString& i
         return false;
     const std::unique_ptr<QSettings> settings = openSettingsStore(iniFile);
     settings->setValue(FolderGroup + key, folder);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    return saveSettingsStore(*settings);
 }
 
 bool reachableOnScreens(const QRect& frame, const QList<QRect>& screens)

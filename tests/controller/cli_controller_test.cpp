@@ -83,7 +83,7 @@ protected:
                              + QStringLiteral("/zenod-configurator.conf");
         QDir().mkpath(QString::fromStdString((home.path() / SettingsOrganisation).string()));
         QSettings settings(file, QSettings::IniFormat);
-        settings.setValue(servicePasswordKey(operation), servicePasswordSetting(password));
+        settings.setValue(servicePasswordKey(operation), servicePasswordSetting(password.toStdString()));
     }
 
     TempFolder home{"cli-controller"};
@@ -163,9 +163,12 @@ TEST_P(CliService, SendsOnlyWithTheOperationsPassword)
     EXPECT_EQ(server.withEmulator([](ControllerEmulator& e) { return e.serviceOperations(); }), c.operations);
     if (c.operations.empty()) {
         EXPECT_TRUE(codesReceived().empty());
-        EXPECT_NE(result.err.find("Неверный пароль"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err, "zenod-cli: Внимание: Неверный пароль\n");
+        EXPECT_EQ(result.out, "");
+    } else {
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, "ДК принял сервисную операцию " + c.operation.toStdString() + ".\n");
     }
-    EXPECT_EQ(result.err.find(c.password.toStdString() + "\n"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,6 +206,42 @@ TEST_F(CliController, ServicePasswordStoresANewPasswordForOneOperation)
     EXPECT_NE(empty.err.find("Пароль не может быть пустым"), std::string::npos) << empty.err;
     EXPECT_EQ(run({"service-password", "3"}, "x\n").exitCode, 2);
     EXPECT_EQ(run({"service", "2", "--password", "9614"}).exitCode, 0);  // the default still holds
+}
+
+// A password that could never be typed again is refused with the reason,
+// and the one stored before still holds.
+TEST_F(CliController, ServicePasswordRefusesWhatCouldNotBeEnteredAgain)
+{
+    ASSERT_EQ(run({"service-password", "1"}, "Ключ-42\n").exitCode, 0);
+    struct Case {
+        QByteArray input;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {QByteArray("\xCF\xE0\xF0\xEE\xEB\xFC\n"), "Пароль не в кодировке UTF-8"},  // "Пароль" in Windows-1251
+        {QByteArray(65, 'x') + "\n", "Пароль длиннее 64 символов"},
+        {QByteArray("ab\tc\n"), "В пароле есть управляющие символы"},
+    };
+    for (const Case& c : cases) {
+        const CliRun refused = run({"service-password", "1"}, c.input);
+        EXPECT_EQ(refused.exitCode, 2) << c.reason;
+        EXPECT_NE(refused.err.find("zenod-cli: Ошибка: " + c.reason), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("Ничего не сохранено."), std::string::npos) << refused.err;
+    }
+    const CliRun longest = run({"service-password", "2"}, QByteArray(64, 'x') + "\n");
+    EXPECT_EQ(longest.exitCode, 0) << longest.err;
+    EXPECT_EQ(run({"service", "2", "--password", QString(64, u'x')}).exitCode, 0);
+    EXPECT_EQ(run({"service", "1", "--password", "Ключ-42"}).exitCode, 0);
+}
+
+// The settings file that holds the digests is readable by its owner alone.
+TEST_F(CliController, TheSettingsFileOfThePasswordsIsPrivate)
+{
+    ASSERT_EQ(run({"service-password", "2"}, "Ключ-42\n").exitCode, 0);
+    const std::filesystem::path file = home.path() / SettingsOrganisation / "zenod-configurator.conf";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 }  // namespace

@@ -177,20 +177,50 @@ TEST_F(ControllerButtons, InfoShowsTheModelFirmwareAndClass)
                                       "Микропрограмма....... 17\nКласс совместимости.. 2");
 }
 
-TEST_F(ControllerButtons, ServiceOperationOneThenTheJournal)
+// The answer comes after the journal read, with no exchange dialog left.
+TEST_F(ControllerButtons, ServiceOperationOneThenTheJournalThenWhatWasDone)
 {
     loadShortJournal();
     enteredPassword = QStringLiteral("1111");
+    prompter.onShow = [this](const Message&) {
+        EXPECT_EQ(ui().journalList->topLevelItemCount(), 2);
+        EXPECT_TRUE(window->isEnabled());
+    };
     window->menuItem(MenuCommand::Service)->trigger();
     EXPECT_EQ(server.withEmulator([](ControllerEmulator& e) { return e.serviceOperations(); }),
               std::vector<std::uint8_t>{1});
     EXPECT_EQ(ui().journalList->topLevelItemCount(), 2);
-    EXPECT_TRUE(prompter.shown.empty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Сервис");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Information);
+    EXPECT_EQ(prompter.shown[0].text, "ДК принял сервисную операцию 1.\nЖурнал ДК прочитан заново.");
 }
 
-TEST_F(ControllerButtons, AWrongServicePasswordDoesNothing)
+TEST_F(ControllerButtons, ServiceOperationTwoSaysWhatWasDone)
+{
+    enteredPassword = QStringLiteral("2222");
+    window->menuItem(MenuCommand::Service)->trigger();
+    EXPECT_EQ(server.withEmulator([](ControllerEmulator& e) { return e.serviceOperations(); }),
+              std::vector<std::uint8_t>{2});
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "ДК принял сервисную операцию 2.");
+}
+
+TEST_F(ControllerButtons, AWrongServicePasswordIsRefusedAndNothingSent)
 {
     enteredPassword = QStringLiteral("2222 ");
+    window->menuItem(MenuCommand::Service)->trigger();
+    EXPECT_TRUE(server.withEmulator([](ControllerEmulator& e) { return e.receivedFrames().empty(); }));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Внимание");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(prompter.shown[0].text, "Неверный пароль");
+}
+
+// The password dialog closed: no answer, nothing sent.
+TEST_F(ControllerButtons, TheServiceDialogClosedDoesNothing)
+{
+    enteredPassword = QString();
     window->menuItem(MenuCommand::Service)->trigger();
     EXPECT_TRUE(server.withEmulator([](ControllerEmulator& e) { return e.receivedFrames().empty(); }));
     EXPECT_TRUE(prompter.shown.empty());

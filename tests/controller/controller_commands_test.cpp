@@ -268,6 +268,7 @@ struct ServiceCase {
     ServiceResult result;
     std::vector<std::uint8_t> operations;  // what the Controller received
     bool journalRead;
+    std::vector<std::string> texts;  // the messages shown
 };
 
 void PrintTo(const ServiceCase& c, std::ostream* os) { *os << c.name; }
@@ -277,24 +278,43 @@ class Service : public ControllerCommandsTest, public ::testing::WithParamInterf
 TEST_P(Service, ThePasswordChoosesTheOperation)
 {
     const ServiceCase& c = GetParam();
+    // Every message comes with no exchange dialog open.
+    prompter.onShow = [this](const Message&) { EXPECT_EQ(dialogsOpened, dialogsClosed); };
     EXPECT_EQ(commands.runService(c.entered), c.result);
     EXPECT_EQ(controller.serviceOperations(), c.operations);
     EXPECT_EQ(journalsShown.size(), c.journalRead ? 1u : 0u);
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(textsShown(), c.texts);
     expectClosedAfterward();
     if (c.operations.empty()) {
         EXPECT_EQ(transport.opens, 0);
+        EXPECT_TRUE(controller.receivedFrames().empty());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Service,
-                         ::testing::Values(ServiceCase{"First", "1111", ServiceResult::Sent, {1}, true},
-                                         ServiceCase{"Second", "2222", ServiceResult::Sent, {2}, false},
-                                         ServiceCase{"TrailingSpace", "1111 ", ServiceResult::Ignored, {}, false},
-                                         ServiceCase{"Prefix", "111", ServiceResult::Ignored, {}, false},
-                                         ServiceCase{"Empty", "", ServiceResult::Ignored, {}, false},
-                                         ServiceCase{"Default", "9357", ServiceResult::Ignored, {}, false}),
-                         [](const auto& info) { return info.param.name; });
+const std::string Wrong(WrongServicePasswordText);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Service,
+    ::testing::Values(
+        ServiceCase{"First", "1111", ServiceResult::Sent, {1}, true,
+                    {"ДК принял сервисную операцию 1.\nЖурнал ДК прочитан заново."}},
+        ServiceCase{"Second", "2222", ServiceResult::Sent, {2}, false, {"ДК принял сервисную операцию 2."}},
+        ServiceCase{"TrailingSpace", "1111 ", ServiceResult::WrongPassword, {}, false, {Wrong}},
+        ServiceCase{"Prefix", "111", ServiceResult::WrongPassword, {}, false, {Wrong}},
+        ServiceCase{"Default", "9357", ServiceResult::WrongPassword, {}, false, {Wrong}},
+        ServiceCase{"NothingEntered", "", ServiceResult::Ignored, {}, false, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ControllerCommandsTest, TheAnswersTitlesAndIcons)
+{
+    commands.runService("1112");
+    commands.runService("2222");
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].title, "Внимание");
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(prompter.shown[1].title, "Сервис");
+    EXPECT_EQ(prompter.shown[1].icon, MessageIcon::Information);
+}
 
 TEST_F(ControllerCommandsTest, OperationOneIsFollowedByAJournalRead)
 {
@@ -306,12 +326,38 @@ TEST_F(ControllerCommandsTest, OperationOneIsFollowedByAJournalRead)
     EXPECT_EQ(dialogsOpened, 2);
 }
 
-TEST_F(ControllerCommandsTest, AFailedServiceRequestReadsNoJournal)
+TEST_F(ControllerCommandsTest, AFailedServiceRequestReadsNoJournalAndClaimsNothing)
 {
     controller.addFault({FaultKind::Silence, -1, 1});
     EXPECT_EQ(commands.runService("1111"), ServiceResult::Failed);
     EXPECT_TRUE(journalsShown.empty());
     EXPECT_EQ(textsShown(), std::vector<std::string>{NoAnswerText});
+    expectClosedAfterward();
+}
+
+// The journal read after operation 1 fails: its own message, then the
+// operation's, without the journal's line.
+TEST_F(ControllerCommandsTest, OperationOneTakenButTheJournalNotRead)
+{
+    controller.addFault({FaultKind::Silence, -1, 3});  // answered: Identify, Service, Identify
+    EXPECT_EQ(commands.runService("1111"), ServiceResult::Sent);
+    EXPECT_EQ(controller.serviceOperations(), std::vector<std::uint8_t>{1});
+    EXPECT_TRUE(journalsShown.empty());
+    EXPECT_EQ(textsShown(), (std::vector<std::string>{NoAnswerText, "ДК принял сервисную операцию 1."}));
+    expectClosedAfterward();
+}
+
+// zenod-cli's road: the operation named, the password of that operation only.
+TEST_F(ControllerCommandsTest, AnOperationIsSentOnlyWithItsOwnPassword)
+{
+    EXPECT_EQ(commands.runServiceOperation(ServiceOperation::Second, "1111"), ServiceResult::WrongPassword);
+    EXPECT_EQ(commands.runServiceOperation(ServiceOperation::Second, ""), ServiceResult::WrongPassword);
+    EXPECT_TRUE(controller.receivedFrames().empty());
+    EXPECT_EQ(textsShown(), (std::vector<std::string>{Wrong, Wrong}));
+    EXPECT_EQ(commands.runServiceOperation(ServiceOperation::Second, "2222"), ServiceResult::Sent);
+    EXPECT_EQ(controller.serviceOperations(), std::vector<std::uint8_t>{2});
+    EXPECT_EQ(codesReceived(), (std::vector<int>{35, 13}));  // no journal read
+    EXPECT_EQ(prompter.shown.size(), 2u);                    // zenod-cli prints what was done
     expectClosedAfterward();
 }
 
