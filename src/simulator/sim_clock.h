@@ -54,6 +54,9 @@ SetClockStatus setClock(SimClock& clock, const CalendarDate& date, const TimeOfD
 
 // What the window shows for a refused `setClock` (UTF-8); empty for Ok.
 std::string_view setClockRefusalText(SetClockStatus status);
+// Only why the moment was refused, the first line of that text, without
+// the window's "the clock is unchanged" (UTF-8); empty for Ok.
+std::string_view setClockRefusalReason(SetClockStatus status);
 
 // The clock as the window shows it: the weekday's abbreviation directly
 // followed by "dd.mm.yyyy  hh:mm:ss" (two blanks), e.g. "Чт.01.01.1970  00:00:05".
