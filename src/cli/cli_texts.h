@@ -33,7 +33,7 @@ inline constexpr std::string_view SimulateSecondsText = "Неверное зна
 inline constexpr std::string_view SimulateSecondsFormText = "Укажите целое число секунд от 0 до 2147483647.";
 inline constexpr std::string_view SimulateCallText = "Неверное значение --call: ";
 inline constexpr std::string_view SimulateCallFormText =
-    "Укажите K@S: кнопка ТВП K (1 или 2) нажимается в секунду S (от 1).";
+    "Укажите номер кнопки ТВП (1 или 2) и секунду нажатия (от 1) через @, например 1@5.";
 // A call after the last simulated second: "%1" the call as given, "%2" the seconds simulated.
 inline constexpr std::string_view SimulateCallLateText =
     "Вызов --call %1 позже последней моделируемой секунды (--seconds %2).\n"

@@ -8,8 +8,10 @@
 
 namespace zenod {
 
-// Seconds since 1970-01-01 00:00:00. Starts at 0; `advanceClock` moves it on
-// one second a time, `setClock` puts it to a date and time.
+// Seconds since 1970-01-01 00:00:00. Starts at 0 (where `zenod-cli simulate`
+// starts without --start; the window puts it to its date and time fields as
+// it opens); `advanceClock` moves it on one second a time, `setClock` puts
+// it to a date and time.
 struct SimClock {
     std::int64_t seconds = 0;
     bool operator==(const SimClock&) const = default;
