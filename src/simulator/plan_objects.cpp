@@ -317,6 +317,12 @@ void PlanObjects::clearHighlights()
         }
 }
 
+void PlanObjects::endHover()
+{
+    clearHighlights();
+    lastHover_ = NoObject;
+}
+
 std::int32_t PlanObjects::hitTest() const
 {
     const PlanObject* cursor = find(CursorObjectId);

@@ -204,6 +204,9 @@ public:
     std::int32_t hitTest() const;
     // Highlights the object under the cursor and its labels.
     void hoverUpdate();
+    // The mouse no longer hovers (the simulation runs): no highlight, and the
+    // next hoverUpdate highlights whatever is then under the cursor.
+    void endHover();
     // Moves every highlighted object by the mouse's way since the last
     // position, then keeps (mx, my) as the last position.
     void dragHighlighted(std::int32_t mx, std::int32_t my);

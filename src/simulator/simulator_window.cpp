@@ -223,6 +223,9 @@ void SimulatorWindow::apply(const RunResult& result)
     // The timers run only while the simulation does: idle otherwise.
     if (running() != secondTimer_.isActive()) {
         if (running()) {
+            // Nothing follows the mouse while running: no tint is left on
+            // the heads and labels the running plan (and a screenshot) shows.
+            plan_.endHover();
             secondTimer_.start();
             flashTimer_.start();
         } else {

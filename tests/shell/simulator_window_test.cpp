@@ -402,6 +402,8 @@ TEST_F(SimulatorWindowTest, AScreenshotCanBeTakenWhileRunning)
     const std::int32_t head = mountAt({120, 80}, 0);
     window->mouseReleased({140, 100}, Qt::RightButton, {});  // the head is the selected one
     window->objectMenu()->close();
+    window->mouseMoved({140, 100}, Qt::NoButton);  // hovered: tinted with its label
+    ASSERT_TRUE(object(head).surface.tinted);
     window->show();
     ui().startButton->click();
     ui().startButton->click();  // while down: one second of the engine, the heads lit
@@ -422,6 +424,8 @@ TEST_F(SimulatorWindowTest, AScreenshotCanBeTakenWhileRunning)
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), shown);
     EXPECT_NE(saved.pixel(145, 105), DrawingAreaBackground) << "the head as the running simulation shows it";
+    for (const PlanObject& o : window->plan().objects())
+        EXPECT_FALSE(o.surface.tinted) << "no hover tint left from before the start: " << o.id;
     EXPECT_EQ(window->run().runState(), RunState::Running);
 
     // The other items stay closed to the running simulation, and a left

@@ -225,6 +225,23 @@ TEST(PlanObjects, HoverHighlightsTheHeadWithItsLabelAndALabelAlone)
     EXPECT_EQ(plan.find(1)->surface.content, ObjectPicture::ofHead(HeadVehicleDark));
 }
 
+TEST(PlanObjects, AnEndedHoverLeavesNoTintAndTheNextHoverLightsTheSameHeadAgain)
+{
+    PlanObjects plan;
+    plan.mountHead(Kinds, 0, 100, 100);  // head 1, label 2
+    plan.setObjectPosition(CursorObjectId, 110, 110);
+    plan.hoverUpdate();
+    plan.endHover();
+    for (const PlanObject& o : plan.objects()) {
+        EXPECT_FALSE(o.highlighted) << o.id;
+        EXPECT_FALSE(o.surface.tinted) << o.id;
+    }
+    // The mouse has not moved off the head, yet it is lit again.
+    plan.hoverUpdate();
+    EXPECT_TRUE(plan.find(1)->highlighted);
+    EXPECT_TRUE(plan.find(2)->highlighted);
+}
+
 TEST(PlanObjects, DraggingMovesTheHighlightedObjectsWithTheMouse)
 {
     PlanObjects plan;
