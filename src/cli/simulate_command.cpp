@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "checker/checker.h"
-#include "model/text_format.h"
 #include "cli_texts.h"
 #include "command_line.h"
+#include "model/text_format.h"
 #include "project_io.h"
 #include "simulator/engine_log.h"
 #include "subcommand.h"
@@ -29,15 +29,20 @@ struct SimulateOptions {
     std::vector<ScheduledCall> calls;
 };
 
-// A refusal of the command line: what was wrong, what is expected, where
-// to read more; exit code 2 as for every wrong command line.
-int wrongOption(Output& output, std::string_view what, const QString& given, std::string_view expected)
+// A refusal of the command line, followed by where to read more; exit code
+// 2 as for every wrong command line.
+int refuse(Output& output, const std::string& text)
 {
     output.prompter().tell(std::string(ErrorTitle),
-                           std::string(what) + given.toStdString() + "\n" + std::string(expected) + "\n" +
-                               std::string(SimulateHelpHintText) + ToolName + " " + Name + " --help",
+                           text + "\n" + std::string(SimulateHelpHintText) + ToolName + " " + Name + " --help",
                            MessageIcon::Error);
     return ExitFileError;
+}
+
+// An option's value refused: the option with the value given, then what is expected.
+int wrongOption(Output& output, std::string_view what, const QString& given, std::string_view expected)
+{
+    return refuse(output, std::string(what) + given.toStdString() + "\n" + std::string(expected));
 }
 
 std::optional<std::int64_t> wholeNumber(const QString& text, std::int64_t least, std::int64_t most)
@@ -95,14 +100,9 @@ std::optional<int> readOptions(const QCommandLineParser& parser, const QCommandL
         if (!scheduled)
             return wrongOption(output, SimulateCallText, text, SimulateCallFormText);
         // A press after the last second would silently never happen.
-        if (scheduled->second > options.seconds) {
-            const std::string simulated = std::to_string(options.seconds);
-            output.prompter().tell(std::string(ErrorTitle),
-                                   formatText(SimulateCallLateText, {text.toStdString(), simulated}) + "\n" +
-                                       std::string(SimulateHelpHintText) + ToolName + " " + Name + " --help",
-                                   MessageIcon::Error);
-            return ExitFileError;
-        }
+        if (scheduled->second > options.seconds)
+            return refuse(output, formatText(SimulateCallLateText,
+                                             {text.toStdString(), std::to_string(options.seconds)}));
         options.calls.push_back(*scheduled);
     }
     return std::nullopt;
@@ -124,7 +124,8 @@ int runSimulate(const QStringList& arguments, Output& output)
     const QCommandLineOption start("start", "The simulated clock's start (default 1970-01-01 00:00:00).",
                                    "YYYY-MM-DD HH:MM:SS");
     const QCommandLineOption seconds("seconds", "The seconds to simulate (default 60).", "N");
-    const QCommandLineOption call("call", "Press ТВП button K (1 or 2) in second S (1 to the seconds simulated); may be repeated.", "K@S");
+    const QCommandLineOption call(
+        "call", "Press ТВП button K (1 or 2) in second S (1 to the seconds simulated); may be repeated.", "K@S");
     parser.addOptions({start, seconds, call});
     if (const auto stop = parseSubcommand(parser, Name, arguments, 1, output))
         return *stop;

@@ -403,17 +403,20 @@ void SimulatorWindow::menuItemChosen(int id)
         plan_.scaleObject(selectedHead_, Percents[id - ScaleItemFirst]);
         modified();
     } else if (id >= MountItemBase && id < MountItemBase + DirectionCount) {
-        if (plan_.mountHead(config_.directionKind, id - MountItemBase, mountPoint_.x(), mountPoint_.y())) {
-            plan_.refreshHeadPictures(true);
-            modified();
-        }
+        if (plan_.mountHead(config_.directionKind, id - MountItemBase, mountPoint_.x(), mountPoint_.y()))
+            headsMounted();
     } else if (id == PlaceHeadsItem) {
-        if (!plan_.placeMissingHeads(config_.directionKind).empty()) {
-            plan_.refreshHeadPictures(true);
-            modified();
-        }
+        if (!plan_.placeMissingHeads(config_.directionKind).empty())
+            headsMounted();
     }
     renderFrame();
+}
+
+void SimulatorWindow::headsMounted()
+{
+    // Paused, the other heads keep showing their signals; stopped, all are dark.
+    plan_.refreshHeadPictures(run_->runState() == RunState::Stopped);
+    modified();
 }
 
 void SimulatorWindow::saveScreenshot()

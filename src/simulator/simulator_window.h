@@ -152,6 +152,8 @@ private:
     void applyClockFields(bool tellRefusal);
     // Only what may be done now is offered: while running only "Скриншот".
     void prepareBackgroundMenu();
+    // After a mount: the heads' pictures, the project marked.
+    void headsMounted();
 
     const Configuration& config_;
     SimulatorMemory& memory_;

@@ -397,6 +397,21 @@ TEST_F(SimulatorWindowTest, PlacingHeadsMountsOneForEachDirectionThatHasNone)
     window->backgroundMenu()->close();
 }
 
+TEST_F(SimulatorWindowTest, AHeadMountedWhilePausedLeavesTheOthersShowingTheirSignals)
+{
+    const std::int32_t head = mountAt({120, 80}, 0);
+    ui().dateField->setDate(QDate(1970, 1, 1));  // Thursday night: the main street green
+    ui().timeField->setTime(QTime(0, 0, 0));
+    ui().setClockButton->click();
+    ui().startButton->click();
+    ui().stepButton->click();  // the first step entered, the heads showing it
+    ui().pauseButton->click();
+    ASSERT_EQ(window->run().runState(), RunState::Paused);
+    ASSERT_EQ(object(head).picture, ObjectPicture::ofHead(HeadVehicleGreen));
+    mountAt({300, 300}, 1);
+    EXPECT_EQ(object(head).picture, ObjectPicture::ofHead(HeadVehicleGreen));
+}
+
 TEST_F(SimulatorWindowTest, AScreenshotCanBeTakenWhileRunning)
 {
     const std::int32_t head = mountAt({120, 80}, 0);
