@@ -28,3 +28,23 @@ inline constexpr std::string_view WrongServiceOperationText = "Операция 
 inline constexpr std::string_view JournalNotWrittenText = "Файл журнала записать не удалось: ";
 
 }  // namespace zenod::cli
+
+namespace zenod::cli {
+
+// zenod-cli simulate: what it refuses on its command line. The value as given
+// follows the option's text; then the line of what is expected.
+inline constexpr std::string_view SimulateStartText = "Неверное значение --start: ";
+inline constexpr std::string_view SimulateStartFormText = "Укажите дату и время в виде ГГГГ-ММ-ДД ЧЧ:ММ:СС.";
+inline constexpr std::string_view SimulateSecondsText = "Неверное значение --seconds: ";
+inline constexpr std::string_view SimulateSecondsFormText = "Укажите целое число секунд от 0 до 2147483647.";
+inline constexpr std::string_view SimulateCallText = "Неверное значение --call: ";
+inline constexpr std::string_view SimulateCallFormText =
+    "Укажите номер кнопки ТВП (1 или 2) и секунду нажатия (от 1) через @, например 1@5.";
+// A call after the last simulated second: "%1" the call as given, "%2" the seconds simulated.
+inline constexpr std::string_view SimulateCallLateText =
+    "Вызов --call %1 позже последней моделируемой секунды (--seconds %2).\n"
+    "Укажите секунду вызова не больше --seconds.";
+// After every refusal, before the command's help invocation.
+inline constexpr std::string_view SimulateHelpHintText = "Подробнее: ";
+
+}  // namespace zenod::cli

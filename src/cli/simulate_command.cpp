@@ -11,6 +11,7 @@
 #include "checker/checker.h"
 #include "cli_texts.h"
 #include "command_line.h"
+#include "model/text_format.h"
 #include "project_io.h"
 #include "simulator/engine_log.h"
 #include "subcommand.h"
@@ -28,11 +29,20 @@ struct SimulateOptions {
     std::vector<ScheduledCall> calls;
 };
 
-int wrongOption(Output& output, const std::string& error)
+// A refusal of the command line, followed by where to read more; exit code
+// 2 as for every wrong command line.
+int refuse(Output& output, const std::string& text)
 {
-    output.prompter().tell(std::string(ErrorTitle), error + "\nTry '" + ToolName + " " + Name + " --help'.",
+    output.prompter().tell(std::string(ErrorTitle),
+                           text + "\n" + std::string(SimulateHelpHintText) + ToolName + " " + Name + " --help",
                            MessageIcon::Error);
     return ExitFileError;
+}
+
+// An option's value refused: the option with the value given, then what is expected.
+int wrongOption(Output& output, std::string_view what, const QString& given, std::string_view expected)
+{
+    return refuse(output, std::string(what) + given.toStdString() + "\n" + std::string(expected));
 }
 
 std::optional<std::int64_t> wholeNumber(const QString& text, std::int64_t least, std::int64_t most)
@@ -50,12 +60,11 @@ std::optional<int> parseStart(const QString& text, SimClock& clock, Output& outp
     static const QRegularExpression pattern(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2})$)"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
-        return wrongOption(output, "Invalid --start: " + text.toStdString() + " (YYYY-MM-DD HH:MM:SS)");
+        return wrongOption(output, SimulateStartText, text, SimulateStartFormText);
     const auto part = [&](int i) { return match.captured(i).toInt(); };
     const SetClockStatus status = setClock(clock, {part(1), part(2), part(3)}, {part(4), part(5), part(6)});
     if (status != SetClockStatus::Ok)
-        return wrongOption(output, "Invalid --start: " + text.toStdString() + "\n" +
-                                       std::string(setClockRefusalText(status)));
+        return wrongOption(output, SimulateStartText, text, setClockRefusalReason(status));
     return std::nullopt;
 }
 
@@ -83,13 +92,17 @@ std::optional<int> readOptions(const QCommandLineParser& parser, const QCommandL
         const QString text = parser.value(seconds);
         const auto count = text.isEmpty() ? std::nullopt : wholeNumber(text, 0, std::numeric_limits<std::int32_t>::max());
         if (!count)
-            return wrongOption(output, "Invalid --seconds: " + text.toStdString());
+            return wrongOption(output, SimulateSecondsText, text, SimulateSecondsFormText);
         options.seconds = *count;
     }
     for (const QString& text : parser.values(call)) {
         const auto scheduled = parseCall(text);
         if (!scheduled)
-            return wrongOption(output, "Invalid --call: " + text.toStdString() + " (K@S, K 1 or 2, S from 1)");
+            return wrongOption(output, SimulateCallText, text, SimulateCallFormText);
+        // A press after the last second would silently never happen.
+        if (scheduled->second > options.seconds)
+            return refuse(output, formatText(SimulateCallLateText,
+                                             {text.toStdString(), std::to_string(options.seconds)}));
         options.calls.push_back(*scheduled);
     }
     return std::nullopt;
@@ -111,7 +124,8 @@ int runSimulate(const QStringList& arguments, Output& output)
     const QCommandLineOption start("start", "The simulated clock's start (default 1970-01-01 00:00:00).",
                                    "YYYY-MM-DD HH:MM:SS");
     const QCommandLineOption seconds("seconds", "The seconds to simulate (default 60).", "N");
-    const QCommandLineOption call("call", "Press ТВП button K (1 or 2) in second S; may be repeated.", "K@S");
+    const QCommandLineOption call(
+        "call", "Press ТВП button K (1 or 2) in second S (1 to the seconds simulated); may be repeated.", "K@S");
     parser.addOptions({start, seconds, call});
     if (const auto stop = parseSubcommand(parser, Name, arguments, 1, output))
         return *stop;

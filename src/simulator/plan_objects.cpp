@@ -98,6 +98,19 @@ std::optional<HeadLook> headLook(int kind)
     return std::nullopt;
 }
 
+std::vector<int> mountableDirections(const DirectionKinds& kinds)
+{
+    std::vector<int> directions;
+    for (int i = 0; i < DirectionCount; ++i) {
+        const int kind = kinds[static_cast<std::size_t>(i)];
+        if (kind == KindNone)
+            break;
+        if (headLook(kind))
+            directions.push_back(i);
+    }
+    return directions;
+}
+
 std::string labelText(int direction, int kind)
 {
     const std::optional<HeadLook> look = headLook(kind);
@@ -304,6 +317,12 @@ void PlanObjects::clearHighlights()
         }
 }
 
+void PlanObjects::endHover()
+{
+    clearHighlights();
+    lastHover_ = NoObject;
+}
+
 std::int32_t PlanObjects::hitTest() const
 {
     const PlanObject* cursor = find(CursorObjectId);
@@ -418,6 +437,58 @@ void PlanObjects::unmountHead(std::int32_t id)
         objects_.erase(it);
     }
     deleteObject(id);
+}
+
+std::vector<int> PlanObjects::directionsWithoutHead(const DirectionKinds& kinds) const
+{
+    std::vector<int> missing;
+    for (const int i : mountableDirections(kinds)) {
+        const bool mounted = std::any_of(objects_.begin(), objects_.end(),
+                                         [i](const PlanObject& o) { return o.isHead() && o.direction == i + 1; });
+        if (!mounted)
+            missing.push_back(i);
+    }
+    return missing;
+}
+
+std::vector<std::int32_t> PlanObjects::placeMissingHeads(const DirectionKinds& kinds)
+{
+    constexpr int PlaceCount = PlacedHeadsPerRow * PlacedHeadsRows;
+    const auto placeAt = [](int place) {
+        return std::pair{PlacedHeadsLeft + place % PlacedHeadsPerRow * PlacedHeadsPitchX,
+                         PlacedHeadsTop + place / PlacedHeadsPerRow * PlacedHeadsPitchY};
+    };
+    // A place is covered when a head or a label, as shown, reaches into it.
+    const auto covered = [this](int x, int y) {
+        return std::any_of(objects_.begin(), objects_.end(), [x, y](const PlanObject& o) {
+            if (!o.isHead() && !o.isLabel())
+                return false;
+            const std::int64_t left = o.x, top = o.y;
+            return left < x + PlacedHeadWidth && x < left + o.shownWidth() && top < y + HeadSide &&
+                   y < top + o.shownHeight();
+        });
+    };
+    std::vector<std::int32_t> placed;
+    int next = 0;  // the next place to try; from PlaceCount on, places are reused
+    for (const int i : directionsWithoutHead(kinds)) {
+        while (next < PlaceCount && covered(placeAt(next).first, placeAt(next).second))
+            ++next;
+        const auto [x, y] = placeAt(next % PlaceCount);
+        ++next;
+        const std::optional<std::int32_t> head = mountHead(kinds, i, x, y);
+        if (!head)
+            break;  // no ids left
+        placed.push_back(*head);
+    }
+    return placed;
+}
+
+bool PlanObjects::isBlank() const
+{
+    const PlanObject* plan = find(PlanObjectId);
+    // What the plan shows: a picture that failed to load leaves the last one shown.
+    const bool picture = plan && plan->surface.content.source == PictureSource::PlanPicture;
+    return !picture && std::none_of(objects_.begin(), objects_.end(), [](const PlanObject& o) { return o.isHead(); });
 }
 
 void PlanObjects::setPlanPicture(const std::filesystem::path& path, bool loaded)

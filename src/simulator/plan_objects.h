@@ -135,6 +135,22 @@ std::optional<HeadLook> headLook(int kind);
 // TramGroup at n the range n-(n+2). Empty for kinds that cannot be mounted.
 std::string labelText(int direction, int kind);
 
+// The directions a head can be mounted for, as indices 0..62: from the
+// first direction up to the first empty row, those whose kind has a head
+// look (a TramGroup by its first direction).
+std::vector<int> mountableDirections(const DirectionKinds& kinds);
+
+// Where "Расставить светофоры" puts the heads: places of a head with its
+// label, in rows along the top of the drawing area, left to right, inside
+// the frame in which the mouse can take hold of them.
+inline constexpr int PlacedHeadsLeft = 10;
+inline constexpr int PlacedHeadsTop = 10;
+inline constexpr int PlacedHeadWidth = LabelOffsetX + LabelWidth;  // a head and its label
+inline constexpr int PlacedHeadsPitchX = PlacedHeadWidth + 1;
+inline constexpr int PlacedHeadsPitchY = HeadSide + 5;
+inline constexpr int PlacedHeadsPerRow = 5;
+inline constexpr int PlacedHeadsRows = 8;
+
 // The picture a head shows for its kind and state in a flash phase, as a
 // HeadPicture; nothing when the table has no entry (the head keeps its
 // picture). Kind 7 takes a tram aspect 0..8 as its state.
@@ -188,6 +204,9 @@ public:
     std::int32_t hitTest() const;
     // Highlights the object under the cursor and its labels.
     void hoverUpdate();
+    // The mouse no longer hovers (the simulation runs): no highlight, and the
+    // next hoverUpdate highlights whatever is then under the cursor.
+    void endHover();
     // Moves every highlighted object by the mouse's way since the last
     // position, then keeps (mx, my) as the last position.
     void dragHighlighted(std::int32_t mx, std::int32_t my);
@@ -208,6 +227,17 @@ public:
     std::optional<std::int32_t> mountHead(const DirectionKinds& kinds, int i, std::int32_t x, std::int32_t y);
     // Removes the head and its labels.
     void unmountHead(std::int32_t id);
+    // "Расставить светофоры": a head for every mountable direction that has
+    // none, in direction order, each on the first place along the top that
+    // no head or label covers (when every place is covered, on the places
+    // again from the first). Returns the new heads' ids; none when every
+    // direction has its head.
+    std::vector<std::int32_t> placeMissingHeads(const DirectionKinds& kinds);
+    // The mountable directions that have no head yet.
+    std::vector<int> directionsWithoutHead(const DirectionKinds& kinds) const;
+    // True while there is nothing to see on the plan: no plan picture shown
+    // and no head mounted.
+    bool isBlank() const;
 
     // The plan picture: its path is remembered for the plan file; when it
     // was loaded the plan object shows it, else the plan keeps showing what

@@ -93,6 +93,12 @@ std::string_view setClockRefusalText(SetClockStatus status)
     return {};
 }
 
+std::string_view setClockRefusalReason(SetClockStatus status)
+{
+    const std::string_view text = setClockRefusalText(status);
+    return text.substr(0, text.find('\n'));
+}
+
 std::string clockText(const SimClock& clock)
 {
     const CalendarDate date = civilFromDays(dayOf(clock));

@@ -8,8 +8,10 @@
 
 namespace zenod {
 
-// Seconds since 1970-01-01 00:00:00. Starts at 0; `advanceClock` moves it on
-// one second a time, `setClock` puts it to a date and time.
+// Seconds since 1970-01-01 00:00:00. Starts at 0 (where `zenod-cli simulate`
+// starts without --start; the window puts it to its date and time fields as
+// it opens); `advanceClock` moves it on one second a time, `setClock` puts
+// it to a date and time.
 struct SimClock {
     std::int64_t seconds = 0;
     bool operator==(const SimClock&) const = default;
@@ -54,6 +56,9 @@ SetClockStatus setClock(SimClock& clock, const CalendarDate& date, const TimeOfD
 
 // What the window shows for a refused `setClock` (UTF-8); empty for Ok.
 std::string_view setClockRefusalText(SetClockStatus status);
+// Only why the moment was refused, the first line of that text, without
+// the window's "the clock is unchanged" (UTF-8); empty for Ok.
+std::string_view setClockRefusalReason(SetClockStatus status);
 
 // The clock as the window shows it: the weekday's abbreviation directly
 // followed by "dd.mm.yyyy  hh:mm:ss" (two blanks), e.g. "Чт.01.01.1970  00:00:05".

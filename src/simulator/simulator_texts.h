@@ -11,6 +11,9 @@ inline constexpr std::string_view Title = "Имитатор";
 // The clock before it is set.
 inline constexpr std::string_view UnsetClock = "??.??.??.???? ??:??:??";
 
+// Across the drawing area while the plan shows nothing: how to begin.
+inline constexpr std::string_view StartHint = "Правой кнопкой мыши: загрузите план перекрестка, расставьте светофоры";
+
 // Messages.
 inline constexpr std::string_view RunningTitle = "Внимание!";
 inline constexpr std::string_view RunningText = "Запущено моделирование.\nИзменения невозможны\nдо остановки процесса";
@@ -55,6 +58,7 @@ inline constexpr std::string_view Percents[5] = {"400%", "200%", "100%", "50%", 
 // The menu of the plan.
 inline constexpr std::string_view LoadPlan = "Загрузить план перекрестка";
 inline constexpr std::string_view Mount = "Смонтировать объект";
+inline constexpr std::string_view PlaceHeads = "Расставить светофоры";
 inline constexpr std::string_view Screenshot = "Скриншот";
 // A head to mount: "Напр.№" and the direction's number, then its kind; a
 // tram group's first direction as "Напр.№N-M Трамвайный".

@@ -70,15 +70,13 @@ QString kindCaption(int kind)
 std::vector<std::pair<int, QString>> mountItems(const Configuration& config)
 {
     std::vector<std::pair<int, QString>> items;
-    for (int i = 0; i < DirectionCount; ++i) {
-        const int kind = config.directionKind[i];
-        if (kind == KindNone)
-            break;
+    for (const int i : mountableDirections(config.directionKind)) {
+        const int kind = config.directionKind[static_cast<std::size_t>(i)];
         const QString number = qs(simtext::MountDirection) + QString::number(i + 1);
         if (kind == KindTramLeft)
             items.emplace_back(i, number + u'-' + QString::number(i + 3) + qs(simtext::MountTram));
-        else if (const QString caption = kindCaption(kind); !caption.isEmpty())
-            items.emplace_back(i, number + caption);
+        else
+            items.emplace_back(i, number + kindCaption(kind));
     }
     return items;
 }
@@ -127,8 +125,12 @@ SimulatorWindow::SimulatorWindow(const Configuration& config, SimulatorMemory& m
     if (!memory_.rememberedTime.isNull()) {
         ui_.dateField->setDate(QDate::fromString(memory_.rememberedDate, ui_.dateField->displayFormat()));
         ui_.timeField->setTime(memory_.rememberedTime);
-        setClockFromFields();
     }
+    // The clock starts at the date and time the fields show (today and now
+    // at the first opening), so the Calendar chooses the program for what
+    // the user sees. Fields the clock cannot hold leave it as it was.
+    applyClockFields(false);
+    ui_.clock->setText(QString::fromStdString(clockText(memory_.clock)));
     renderFrame();
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -202,6 +204,7 @@ void SimulatorWindow::buildMenus()
     QMenu* mount = backgroundMenu_->addMenu(qs(simtext::Mount));
     for (const auto& [index, caption] : mountItems(config_))
         item(mount, caption, MountItemBase + index);
+    item(backgroundMenu_, qs(simtext::PlaceHeads), PlaceHeadsItem);
     item(backgroundMenu_, qs(simtext::Screenshot), ScreenshotItem);
 
     for (QMenu* menu : {objectMenu_, backgroundMenu_})
@@ -220,6 +223,9 @@ void SimulatorWindow::apply(const RunResult& result)
     // The timers run only while the simulation does: idle otherwise.
     if (running() != secondTimer_.isActive()) {
         if (running()) {
+            // Nothing follows the mouse while running: no tint is left on
+            // the heads and labels the running plan (and a screenshot) shows.
+            plan_.endHover();
             secondTimer_.start();
             flashTimer_.start();
         } else {
@@ -302,7 +308,8 @@ void SimulatorWindow::mousePressed(QPoint pos, Qt::MouseButton button)
     if (!insideFrame(pos))
         return;
     if (running()) {
-        if (button == Qt::LeftButton || button == Qt::RightButton)
+        // The right button's release offers "Скриншот", which may be taken while running.
+        if (button == Qt::LeftButton)
             warnRunning();
         return;
     }
@@ -312,21 +319,40 @@ void SimulatorWindow::mousePressed(QPoint pos, Qt::MouseButton button)
 
 void SimulatorWindow::mouseReleased(QPoint pos, Qt::MouseButton button, QPoint globalPos)
 {
-    if (!insideFrame(pos) || running() || button != Qt::RightButton)
+    if (!insideFrame(pos) || button != Qt::RightButton)
         return;
+    // Showing a menu changes nothing: only its items do.
+    if (running()) {
+        prepareBackgroundMenu();
+        backgroundMenu_->popup(globalPos);
+        return;
+    }
     plan_.setObjectPosition(CursorObjectId, pos.x(), pos.y());
     const std::int32_t under = plan_.hitTest();
     if (under != NoObject) {
         if (plan_.objectRole(under) != 1)
             return;  // a label's right click does nothing
-        modified();
         popupJustOpened_ = true;
         selectedHead_ = under;
         objectMenu_->popup(globalPos);
     } else {
-        modified();
         mountPoint_ = pos;
+        prepareBackgroundMenu();
         backgroundMenu_->popup(globalPos);
+    }
+}
+
+void SimulatorWindow::prepareBackgroundMenu()
+{
+    const bool changes = !running();
+    for (QAction* action : backgroundMenu_->actions()) {
+        const int id = action->menu() ? MountItemBase : action->data().toInt();
+        if (id == ScreenshotItem)
+            action->setEnabled(true);
+        else if (id == PlaceHeadsItem)
+            action->setEnabled(changes && !plan_.directionsWithoutHead(config_.directionKind).empty());
+        else
+            action->setEnabled(changes);
     }
 }
 
@@ -358,22 +384,39 @@ void SimulatorWindow::menuItemChosen(int id)
 {
     static constexpr int Angles[] = {45, 90, 135, 180};
     static constexpr int Percents[] = {400, 200, 100, 50, 25};
+    if (id == ScreenshotItem) {
+        saveScreenshot();
+        return;
+    }
+    if (running())
+        return;  // the plan stays as it is until the simulation stops
     if (id == UnmountItem) {
         plan_.unmountHead(selectedHead_);
+        modified();
     } else if (id == LoadPlanItem) {
         choosePlanPicture();
-    } else if (id == ScreenshotItem) {
-        saveScreenshot();
     } else if (id >= RotateItemFirst && id < RotateItemFirst + 8) {
         const int k = id - RotateItemFirst;
         plan_.rotateObject(selectedHead_, k < 4 ? Angles[k] : -Angles[k - 4]);
+        modified();
     } else if (id >= ScaleItemFirst && id < ScaleItemFirst + 5) {
         plan_.scaleObject(selectedHead_, Percents[id - ScaleItemFirst]);
+        modified();
     } else if (id >= MountItemBase && id < MountItemBase + DirectionCount) {
-        plan_.mountHead(config_.directionKind, id - MountItemBase, mountPoint_.x(), mountPoint_.y());
-        plan_.refreshHeadPictures(!running());
+        if (plan_.mountHead(config_.directionKind, id - MountItemBase, mountPoint_.x(), mountPoint_.y()))
+            headsMounted();
+    } else if (id == PlaceHeadsItem) {
+        if (!plan_.placeMissingHeads(config_.directionKind).empty())
+            headsMounted();
     }
     renderFrame();
+}
+
+void SimulatorWindow::headsMounted()
+{
+    // Paused, the other heads keep showing their signals; stopped, all are dark.
+    plan_.refreshHeadPictures(run_->runState() == RunState::Stopped);
+    modified();
 }
 
 void SimulatorWindow::saveScreenshot()
@@ -410,6 +453,7 @@ void SimulatorWindow::choosePlanPicture()
     const std::optional<QString> chosen = services_.fileDialogs.chooseFileToOpen(request);
     if (!chosen || chosen->isEmpty())
         return;
+    modified();  // the plan names the chosen picture even when it cannot be read
     if (!view_.loadPlanPicture(plan_, pathOf(*chosen)))
         services_.prompter.tell(std::string(ErrorTitle), std::string(simtext::CannotReadPlan) + chosen->toStdString(),
                                 MessageIcon::Error);
@@ -418,17 +462,27 @@ void SimulatorWindow::choosePlanPicture()
 
 void SimulatorWindow::setClockFromFields()
 {
+    applyClockFields(true);
+    showReadouts();
+}
+
+void SimulatorWindow::applyClockFields(bool tellRefusal)
+{
     const QDate date = ui_.dateField->date();
     const QTime time = ui_.timeField->time();
     const SetClockStatus status =
         run_->pressSetClock({date.year(), date.month(), date.day()}, {time.hour(), time.minute(), time.second()});
     if (status == SetClockStatus::Ok) {
         ui_.clock->setText(QString::fromStdString(clockText(memory_.clock)));
-    } else {
+    } else if (tellRefusal) {
         services_.prompter.tell(std::string(WarningTitle), std::string(setClockRefusalText(status)),
                                 MessageIcon::Warning);
     }
-    showReadouts();
+}
+
+QString SimulatorWindow::startHint() const
+{
+    return plan_.isBlank() && !running() ? qs(simtext::StartHint) : QString();
 }
 
 void SimulatorWindow::closeEvent(QCloseEvent* event)
@@ -457,6 +511,11 @@ void PlanCanvas::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.drawImage(0, 0, window_.frame());
+    // Over the frame, not in it: a screenshot is the plan alone.
+    if (const QString hint = window_.startHint(); !hint.isEmpty()) {
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, hint);
+    }
 }
 
 void PlanCanvas::mouseMoveEvent(QMouseEvent* event)

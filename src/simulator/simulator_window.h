@@ -63,6 +63,7 @@ enum SimulatorMenuItem : int {
     LoadPlanItem = 3,
     MountItemBase = 1000,  // + direction index
     ScreenshotItem = 2000,
+    PlaceHeadsItem = 2001,   // "Расставить светофоры"
     RotateItemFirst = 2002,  // 2002..2005 clockwise 45..180, 2006..2009 counter-clockwise
     ScaleItemFirst = 2010,   // 2010..2014: 400, 200, 100, 50, 25 %
 };
@@ -125,6 +126,10 @@ public:
     void choosePlanPicture();
     // "Установить".
     void setClockFromFields();
+    // The line across the drawing area that says how to begin: shown while
+    // the plan shows nothing (no plan picture, no head) and the simulation
+    // is not running; empty otherwise.
+    QString startHint() const;
 
 signals:
     // The window has closed and written the plan file.
@@ -143,6 +148,12 @@ private:
     bool running() const { return run_->runState() == RunState::Running; }
     void warnRunning();
     void modified();
+    // The clock from the date and time fields; a refusal is told only when asked.
+    void applyClockFields(bool tellRefusal);
+    // Only what may be done now is offered: while running only "Скриншот".
+    void prepareBackgroundMenu();
+    // After a mount: the heads' pictures, the project marked.
+    void headsMounted();
 
     const Configuration& config_;
     SimulatorMemory& memory_;

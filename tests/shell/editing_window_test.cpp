@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QPointer>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -449,6 +450,72 @@ TEST_F(EditingWindowTest, AFullDayClosesTheAddDialogBeforeItsMessage)
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->values().hour, 5);
     cancelOpenDialog();
+}
+
+
+// A pop-up menu shown and closed without an item, with Escape or with
+// "Отмена", changes nothing: no unsaved changes, no "*" in the title, no
+// step to undo.
+TEST_F(EditingWindowTest, APopupClosedWithoutAnItemLeavesTheProjectUnmodified)
+{
+    config().directionKind[0] = KindTransport;
+    config().directionKind[1] = KindPedestrian;
+    config().stepTable[3][0] = {StepPhase, 5, 10, 0, 0};
+    config().calendar[0][0] = {0, 7, 4};
+    window->editing().showDocument();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    showTab(MainTab::Directions);
+    showTab(MainTab::Programs);
+    ASSERT_FALSE(document.modified);
+    const Configuration start = config();
+
+    struct Case {
+        const char* name;
+        MainTab tab;
+        std::function<void(EditingWindowTest&)> rightClick;
+        std::function<QMenu*(EditingArea&)> popup;
+    };
+    const Case cases[] = {
+        {"step header", MainTab::Programs, [](auto& t) { t.clickStepHeader(0, Qt::RightButton); },
+         [](EditingArea& a) { return a.stepPopup(); }},
+        {"a direction's label", MainTab::Programs, [](auto& t) { t.clickDiagramLabel(1, Qt::RightButton); },
+         [](EditingArea& a) { return a.directionPopup(); }},
+        {"the table's label", MainTab::Directions, [](auto& t) { t.clickTableLabel(0, Qt::RightButton); },
+         [](EditingArea& a) { return a.directionPopup(); }},
+        {"the calendar list", MainTab::Directions,
+         [](auto& t) {
+             QWidget* list = t.ui().calendarList->viewport();
+             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 10), list->mapToGlobal(QPoint(20, 10)));
+             QApplication::sendEvent(list, &event);
+         },
+         [](EditingArea& a) { return a.calendarPopup(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showTab(c.tab);
+        for (const bool withCancel : {false, true}) {
+            c.rightClick(*this);
+            QMenu* popup = c.popup(window->editing());
+            ASSERT_TRUE(popup->isVisible());
+            if (withCancel) {
+                QAction* cancel = popup->actions().back();
+                ASSERT_EQ(cancel->text(), "Отмена");
+                popup->close();
+                cancel->trigger();
+            } else {
+                QTest::keyClick(popup, Qt::Key_Escape);
+                EXPECT_FALSE(popup->isVisible());
+            }
+            QApplication::processEvents();
+            window->redrawPass();
+            EXPECT_FALSE(document.modified) << (withCancel ? "Отмена" : "Escape");
+            EXPECT_FALSE(window->isWindowModified());
+            EXPECT_FALSE(window->menuItem(MenuCommand::Undo)->isEnabled());
+            EXPECT_EQ(window->editing().editingDialog(), nullptr);
+            EXPECT_TRUE(config() == start);
+        }
+    }
 }
 
 }  // namespace

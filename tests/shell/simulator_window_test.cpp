@@ -13,7 +13,11 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include <map>
+#include <set>
+
 #include "crossroads.h"
+#include "crossroads_plan.h"
 #include "files/qt_path.h"
 #include "project/project_file.h"
 #include "simulator/simulator_window.h"
@@ -73,7 +77,38 @@ protected:
         return head.id;
     }
     const PlanObject& object(std::int32_t id) { return *window->plan().find(id); }
+
+    // The background menu's item of this id.
+    QAction* backgroundItem(int id) const
+    {
+        for (QAction* action : window->backgroundMenu()->actions())
+            if (!action->menu() && action->data().toInt() == id)
+                return action;
+        return nullptr;
+    }
+    // How many heads stand for each direction 1..63.
+    std::map<int, int> headsByDirection()
+    {
+        std::map<int, int> heads;
+        for (const PlanObject& o : window->plan().objects())
+            if (o.isHead())
+                ++heads[o.direction];
+        return heads;
+    }
 };
+
+// The pixels of `shown` that differ from `frame`, as the rows they lie in.
+std::set<int> rowsDiffering(const QImage& shown, const QImage& frame)
+{
+    std::set<int> rows;
+    const QImage a = shown.convertToFormat(QImage::Format_RGB32);
+    const QImage b = frame.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                rows.insert(y);
+    return rows;
+}
 
 TEST_F(SimulatorWindowTest, ControlsAtTheirPlaces)
 {
@@ -97,7 +132,6 @@ TEST_F(SimulatorWindowTest, ControlsAtTheirPlaces)
     };
     for (const Place& p : places)
         EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->metaObject()->className();
-    EXPECT_EQ(ui().clock->text(), "??.??.??.???? ??:??:??");
     EXPECT_EQ(ui().tvp1Delay->text(), "000");
     EXPECT_EQ(ui().setClockButton->text(), "Установить");
     EXPECT_EQ(ui().closeButton->text(), "Закрыть");
@@ -107,8 +141,8 @@ TEST_F(SimulatorWindowTest, ControlsAtTheirPlaces)
     EXPECT_EQ(ui().stepButton->toolTip(), "шаг вперед");
     EXPECT_EQ(ui().dateField->displayFormat(), "dd/MM/yyyy");
 
-    EXPECT_EQ(actionTexts(window->backgroundMenu()).front(), "Загрузить план перекрестка");
-    EXPECT_EQ(actionTexts(window->backgroundMenu()).back(), "Скриншот");
+    EXPECT_EQ(actionTexts(window->backgroundMenu()),
+              (QStringList{"Загрузить план перекрестка", "Смонтировать объект", "Расставить светофоры", "Скриншот"}));
     EXPECT_EQ(actionTexts(window->objectMenu()), (QStringList{"Демонтировать обьект", "Повернуть", "Маштаб"}));
     // The example: streets, crossings, the tram group and the arrow; not the ТВП panel.
     EXPECT_EQ(actionTexts(window->backgroundMenu()->actions()[1]->menu()),
@@ -246,6 +280,181 @@ TEST_F(SimulatorWindowTest, TheClockSetsFromTheFieldsRefusesWhatItCannotHoldAndR
     EXPECT_FALSE(window->timersActive());
 }
 
+TEST_F(SimulatorWindowTest, TheClockStartsAtTheDateAndTimeTheFieldsShow)
+{
+    // The first opening of a run: the fields show today and now, and the
+    // clock is there too, not at 01.01.1970.
+    const QDate date = ui().dateField->date();
+    const QTime time = ui().timeField->time();
+    EXPECT_GT(date.year(), 1970);
+    SimClock shown;
+    ASSERT_EQ(setClock(shown, {date.year(), date.month(), date.day()}, {time.hour(), time.minute(), time.second()}),
+              SetClockStatus::Ok);
+    EXPECT_EQ(memory.clock.seconds, shown.seconds);
+    EXPECT_EQ(ui().clock->text(), QString::fromStdString(clockText(shown)));
+    EXPECT_TRUE(prompter.shown.empty());
+
+    // So the first second runs the program the Calendar gives for that moment.
+    ui().startButton->click();
+    window->run().oneSecondTimer();
+    advanceClock(shown);
+    EXPECT_EQ(window->run().readouts().program, std::to_string(selectProgram(config, shown)));
+
+    // Remembered fields the clock cannot hold leave it as it was, without a
+    // message at the opening.
+    memory.clock.seconds = 1'000'000;
+    memory.rememberedDate = QStringLiteral("31/12/1969");
+    memory.rememberedTime = QTime(12, 0, 0);
+    open();
+    EXPECT_EQ(ui().dateField->date(), QDate(1969, 12, 31));
+    EXPECT_EQ(memory.clock.seconds, 1'000'000);
+    EXPECT_EQ(ui().clock->text(), QString::fromStdString(clockText(memory.clock)));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(SimulatorWindowTest, AnEmptyPlanSaysHowToBeginUntilItShowsSomething)
+{
+    window->show();
+    EXPECT_EQ(window->startHint(), "Правой кнопкой мыши: загрузите план перекрестка, расставьте светофоры");
+    // One line across the middle of the area, over the frame and not in it
+    // (a screenshot is the plan alone).
+    const std::set<int> rows = rowsDiffering(ui().drawingArea->grab().toImage(), window->frame());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LT(*rows.rbegin() - *rows.begin(), 2 * QFontMetrics(ui().drawingArea->font()).height());
+    EXPECT_LT(QFontMetrics(ui().drawingArea->font()).horizontalAdvance(window->startHint()), PlanAreaSize - 10);
+    for (int x = 0; x < PlanAreaSize; ++x)
+        ASSERT_EQ(window->frame().pixel(x, *rows.begin()), DrawingAreaBackground);
+
+    // A head: the plan shows something, the line goes; taken down, it is back.
+    const std::int32_t head = mountAt({120, 80}, 0);
+    EXPECT_EQ(window->startHint(), "");
+    EXPECT_TRUE(rowsDiffering(ui().drawingArea->grab().toImage(), window->frame()).empty());
+    window->mouseReleased({140, 100}, Qt::RightButton, {});
+    window->objectMenu()->close();
+    window->menuItemChosen(UnmountItem);
+    ASSERT_EQ(window->plan().find(head), nullptr);
+    EXPECT_NE(window->startHint(), "");
+
+    // A plan picture alone is a plan too.
+    QImage picture(100, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString file = programDir.filePath("junction.png");
+    ASSERT_TRUE(picture.save(file, "PNG"));
+    fileDialogs.openAnswers = {file};
+    window->menuItemChosen(LoadPlanItem);
+    EXPECT_EQ(window->startHint(), "");
+    EXPECT_TRUE(rowsDiffering(ui().drawingArea->grab().toImage(), window->frame()).empty());
+}
+
+TEST_F(SimulatorWindowTest, NothingToSayWhileRunning)
+{
+    EXPECT_NE(window->startHint(), "");
+    ui().startButton->click();
+    EXPECT_EQ(window->startHint(), "");
+    ui().stopButton->click();
+    EXPECT_NE(window->startHint(), "");
+}
+
+TEST_F(SimulatorWindowTest, PlacingHeadsMountsOneForEachDirectionThatHasNone)
+{
+    mountAt({300, 300}, 1);  // direction 2 stands already
+    const int marks = modifiedMarks;
+    window->mouseReleased({450, 470}, Qt::RightButton, {});
+    ASSERT_TRUE(window->backgroundMenu()->isVisible());
+    QAction* place = backgroundItem(PlaceHeadsItem);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->text(), "Расставить светофоры");
+    EXPECT_TRUE(place->isEnabled());
+    place->trigger();
+    window->backgroundMenu()->close();
+
+    // The example's streets, crossings, tram group and arrow, once each;
+    // not the ТВП panel nor the tram group's other rows.
+    EXPECT_EQ(headsByDirection(), (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {8, 1}}));
+    int alongTheTop = 0;
+    for (const PlanObject& o : window->plan().objects())
+        if (o.isHead() && o.direction != 2) {
+            EXPECT_EQ(o.y, PlacedHeadsTop) << int(o.direction);
+            ++alongTheTop;
+        }
+    EXPECT_EQ(alongTheTop, 5);
+    EXPECT_GT(modifiedMarks, marks);
+    EXPECT_NE(window->frame().pixel(PlacedHeadsLeft + 25, PlacedHeadsTop + 25), DrawingAreaBackground);
+
+    // Ready to drag: the first one goes with the mouse.
+    const std::int32_t first = window->plan().objects().end()[-10].id;
+    ASSERT_EQ(object(first).x, PlacedHeadsLeft);
+    window->mouseMoved({30, 30}, Qt::NoButton);
+    window->mousePressed({30, 30}, Qt::LeftButton);
+    for (int step = 1; step <= 10; ++step)
+        window->mouseMoved({30 + 10 * step, 30 + 20 * step}, Qt::LeftButton);
+    EXPECT_EQ(std::pair(object(first).x, object(first).y), std::pair(PlacedHeadsLeft + 100, PlacedHeadsTop + 200));
+
+    // Every direction has its head: the item has nothing more to do.
+    window->mouseMoved({450, 470}, Qt::NoButton);
+    window->mouseReleased({450, 470}, Qt::RightButton, {});
+    EXPECT_FALSE(place->isEnabled());
+    window->backgroundMenu()->close();
+}
+
+TEST_F(SimulatorWindowTest, AHeadMountedWhilePausedLeavesTheOthersShowingTheirSignals)
+{
+    const std::int32_t head = mountAt({120, 80}, 0);
+    ui().dateField->setDate(QDate(1970, 1, 1));  // Thursday night: the main street green
+    ui().timeField->setTime(QTime(0, 0, 0));
+    ui().setClockButton->click();
+    ui().startButton->click();
+    ui().stepButton->click();  // the first step entered, the heads showing it
+    ui().pauseButton->click();
+    ASSERT_EQ(window->run().runState(), RunState::Paused);
+    ASSERT_EQ(object(head).picture, ObjectPicture::ofHead(HeadVehicleGreen));
+    mountAt({300, 300}, 1);
+    EXPECT_EQ(object(head).picture, ObjectPicture::ofHead(HeadVehicleGreen));
+}
+
+TEST_F(SimulatorWindowTest, AScreenshotCanBeTakenWhileRunning)
+{
+    const std::int32_t head = mountAt({120, 80}, 0);
+    window->mouseReleased({140, 100}, Qt::RightButton, {});  // the head is the selected one
+    window->objectMenu()->close();
+    window->mouseMoved({140, 100}, Qt::NoButton);  // hovered: tinted with its label
+    ASSERT_TRUE(object(head).surface.tinted);
+    window->show();
+    ui().startButton->click();
+    ui().startButton->click();  // while down: one second of the engine, the heads lit
+    ASSERT_EQ(window->run().runState(), RunState::Running);
+
+    // A right click offers only "Скриншот" and warns of nothing.
+    QTest::mouseClick(ui().drawingArea, Qt::RightButton, {}, QPoint(400, 400));
+    ASSERT_TRUE(window->backgroundMenu()->isVisible());
+    EXPECT_TRUE(prompter.shown.empty());
+    for (QAction* action : window->backgroundMenu()->actions())
+        EXPECT_EQ(action->isEnabled(), action == backgroundItem(ScreenshotItem)) << action->text().toStdString();
+    fileDialogs.saveAnswers = {programDir.filePath("running")};
+    const QImage shown = window->frame().copy();
+    backgroundItem(ScreenshotItem)->trigger();
+    window->backgroundMenu()->close();
+
+    const QImage saved(programDir.filePath("running.bmp"), "BMP");
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), shown);
+    EXPECT_NE(saved.pixel(145, 105), DrawingAreaBackground) << "the head as the running simulation shows it";
+    for (const PlanObject& o : window->plan().objects())
+        EXPECT_FALSE(o.surface.tinted) << "no hover tint left from before the start: " << o.id;
+    EXPECT_EQ(window->run().runState(), RunState::Running);
+
+    // The other items stay closed to the running simulation, and a left
+    // click still warns.
+    window->menuItemChosen(UnmountItem);
+    window->menuItemChosen(PlaceHeadsItem);
+    EXPECT_NE(window->plan().find(head), nullptr);
+    EXPECT_EQ(headsByDirection().size(), 1u);
+    QTest::mouseClick(ui().drawingArea, Qt::LeftButton, {}, QPoint(140, 100));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Внимание!");
+    EXPECT_EQ(std::pair(object(head).x, object(head).y), std::pair(120, 80));
+}
+
 TEST_F(SimulatorWindowTest, ClosingKeepsThePlanAndTheClockFieldsForTheNextOpening)
 {
     const std::int32_t head = mountAt({120, 80}, 4);  // the tram group
@@ -268,7 +477,22 @@ TEST_F(SimulatorWindowTest, ClosingKeepsThePlanAndTheClockFieldsForTheNextOpenin
     EXPECT_NE(ui().clock->text(), "??.??.??.???? ??:??:??") << "the clock was set from them";
 }
 
-class SimulatorGateTest : public MainWindowTest {};
+class SimulatorGateTest : public MainWindowTest {
+protected:
+    SimulatorWindow* openExample()
+    {
+        document.project.config = examples::buildCrossroads();
+        document.project.plan = examples::crossroadsPlanFileBytes(document.project.config.directionKind);
+        window->menuItem(MenuCommand::Simulator)->trigger();
+        return window->tools().simulatorWindow();
+    }
+    void closeSimulator(SimulatorWindow* simulator)
+    {
+        simulator->close();
+        QApplication::processEvents();
+        window->redrawPass();
+    }
+};
 
 TEST_F(SimulatorGateTest, OnlyAConfigurationThatPassesTheCheckerIsSimulated)
 {
@@ -292,6 +516,41 @@ TEST_F(SimulatorGateTest, OnlyAConfigurationThatPassesTheCheckerIsSimulated)
     QApplication::processEvents();
     EXPECT_TRUE(std::filesystem::exists(programDir / "imit.snt"));
     EXPECT_FALSE(document.project.plan.empty()) << "the plan is the project's";
+}
+
+TEST_F(SimulatorGateTest, MenusShownAndClosedWithoutAnItemLeaveTheProjectUnmodified)
+{
+    QTemporaryDir dir;
+    programDir = pathOf(dir.path());
+    makeWindow();
+    SimulatorWindow* simulator = openExample();
+    ASSERT_NE(simulator, nullptr);
+    QWidget* area = simulator->controls().drawingArea;
+    // Empty space, then the main street's head: each menu shown, then closed
+    // with Escape.
+    QTest::mouseClick(area, Qt::RightButton, {}, QPoint(450, 470));
+    ASSERT_TRUE(simulator->backgroundMenu()->isVisible());
+    QTest::keyClick(simulator->backgroundMenu(), Qt::Key_Escape);
+    EXPECT_FALSE(simulator->backgroundMenu()->isVisible());
+    QTest::mouseClick(area, Qt::RightButton, {}, QPoint(125, 347));
+    ASSERT_TRUE(simulator->objectMenu()->isVisible());
+    QTest::keyClick(simulator->objectMenu(), Qt::Key_Escape);
+    EXPECT_FALSE(simulator->objectMenu()->isVisible());
+    closeSimulator(simulator);
+    EXPECT_FALSE(document.modified);
+    EXPECT_FALSE(window->isWindowModified()) << "no \"*\" in the title";
+
+    // An item that changes the plan marks the project.
+    window->menuItem(MenuCommand::Simulator)->trigger();
+    simulator = window->tools().simulatorWindow();
+    ASSERT_NE(simulator, nullptr);
+    QTest::mouseClick(simulator->controls().drawingArea, Qt::RightButton, {}, QPoint(125, 347));
+    ASSERT_TRUE(simulator->objectMenu()->isVisible());
+    simulator->objectMenu()->close();
+    simulator->menuItemChosen(RotateItemFirst);
+    closeSimulator(simulator);
+    EXPECT_TRUE(document.modified);
+    EXPECT_TRUE(window->isWindowModified());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 
@@ -110,8 +112,56 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{{Example, "--start", "1969-12-31 23:59:59"}, 2},
                       ExitCase{{Example, "--start", "2038-01-19 03:14:08"}, 2},
                       ExitCase{{Example, "--start", "2014-02-30 00:00:00"}, 2},
-                      ExitCase{{Example, "--start", "31.03.2014"}, 2}, ExitCase{{Example, Example}, 2}),
+                      ExitCase{{Example, "--start", "31.03.2014"}, 2}, ExitCase{{Example, Example}, 2},
+                      ExitCase{{Example, "--seconds", "10", "--call", "1@10"}, 0},
+                      ExitCase{{Example, "--seconds", "10", "--call", "1@11"}, 2},
+                      ExitCase{{Example, "--call", "2@61"}, 2}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// Each refusal of the command line says in Russian what was given and what
+// is expected; the clock dialog's "the clock is unchanged" is not said.
+TEST(SimulateCommand, RefusalsSayWhatIsWrongInRussian)
+{
+    struct Case {
+        QStringList arguments;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {{Example, "--start", "31.03.2014"},
+         {"Неверное значение --start: 31.03.2014", "Укажите дату и время в виде ГГГГ-ММ-ДД ЧЧ:ММ:СС."}},
+        {{Example, "--start", "2014-02-30 00:00:00"},
+         {"Неверное значение --start: 2014-02-30 00:00:00", "Такой даты или времени не существует."}},
+        {{Example, "--start", "1969-12-31 23:59:59"},
+         {"Часы имитатора принимают даты с 01.01.1970 00:00:00 по 19.01.2038 03:14:07."}},
+        {{Example, "--seconds", "ten"}, {"Неверное значение --seconds: ten", "Укажите целое число секунд"}},
+        {{Example, "--call", "3@5"}, {"Неверное значение --call: 3@5", "Укажите номер кнопки ТВП (1 или 2)"}},
+        {{Example, "--seconds", "10", "--call", "1@11"},
+         {"Вызов --call 1@11 позже последней моделируемой секунды (--seconds 10).",
+          "Укажите секунду вызова не больше --seconds."}},
+        {{Example, "--call", "1@61"}, {"(--seconds 60)"}},  // the default
+    };
+    for (const Case& c : cases) {
+        const CliRun run = simulate(c.arguments);
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.lines.empty());
+        for (const std::string& text : c.said)
+            EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Подробнее: zenod-cli simulate --help"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Часы не изменены"), std::string::npos) << run.err;
+        // Nothing in English: once the options, the values given and the
+        // command are taken out, no Latin letter is left.
+        std::string rest = run.err;
+        std::vector<std::string> allowed{"zenod-cli", "simulate", "--help", "--start", "--seconds", "--call"};
+        for (const QString& argument : c.arguments)
+            allowed.push_back(argument.toStdString());
+        for (const std::string& word : allowed)
+            for (std::size_t at; (at = rest.find(word)) != std::string::npos;)
+                rest.erase(at, word.size());
+        EXPECT_TRUE(std::none_of(rest.begin(), rest.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }))
+            << rest;
+    }
+}
 
 TEST(SimulateCommand, RefusesAProjectTheCheckerRefuses)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "simulator/plan_objects.h"
@@ -224,6 +225,23 @@ TEST(PlanObjects, HoverHighlightsTheHeadWithItsLabelAndALabelAlone)
     EXPECT_EQ(plan.find(1)->surface.content, ObjectPicture::ofHead(HeadVehicleDark));
 }
 
+TEST(PlanObjects, AnEndedHoverLeavesNoTintAndTheNextHoverLightsTheSameHeadAgain)
+{
+    PlanObjects plan;
+    plan.mountHead(Kinds, 0, 100, 100);  // head 1, label 2
+    plan.setObjectPosition(CursorObjectId, 110, 110);
+    plan.hoverUpdate();
+    plan.endHover();
+    for (const PlanObject& o : plan.objects()) {
+        EXPECT_FALSE(o.highlighted) << o.id;
+        EXPECT_FALSE(o.surface.tinted) << o.id;
+    }
+    // The mouse has not moved off the head, yet it is lit again.
+    plan.hoverUpdate();
+    EXPECT_TRUE(plan.find(1)->highlighted);
+    EXPECT_TRUE(plan.find(2)->highlighted);
+}
+
 TEST(PlanObjects, DraggingMovesTheHighlightedObjectsWithTheMouse)
 {
     PlanObjects plan;
@@ -320,6 +338,101 @@ TEST(PlanObjects, AFailedPlanPictureKeepsTheOldContentButNamesTheNewFile)
     EXPECT_EQ(plan.planPicturePath(), std::filesystem::path("shem/b.png"));
     EXPECT_EQ(object.picture.source, PictureSource::None);
     EXPECT_EQ(object.surface.content.source, PictureSource::PlanPicture);
+}
+
+TEST(PlanObjects, MountableDirectionsStopAtTheFirstEmptyRow)
+{
+    EXPECT_EQ(mountableDirections(Kinds), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(mountableDirections(kindsOf({KindTvp1, KindTransport, KindNone, KindPedestrian})),
+              (std::vector<int>{1}));
+    EXPECT_TRUE(mountableDirections(DirectionKinds{}).empty());
+}
+
+// The places of "Расставить светофоры": (x, y) of the heads placed, in order.
+std::vector<std::pair<int, int>> placesOf(const PlanObjects& plan, const std::vector<std::int32_t>& heads)
+{
+    std::vector<std::pair<int, int>> places;
+    for (const std::int32_t id : heads)
+        places.emplace_back(plan.find(id)->x, plan.find(id)->y);
+    return places;
+}
+
+TEST(PlanObjects, PlacingHeadsPutsOneForEachDirectionInRowsAlongTheTop)
+{
+    PlanObjects plan;
+    const std::vector<std::int32_t> heads = plan.placeMissingHeads(Kinds);
+    ASSERT_EQ(heads.size(), 6u);
+    std::vector<int> directions;
+    for (const std::int32_t id : heads)
+        directions.push_back(plan.find(id)->direction);
+    EXPECT_EQ(directions, (std::vector<int>{1, 2, 3, 4, 5, 6})) << "the TramGroup by its first direction only";
+    EXPECT_EQ(placesOf(plan, heads),
+              (std::vector<std::pair<int, int>>{{10, 10}, {106, 10}, {202, 10}, {298, 10}, {394, 10}, {10, 65}}));
+    // Every head has its label beside it, and the last label still lies
+    // inside the frame where the mouse takes hold.
+    for (const std::int32_t id : heads) {
+        const auto label = std::find_if(plan.objects().begin(), plan.objects().end(),
+                                        [id](const PlanObject& o) { return o.parent == id; });
+        ASSERT_NE(label, plan.objects().end());
+        EXPECT_EQ(label->x, plan.find(id)->x + LabelOffsetX);
+        EXPECT_LT(label->x + label->shownWidth(), PlanAreaSize - 5);
+    }
+    EXPECT_EQ(plan.find(heads[5] + 1)->text, "6-8Р");
+    // Once every direction has its head, nothing more.
+    EXPECT_TRUE(plan.directionsWithoutHead(Kinds).empty());
+    EXPECT_TRUE(plan.placeMissingHeads(Kinds).empty());
+    EXPECT_EQ(plan.objects().size(), 2u + 12u);
+}
+
+TEST(PlanObjects, PlacingHeadsSkipsMountedDirectionsAndCoveredPlaces)
+{
+    PlanObjects plan;
+    // Direction 2 stands across the first two places (its label in the second).
+    const std::int32_t mounted = *plan.mountHead(Kinds, 1, 100, 10);
+    EXPECT_EQ(plan.directionsWithoutHead(Kinds), (std::vector<int>{0, 2, 3, 4, 5}));
+    const std::vector<std::int32_t> heads = plan.placeMissingHeads(Kinds);
+    EXPECT_EQ(placesOf(plan, heads),
+              (std::vector<std::pair<int, int>>{{202, 10}, {298, 10}, {394, 10}, {10, 65}, {106, 65}}));
+    EXPECT_EQ(plan.find(heads[0])->direction, 1);
+    EXPECT_EQ(std::pair(plan.find(mounted)->x, plan.find(mounted)->y), std::pair(100, 10)) << "left where it stood";
+
+    // A head taken down is placed again on a free place.
+    plan.unmountHead(heads[0]);
+    EXPECT_EQ(plan.directionsWithoutHead(Kinds), (std::vector<int>{0}));
+    const std::vector<std::int32_t> again = plan.placeMissingHeads(Kinds);
+    EXPECT_EQ(placesOf(plan, again), (std::vector<std::pair<int, int>>{{202, 10}}));
+}
+
+TEST(PlanObjects, PlacingMoreHeadsThanPlacesStartsOverAtTheFirstPlace)
+{
+    DirectionKinds kinds{};
+    kinds.fill(KindTransport);
+    PlanObjects plan;
+    const std::vector<std::int32_t> heads = plan.placeMissingHeads(kinds);
+    ASSERT_EQ(heads.size(), std::size_t(DirectionCount));
+    const auto places = placesOf(plan, heads);
+    const std::size_t placeCount = PlacedHeadsPerRow * PlacedHeadsRows;
+    EXPECT_EQ(places[placeCount - 1], std::pair(394, 395));
+    EXPECT_EQ(places[placeCount], places[0]);
+    EXPECT_EQ(places[DirectionCount - 1], places[DirectionCount - 1 - placeCount]);
+    for (const auto& [x, y] : places)
+        EXPECT_LT(y + HeadSide, PlanAreaSize - 5);
+}
+
+TEST(PlanObjects, ThePlanIsBlankWithoutAPictureShownAndWithoutHeads)
+{
+    PlanObjects plan;
+    EXPECT_TRUE(plan.isBlank());
+    const std::int32_t head = *plan.mountHead(Kinds, 0, 50, 50);
+    EXPECT_FALSE(plan.isBlank());
+    plan.unmountHead(head);
+    EXPECT_TRUE(plan.isBlank());
+    plan.setPlanPicture("shem/missing.png", false);
+    EXPECT_TRUE(plan.isBlank()) << "a picture that could not be read shows nothing";
+    plan.setPlanPicture("shem/a.png", true);
+    EXPECT_FALSE(plan.isBlank());
+    plan.setPlanPicture("shem/b.png", false);
+    EXPECT_FALSE(plan.isBlank()) << "the last picture is still shown";
 }
 
 }  // namespace
