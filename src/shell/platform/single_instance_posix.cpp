@@ -1,4 +1,5 @@
 #include "single_instance.h"
+#include "hand_over_message.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -50,6 +51,11 @@ std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::acquire(const std::str
         return std::make_unique<FileLockGuard>(-1);
     }
     return std::make_unique<FileLockGuard>(fd);
+}
+
+std::string handOverAddress(const std::string& name)
+{
+    return (lockFolder() / (name + ".socket")).string();
 }
 
 }  // namespace zenod
