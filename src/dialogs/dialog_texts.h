@@ -41,6 +41,8 @@ inline constexpr const char* FileType = "Типы файлов:";
 inline constexpr const char* FileSave = "Сохранить";
 inline constexpr const char* FileOpen = "Открыть";
 inline constexpr const char* FileCancel = "Отмена";
+// The size of a file under a kilobyte in the file dialogs' list.
+inline constexpr const char* FileBytesPattern = "%1 Б";
 
 // The alarm dialogs of the calendar.
 inline constexpr const char* AlarmAddTitle = "Добавить будильник";

@@ -1,6 +1,9 @@
 #include "file_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 
 #include "dialogs/dialog_texts.h"
 
@@ -20,6 +23,30 @@ void nameControls(QFileDialog& dialog)
     dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8(dialogtext::FileCancel));
 }
 
+// Qt's list of files writes sizes and dates in the system's locale; these
+// columns are written again in the application's.
+class LocaleFileColumns : public QIdentityProxyModel {
+public:
+    enum Column { SizeColumn = 1, DateColumn = 3 };
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole || (index.column() != SizeColumn && index.column() != DateColumn))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale locale;
+        if (index.column() == DateColumn)
+            return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+        if (files->isDir(source))
+            return QString();
+        const qint64 size = files->size(source);
+        if (size < 1024)
+            return QString::fromUtf8(dialogtext::FileBytesPattern).arg(locale.toString(size));
+        return locale.formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat);
+    }
+};
+
 // Qt's own dialog rather than the desktop's: the desktop's speaks the
 // system's language, this one Russian as the rest of the program.
 std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode)
@@ -30,12 +57,20 @@ std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& requ
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     nameControls(dialog);
+    dialog.setProxyModel(localeFileColumns(&dialog));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace
+
+QAbstractProxyModel* localeFileColumns(QObject* parent)
+{
+    auto* columns = new LocaleFileColumns;
+    columns->setParent(parent);
+    return columns;
+}
 
 std::optional<QString> QtProjectFileDialogs::chooseFileToOpen(const FileDialogRequest& request)
 {
