@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -43,12 +44,20 @@ QString askPasswordInDialog(QWidget* parent)
 
 }  // namespace
 
+void fitJournalEventColumn(QTreeWidget& journal)
+{
+    // The last section stretches to the edge when its text needs less.
+    journal.header()->setStretchLastSection(true);
+    journal.resizeColumnToContents(journal.columnCount() - 1);
+}
+
 ControllerArea::ControllerArea(Document& document, Prompter& prompter, Wiring wiring)
     : document_(document), prompter_(prompter), wiring_(std::move(wiring)), ui_(wiring_.controls)
 {
     buildLink();
     buildCommands();
     connectControls();
+    fitJournalEventColumn(*ui_.journalList);
 }
 
 ControllerArea::~ControllerArea() = default;
@@ -149,6 +158,7 @@ void ControllerArea::showJournal(const std::vector<JournalRow>& rows)
         items << new QTreeWidgetItem(QStringList{QString::fromStdString(row.dateTime), QString::fromStdString(row.channel),
                                                  QString::fromStdString(row.direction), QString::fromStdString(row.event)});
     ui_.journalList->addTopLevelItems(items);
+    fitJournalEventColumn(*ui_.journalList);
 }
 
 std::vector<JournalRow> ControllerArea::listedJournal() const
