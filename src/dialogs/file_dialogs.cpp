@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 
@@ -47,6 +49,24 @@ public:
     }
 };
 
+// The detail list's columns wide enough for a Russian size, type and date
+// ("419,3 кБ", "Неизвестно", "15.12.2026 23:55"), the dialog wide enough
+// for them beside a file's name.
+void widenColumns(QFileDialog& dialog)
+{
+    const auto* list = dialog.findChild<QTreeView*>();
+    if (!list)
+        return;
+    const QFontMetrics metrics = list->fontMetrics();
+    const int padding = 3 * metrics.averageCharWidth();
+    for (int column = 1; column <= 3; ++column)
+        list->header()->resizeSection(
+            column, metrics.horizontalAdvance(QString::fromUtf8(dialogtext::FileColumnSamples[column - 1])) + padding);
+    // The name takes what the others leave.
+    list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 440)));
+}
+
 // Qt's own dialog rather than the desktop's: the desktop's speaks the
 // system's language, this one Russian as the rest of the program.
 std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode)
@@ -58,6 +78,7 @@ std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& requ
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     nameControls(dialog);
     dialog.setProxyModel(localeFileColumns(&dialog));
+    widenColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
