@@ -1,9 +1,8 @@
 #include "single_instance.h"
 #include "hand_over_message.h"
 
-#include <lmcons.h>
-
 #include <windows.h>
+#include <lmcons.h>
 
 namespace zenod {
 namespace {
