@@ -262,3 +262,24 @@ TEST_F(StartUp, ASecondStartHandsItsProjectToTheFirst)
     EXPECT_TRUE(S_ISSOCK(socket.st_mode));
     EXPECT_EQ(socket.st_mode & 077, 0u);
 }
+
+// Without a runtime folder the socket lies in a folder of the temporary
+// folder that only this user reaches; a folder that others reach is not used.
+TEST(HandOverAddress, OnlyInAFolderOfThisUsersOwn)
+{
+    TempDir runtime;
+    ::setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
+    EXPECT_EQ(handOverAddress("Zenod hand-over"), (runtime.path / "Zenod hand-over.socket").string());
+
+    TempDir temporary;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TMPDIR", temporary.path.c_str(), 1);
+    const fs::path own = temporary.path / ("zenod-" + std::to_string(::getuid()));
+    EXPECT_EQ(handOverAddress("Zenod hand-over"), (own / "Zenod hand-over.socket").string());
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    fs::permissions(own, fs::perms::group_all | fs::perms::others_all, fs::perm_options::add);
+    EXPECT_EQ(handOverAddress("Zenod hand-over"), "") << "a folder others can write into";
+    ::unsetenv("TMPDIR");
+    ::setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
+}

@@ -32,6 +32,8 @@ HandOverServer::~HandOverServer() = default;
 
 bool HandOverServer::listen(const QString& address)
 {
+    if (address.isEmpty())
+        return false;
     delete server_;
     server_ = new QLocalServer(this);
     // Only the user who runs the configurator reaches its socket.
@@ -68,7 +70,7 @@ void HandOverServer::acceptConnections()
 bool handOverToRunningCopy(const QString& address, const QString& absolutePath)
 {
     const auto message = handOverMessage(absolutePath.toStdString());
-    if (!message)
+    if (!message || address.isEmpty())
         return false;
     const QDeadlineTimer listenerStart(ListenerStartLimit);
     QLocalSocket socket;

@@ -44,7 +44,9 @@ private:
 bool isValidUtf8(std::string_view bytes);
 
 // Where the running copy listens, for this user: a socket path in the user's
-// runtime folder on Linux, a pipe name carrying the user's name on Windows.
+// runtime folder on Linux (or in a folder of the temporary folder that only
+// the user can reach; empty when it is not so: nothing is handed over), a
+// pipe name carrying the user's name on Windows.
 std::string handOverAddress(const std::string& name);
 
 }  // namespace zenod

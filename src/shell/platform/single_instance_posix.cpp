@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zenod {
@@ -32,6 +33,15 @@ std::filesystem::path lockFolder()
     return std::filesystem::temp_directory_path() / ("zenod-" + std::to_string(::getuid()));
 }
 
+// Whether only this user can reach into the folder: its owner, and no
+// access for the group or others.
+bool isPrivateFolder(const std::filesystem::path& folder)
+{
+    struct stat status {};
+    return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid() &&
+           (status.st_mode & 077) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::acquire(const std::string& name)
@@ -55,7 +65,15 @@ std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::acquire(const std::str
 
 std::string handOverAddress(const std::string& name)
 {
-    return (lockFolder() / (name + ".socket")).string();
+    // In a shared temporary folder another user could have made the folder
+    // first and could put a socket of theirs in its place.
+    const auto folder = lockFolder();
+    if (!std::getenv("XDG_RUNTIME_DIR") || !*std::getenv("XDG_RUNTIME_DIR")) {
+        ::mkdir(folder.c_str(), 0700);
+        if (!isPrivateFolder(folder))
+            return {};
+    }
+    return (folder / (name + ".socket")).string();
 }
 
 }  // namespace zenod
