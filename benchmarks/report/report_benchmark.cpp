@@ -63,7 +63,7 @@ void Diagram(benchmark::State& state)
     const auto format = DiagramFormat(state.range(0));
     std::size_t bytes = 0;
     for (auto _ : state)
-        bytes = std::size_t(diagramFile(config, ProgramCount - 1, pictures(), format).size());
+        bytes = std::size_t(diagramFile(config, ProgramCount - 1, pictures(), format, {"largest.ptm", "01.01.2026 00:00"}).size());
     state.counters["MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(Diagram)

@@ -1,6 +1,9 @@
 // zenod-cli diagram PROJECT.ptm --program N OUT: the whole time diagram of
 // program N (1..16) as PNG, SVG or PDF, by OUT's extension.
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include "command_line.h"
 #include "project_io.h"
 #include "report/diagram_export.h"
@@ -65,7 +68,10 @@ int runDiagram(const QStringList& arguments, Output& output)
     Pictures pictures;
     if (!loadPictures(pictures, output.prompter()))
         return ExitFileError;
-    const DiagramExport status = exportDiagram(*config, *index, pictures, out);
+    const QString project = parser.positionalArguments().at(0);
+    const ReportSource source{QFileInfo(project).absoluteFilePath().toStdString(),
+                              QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString()};
+    const DiagramExport status = exportDiagram(*config, *index, pictures, out, source);
     if (const auto message = diagramExportMessage(status, out)) {
         output.prompter().show(*message);
         return status == DiagramExport::EmptyProgram ? ExitFailed : ExitFileError;

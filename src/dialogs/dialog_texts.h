@@ -41,6 +41,11 @@ inline constexpr const char* FileType = "Типы файлов:";
 inline constexpr const char* FileSave = "Сохранить";
 inline constexpr const char* FileOpen = "Открыть";
 inline constexpr const char* FileCancel = "Отмена";
+// The widest texts of the file list's size, type and date columns, which
+// are made as wide as these.
+inline constexpr const char* FileColumnSamples[] = {"999,9 МБ", "Неизвестно", "00.00.0000 00:00"};
+// The size of a file under a kilobyte in the file dialogs' list.
+inline constexpr const char* FileBytesPattern = "%1 Б";
 
 // The alarm dialogs of the calendar.
 inline constexpr const char* AlarmAddTitle = "Добавить будильник";

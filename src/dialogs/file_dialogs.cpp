@@ -1,6 +1,11 @@
 #include "file_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 
 #include "dialogs/dialog_texts.h"
 
@@ -20,6 +25,48 @@ void nameControls(QFileDialog& dialog)
     dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8(dialogtext::FileCancel));
 }
 
+// Qt's list of files writes sizes and dates in the system's locale; these
+// columns are written again in the application's.
+class LocaleFileColumns : public QIdentityProxyModel {
+public:
+    enum Column { SizeColumn = 1, DateColumn = 3 };
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole || (index.column() != SizeColumn && index.column() != DateColumn))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale locale;
+        if (index.column() == DateColumn)
+            return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+        if (files->isDir(source))
+            return QString();
+        const qint64 size = files->size(source);
+        if (size < 1024)
+            return QString::fromUtf8(dialogtext::FileBytesPattern).arg(locale.toString(size));
+        return locale.formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat);
+    }
+};
+
+// The detail list's columns wide enough for a Russian size, type and date
+// ("419,3 кБ", "Неизвестно", "15.12.2026 23:55"), the dialog wide enough
+// for them beside a file's name.
+void widenColumns(QFileDialog& dialog)
+{
+    const auto* list = dialog.findChild<QTreeView*>();
+    if (!list)
+        return;
+    const QFontMetrics metrics = list->fontMetrics();
+    const int padding = 3 * metrics.averageCharWidth();
+    for (int column = 1; column <= 3; ++column)
+        list->header()->resizeSection(
+            column, metrics.horizontalAdvance(QString::fromUtf8(dialogtext::FileColumnSamples[column - 1])) + padding);
+    // The name takes what the others leave.
+    list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 440)));
+}
+
 // Qt's own dialog rather than the desktop's: the desktop's speaks the
 // system's language, this one Russian as the rest of the program.
 std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode)
@@ -30,12 +77,21 @@ std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& requ
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     nameControls(dialog);
+    dialog.setProxyModel(localeFileColumns(&dialog));
+    widenColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace
+
+QAbstractProxyModel* localeFileColumns(QObject* parent)
+{
+    auto* columns = new LocaleFileColumns;
+    columns->setParent(parent);
+    return columns;
+}
 
 std::optional<QString> QtProjectFileDialogs::chooseFileToOpen(const FileDialogRequest& request)
 {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class QAbstractProxyModel;
+class QObject;
 class QWidget;
 
 namespace zenod {
@@ -29,6 +31,11 @@ public:
     virtual std::optional<QString> chooseFileToOpen(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> chooseFileToSave(const FileDialogRequest& request) = 0;
 };
+
+// Shown over a QFileDialog's list of files: the sizes and dates in the
+// application's default locale (Russian), not the system's. For
+// QFileDialog::setProxyModel, owned by `parent`.
+QAbstractProxyModel* localeFileColumns(QObject* parent);
 
 // The modal QFileDialog pair used by the configurator: Qt's own dialog (not
 // the desktop's), its labels and buttons in Russian.

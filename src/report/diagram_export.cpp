@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QSysInfo>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -36,6 +37,50 @@ constexpr int ScreenDotsPerInch = 96;
 constexpr int PngCompressionLevel = 1;
 
 QString text(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
+
+constexpr int HeadingMargin = 8;
+constexpr int HeadingPixelSize = 15;
+
+QFont headingFont()
+{
+    QFont font = gridFont();
+    font.setPixelSize(HeadingPixelSize);
+    font.setBold(true);
+    return font;
+}
+
+// The exported diagram with its heading above it.
+struct HeadedDiagram {
+    DiagramPart part;
+    QString heading;
+
+    // As wide as the diagram, or as the heading when that is wider.
+    QSize size() const
+    {
+        const int headingWidth = QFontMetrics(headingFont()).horizontalAdvance(heading) + 2 * HeadingMargin;
+        return {std::max(part.size.width(), headingWidth), part.size.height() + DiagramHeadingHeight};
+    }
+};
+
+HeadedDiagram headedDiagram(const Configuration& config, int program, const ReportSource& source)
+{
+    return {wholeDiagram(config, program), QString::fromStdString(diagramHeading(source, program))};
+}
+
+void drawHeadedDiagram(QPainter& painter, const Configuration& config, const HeadedDiagram& headed,
+                       const Pictures& pictures)
+{
+    const QSize size = headed.size();
+    painter.fillRect(QRect(0, 0, size.width(), size.height()), Qt::white);
+    painter.setPen(Qt::black);
+    painter.setFont(headingFont());
+    painter.drawText(QRect(HeadingMargin, 0, size.width() - 2 * HeadingMargin, DiagramHeadingHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, headed.heading);
+    painter.save();
+    painter.translate(0, DiagramHeadingHeight);
+    drawDiagram(painter, config, headed.part, pictures);
+    painter.restore();
+}
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length)
 {
@@ -80,44 +125,46 @@ QByteArray pngBytes(const QImage& picture)
     return bytes;
 }
 
-QByteArray svgBytes(const Configuration& config, const DiagramPart& part, const Pictures& pictures, int program)
+QByteArray svgBytes(const Configuration& config, const HeadedDiagram& headed, const Pictures& pictures)
 {
 #ifndef ZENOD_HAVE_SVG
-    (void)config, (void)part, (void)pictures, (void)program;
+    (void)config, (void)headed, (void)pictures;
     return {};
 #else
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setSize(part.size);
-    generator.setViewBox(QRect(QPoint(0, 0), part.size));
-    generator.setTitle(text(ReportProgramHeading) + QString::fromStdString(programName(program)));
+    generator.setSize(headed.size());
+    generator.setViewBox(QRect(QPoint(0, 0), headed.size()));
+    generator.setTitle(text(ReportProgramHeading) + QString::fromStdString(programName(headed.part.program)));
     QPainter painter(&generator);
-    drawDiagram(painter, config, part, pictures);
+    drawHeadedDiagram(painter, config, headed, pictures);
     painter.end();
     return bytes;
 #endif
 }
 
-QByteArray pdfBytes(const Configuration& config, const DiagramPart& part, const Pictures& pictures, int program)
+QByteArray pdfBytes(const Configuration& config, const HeadedDiagram& headed, const Pictures& pictures)
 {
+    const int program = headed.part.program;
+    const QSize size = headed.size();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    const int longest = std::max(part.size.width(), part.size.height());
+    const int longest = std::max(size.width(), size.height());
     const int resolution =
         std::max(ScreenDotsPerInch, int(std::ceil(longest * 72.0 / LargestPdfSidePoints)));
     writer.setResolution(resolution);
-    const QSizeF points(part.size.width() * 72.0 / resolution, part.size.height() * 72.0 / resolution);
+    const QSizeF points(size.width() * 72.0 / resolution, size.height() * 72.0 / resolution);
     writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
                                      QPageLayout::Portrait, QMarginsF()));
     writer.setTitle(text(ReportProgramHeading) + QString::fromStdString(programName(program)));
     writer.setCreator(text(ProgramTitle));
     QPainter painter(&writer);
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    drawDiagram(painter, config, part, pictures);
+    drawHeadedDiagram(painter, config, headed, pictures);
     painter.end();
     return bytes;
 }
@@ -171,12 +218,23 @@ QImage diagramPicture(const Configuration& config, int program, const Pictures& 
     return image;
 }
 
-QByteArray diagramFile(const Configuration& config, int program, const Pictures& pictures, DiagramFormat format)
+QImage headedDiagramPicture(const Configuration& config, int program, const Pictures& pictures,
+                            const ReportSource& source)
+{
+    const HeadedDiagram headed = headedDiagram(config, program, source);
+    QImage image(headed.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    drawHeadedDiagram(painter, config, headed, pictures);
+    return image;
+}
+
+QByteArray diagramFile(const Configuration& config, int program, const Pictures& pictures, DiagramFormat format,
+                       const ReportSource& source)
 {
     switch (format) {
-    case DiagramFormat::Png: return pngBytes(diagramPicture(config, program, pictures));
-    case DiagramFormat::Svg: return svgBytes(config, wholeDiagram(config, program), pictures, program);
-    case DiagramFormat::Pdf: return pdfBytes(config, wholeDiagram(config, program), pictures, program);
+    case DiagramFormat::Png: return pngBytes(headedDiagramPicture(config, program, pictures, source));
+    case DiagramFormat::Svg: return svgBytes(config, headedDiagram(config, program, source), pictures);
+    case DiagramFormat::Pdf: return pdfBytes(config, headedDiagram(config, program, source), pictures);
     }
     return {};
 }
@@ -187,7 +245,8 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes)
     return writeFileAtomically(pathOf(path), view) == FileWriteStatus::Ok;
 }
 
-DiagramExport exportDiagram(const Configuration& config, int program, const Pictures& pictures, const QString& path)
+DiagramExport exportDiagram(const Configuration& config, int program, const Pictures& pictures, const QString& path,
+                            const ReportSource& source)
 {
     const auto format = diagramFormatOf(path);
     if (!format)
@@ -196,7 +255,7 @@ DiagramExport exportDiagram(const Configuration& config, int program, const Pict
         return DiagramExport::SvgUnavailable;
     if (usedStepCount(config, program) == 0)
         return DiagramExport::EmptyProgram;
-    const QByteArray bytes = diagramFile(config, program, pictures, *format);
+    const QByteArray bytes = diagramFile(config, program, pictures, *format, source);
     if (bytes.isEmpty() || !writeWholeFile(path, bytes))
         return DiagramExport::WriteFailed;
     return DiagramExport::Written;

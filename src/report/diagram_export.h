@@ -10,6 +10,7 @@
 
 #include "model/configuration.h"
 #include "model/prompter.h"
+#include "report/report_content.h"
 #include "views/time_diagram.h"
 
 namespace zenod {
@@ -34,9 +35,18 @@ DiagramPart wholeDiagram(const Configuration& config, int program);
 // as it is.
 void drawDiagram(QPainter& painter, const Configuration& config, const DiagramPart& part, const Pictures& pictures);
 
+// The diagram alone, as the window draws it.
 QImage diagramPicture(const Configuration& config, int program, const Pictures& pictures);
-// The file's bytes in the given format.
-QByteArray diagramFile(const Configuration& config, int program, const Pictures& pictures, DiagramFormat format);
+
+// An exported diagram carries a band above it with its heading
+// (diagramHeading): the project, the program and the date.
+inline constexpr int DiagramHeadingHeight = 28;
+// The exported picture: the heading's band, the diagram below it.
+QImage headedDiagramPicture(const Configuration& config, int program, const Pictures& pictures,
+                            const ReportSource& source);
+// The file's bytes in the given format, with the heading.
+QByteArray diagramFile(const Configuration& config, int program, const Pictures& pictures, DiagramFormat format,
+                       const ReportSource& source);
 
 enum class DiagramExport {
     Written,
@@ -46,8 +56,10 @@ enum class DiagramExport {
     WriteFailed,
 };
 
-// Writes the file (atomically: a failed write leaves an existing file as it was).
-DiagramExport exportDiagram(const Configuration& config, int program, const Pictures& pictures, const QString& path);
+// Writes the file (atomically: a failed write leaves an existing file as it
+// was), headed by the project and date of `source`.
+DiagramExport exportDiagram(const Configuration& config, int program, const Pictures& pictures, const QString& path,
+                            const ReportSource& source);
 
 // What the user is told when the export did not write the file; nothing
 // when it did.

@@ -226,4 +226,11 @@ ReportContent buildReportContent(const Configuration& shown, const ReportSource&
     return report;
 }
 
+std::string diagramHeading(const ReportSource& source, int program)
+{
+    const std::string gap(DiagramHeadingSeparator);
+    return str(ReportProjectLabel) + projectNameOf(source.projectFile) + gap + str(ReportProgramHeading) +
+           programName(program) + gap + str(ReportDateLabel) + source.date;
+}
+
 }  // namespace zenod

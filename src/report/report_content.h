@@ -49,4 +49,8 @@ int usedDirectionCount(const Configuration& config);
 
 ReportContent buildReportContent(const Configuration& config, const ReportSource& source);
 
+// The line above an exported diagram of program index `program`: the
+// project's name, the program and the date, e.g. "Проект: cross5    Программа 4    Дата: 21.05.2025 14:03".
+std::string diagramHeading(const ReportSource& source, int program);
+
 }  // namespace zenod

@@ -65,6 +65,9 @@ inline constexpr std::string_view DiagramFormatText =
 #endif
 inline constexpr std::string_view SvgUnavailableText =
     "Сохранение в SVG в этой версии конфигуратора недоступно.\nСохраните диаграмму в файл PNG или PDF.";
+// Between the parts of an exported diagram's heading: "Проект: cross5",
+// "Программа 4", "Дата: 21.05.2025 14:03".
+inline constexpr std::string_view DiagramHeadingSeparator = "    ";
 inline constexpr std::string_view EmptyProgramDiagramText = "В программе нет тактов: диаграмму не из чего строить.";
 inline constexpr std::string_view ProgramNumberText = "Номер программы: от 1 до 16.";
 // The report.

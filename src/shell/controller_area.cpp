@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -44,6 +45,13 @@ QString askPasswordInDialog(QWidget* parent)
 
 }  // namespace
 
+void fitJournalEventColumn(QTreeWidget& journal)
+{
+    // The last section stretches to the edge when its text needs less.
+    journal.header()->setStretchLastSection(true);
+    journal.resizeColumnToContents(journal.columnCount() - 1);
+}
+
 ControllerArea::ControllerArea(Document& document, Prompter& prompter, Wiring wiring)
     : document_(document),
       exchangePrompter_(std::make_unique<ExchangePrompter>(prompter, [this] { exchangeHost_->closeExchangeDialog(); })),
@@ -52,6 +60,7 @@ ControllerArea::ControllerArea(Document& document, Prompter& prompter, Wiring wi
     buildLink();
     buildCommands();
     connectControls();
+    fitJournalEventColumn(*ui_.journalList);
 }
 
 ControllerArea::~ControllerArea() = default;
@@ -156,6 +165,7 @@ void ControllerArea::showJournal(const std::vector<JournalRow>& rows)
         items << new QTreeWidgetItem(QStringList{QString::fromStdString(row.dateTime), QString::fromStdString(row.channel),
                                                  QString::fromStdString(row.direction), QString::fromStdString(row.event)});
     ui_.journalList->addTopLevelItems(items);
+    fitJournalEventColumn(*ui_.journalList);
 }
 
 std::vector<JournalRow> ControllerArea::listedJournal() const

@@ -21,6 +21,7 @@
 #include "shell/main_tabs.h"
 
 class QAction;
+class QTreeWidget;
 class QWidget;
 
 namespace zenod {
@@ -36,6 +37,11 @@ class Pictures;
 class SerialTransport;
 class ServicePasswordStore;
 struct JournalRow;
+
+// The journal's last column, the event, as wide as its longest text (the
+// list then scrolls sideways) and at least to the list's right edge, so
+// that no empty band is left beside it.
+void fitJournalEventColumn(QTreeWidget& journal);
 
 class ControllerArea : public QObject {
     Q_OBJECT

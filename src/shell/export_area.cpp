@@ -45,6 +45,11 @@ std::optional<QString> ExportArea::chooseExportFile(const FileDialogRequest& req
     }
 }
 
+ReportSource ExportArea::reportSource() const
+{
+    return {document_.currentFile, QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString()};
+}
+
 void ExportArea::exportDiagram()
 {
     const int program = document_.context.currentProgram;
@@ -58,7 +63,7 @@ void ExportArea::exportDiagram()
     const std::optional<QString> file = chooseExportFile(request, extension);
     if (!file)
         return;
-    const DiagramExport status = zenod::exportDiagram(document_.project.config, program, pictures_, *file);
+    const DiagramExport status = zenod::exportDiagram(document_.project.config, program, pictures_, *file, reportSource());
     if (const auto message = diagramExportMessage(status, *file))
         prompter_.show(*message);
 }
@@ -72,9 +77,7 @@ void ExportArea::writeReport()
     std::optional<QString> file = chooseExportFile(request, extension);
     if (!file)
         return;
-    const ReportSource source{document_.currentFile,
-                              QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString()};
-    if (!zenod::writeReport(document_.project.config, source, pictures_, *file))
+    if (!zenod::writeReport(document_.project.config, reportSource(), pictures_, *file))
         prompter_.show({std::string(ErrorTitle), std::string(WriteErrorText) + file->toStdString(), MessageIcon::Error});
 }
 

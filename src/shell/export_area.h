@@ -9,6 +9,7 @@
 #include "dialogs/file_dialogs.h"
 #include "model/document.h"
 #include "model/prompter.h"
+#include "report/report_content.h"
 
 namespace zenod {
 
@@ -34,6 +35,8 @@ public:
     std::optional<QString> chooseExportFile(const FileDialogRequest& request, const QString& defaultSuffix);
 
 private:
+    // The open project and the present date and time.
+    ReportSource reportSource() const;
     const Document& document_;
     Prompter& prompter_;
     ProjectFileDialogs& fileDialogs_;

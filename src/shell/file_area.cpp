@@ -1,10 +1,13 @@
 #include "shell/file_area.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include "shell/shell_texts.h"
@@ -85,6 +88,29 @@ void FileArea::projectFileUsed(const QString& path)
 void FileArea::openDropped(const QString& path)
 {
     QMetaObject::invokeMethod(this, [this, path] { commands_.openChosenProject(path); }, Qt::QueuedConnection);
+}
+
+void FileArea::openHandedOver(const QString& path, const QWidget& window)
+{
+    using namespace std::chrono_literals;
+    handedOver_ = path;
+    if (!handOverWait_) {
+        handOverWait_ = new QTimer(this);
+        handOverWait_->setInterval(200ms);
+    }
+    handOverWait_->disconnect();
+    QPointer<const QWidget> shown(&window);
+    connect(handOverWait_, &QTimer::timeout, this, [this, shown] {
+        // A question, a transfer or the simulator holds the program: the
+        // project waits, so that nothing opens in the middle of them.
+        if (shown && (!shown->isEnabled() || QApplication::activeModalWidget() || QApplication::activePopupWidget()))
+            return;
+        handOverWait_->stop();
+        const QString path = std::exchange(handedOver_, QString());
+        if (shown && !path.isEmpty())
+            commands_.openChosenProject(path);
+    });
+    handOverWait_->start();
 }
 
 bool FileArea::exitConfirmed() { return commands_.confirmExit() == ExitDecision::Exit; }

@@ -18,6 +18,8 @@
 class QAction;
 class QMenu;
 class QMimeData;
+class QTimer;
+class QWidget;
 
 namespace zenod {
 
@@ -62,6 +64,11 @@ public:
     // A dropped project opens once the drop is over, so that its questions
     // do not hold the program the file came from.
     void openDropped(const QString& path);
+    // A project handed over by a second start of the program opens as
+    // "Открыть" does, once `window` is free: no dialog, message or menu of
+    // the program open, no command running. A later hand-over replaces one
+    // still waiting.
+    void openHandedOver(const QString& path, const QWidget& window);
     // The exit question; true when the program may end. Answering Yes saves
     // the project; when that save fails to write, the program stays open.
     bool exitConfirmed();
@@ -86,6 +93,8 @@ private:
     QString settingsFile_;
     QMenu* recentMenu_ = nullptr;
     RecentProjects recent_;
+    QString handedOver_;
+    QTimer* handOverWait_ = nullptr;
 };
 
 }  // namespace zenod

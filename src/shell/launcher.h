@@ -3,6 +3,10 @@
 // site and the Controller's firmware loader. Failures are silent.
 
 #include <QString>
+#include <QStringList>
+#include <filesystem>
+
+#include "model/prompter.h"
 
 namespace zenod {
 
@@ -20,5 +24,13 @@ public:
     void openUrl(const QString& url) override;
     void startProgram(const QString& path) override;
 };
+
+// Where "Справка" looks for help, in order: for now the help file in the
+// program folder.
+QStringList helpFileCandidates(const std::filesystem::path& programDir);
+
+// "Справка" and F1: opens the first of `candidates` that exists; when none
+// does, tells the user every place the help was looked for.
+void openHelp(Launcher& launcher, Prompter& prompter, const QStringList& candidates);
 
 }  // namespace zenod

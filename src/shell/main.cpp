@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTranslator>
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include "shell/file_area.h"
 #include "shell/main_window.h"
 #include "views/pictures/pictures.h"
+#include "shell/platform/hand_over.h"
+#include "shell/platform/hand_over_message.h"
 #include "shell/platform/program_dir.h"
 #include "shell/platform/single_instance.h"
 #include "shell/qt_prompter.h"
@@ -34,6 +38,31 @@ std::filesystem::path programDirectory()
     return dir;
 }
 
+// The name of the one running copy: its guard and where it takes the
+// projects of later starts.
+constexpr const char* GuardName = "Mutex Object Zenod";
+constexpr const char* HandOverName = "Zenod hand-over";
+
+QString handOverAddressQt() { return QString::fromStdString(zenod::handOverAddress(HandOverName)); }
+
+// The project named on the command line, as an absolute path: the running
+// copy it may be handed to works in another folder.
+QString projectArgument()
+{
+    const QString project = QCoreApplication::arguments().value(1);
+    return project.isEmpty() ? project : QFileInfo(project).absoluteFilePath();
+}
+
+// The main window, or the dialog or simulator that holds it now.
+void bringForward(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    QWidget* front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window;
+    front->raise();
+    front->activateWindow();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -47,9 +76,15 @@ int main(int argc, char** argv)
     if (qtTexts)
         QCoreApplication::installTranslator(qtTexts.get());
 
-    const auto guard = zenod::SingleInstanceGuard::acquire("Mutex Object Zenod");
-    if (!guard)
+    // Dates and sizes in Qt's own dialogs (the file dialogs' columns) in Russian.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+
+    const auto guard = zenod::SingleInstanceGuard::acquire(GuardName);
+    if (!guard) {
+        // One window: the running copy comes forward and opens the project.
+        zenod::handOverToRunningCopy(handOverAddressQt(), projectArgument());
         return 0;
+    }
 
     zenod::Document document;
 
@@ -71,6 +106,14 @@ int main(int argc, char** argv)
 
     if (const QString project = QCoreApplication::arguments().value(1); !project.isEmpty())
         window.files().projectCommands().openProjectAt(project);
+
+    zenod::HandOverServer handOver;
+    QObject::connect(&handOver, &zenod::HandOverServer::handedOver, &window, [&window](const QString& path) {
+        bringForward(window);
+        if (!path.isEmpty())
+            window.files().openHandedOver(path, window);
+    });
+    handOver.listen(handOverAddressQt());
 
     window.startRedrawLoop();
     app.exec();

@@ -277,7 +277,7 @@ void MainWindow::delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2)
 
 void MainWindow::openHelp()
 {
-    services_.launcher.openFile(QString::fromStdString((services_.programDir / "help.chm").string()));
+    zenod::openHelp(services_.launcher, services_.prompter, helpFileCandidates(services_.programDir));
 }
 
 void MainWindow::openSite()

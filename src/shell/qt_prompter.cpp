@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <utility>
 
@@ -42,6 +43,23 @@ void nameButtons(QMessageBox& box)
 
 }  // namespace
 
+std::optional<QString> dotLeaderTable(const QString& text)
+{
+    static const QRegularExpression leader(QStringLiteral("^(.*?\\S\\.{2,}) ?(.*)$"));
+    const QStringList lines = text.split(u'\n');
+    if (lines.size() < 2)
+        return std::nullopt;
+    QString table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = leader.match(line);
+        if (!match.hasMatch())
+            return std::nullopt;
+        table += QStringLiteral("<tr><td style=\"white-space:pre\">%1</td><td style=\"padding-left:6px\">%2</td></tr>")
+                     .arg(match.captured(1).toHtmlEscaped(), match.captured(2).toHtmlEscaped());
+    }
+    return table + QStringLiteral("</table>");
+}
+
 Answer QtPrompter::show(const Message& message)
 {
     QMessageBox box(boxIcon(message.icon), QString::fromStdString(message.title), QString::fromStdString(message.text),
@@ -58,6 +76,10 @@ Answer QtPrompter::show(const Message& message)
         break;
     }
     nameButtons(box);
+    if (const auto table = dotLeaderTable(box.text())) {
+        box.setTextFormat(Qt::RichText);
+        box.setText(*table);
+    }
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "model/prompter.h"
 
@@ -22,6 +23,11 @@ public:
 private:
     QPointer<QWidget> parent_;
 };
+
+// A message whose every line (two or more) is a label with a dot leader and
+// a value ("Модель.................. 7") as a two-column table, so that the
+// values line up whatever the font; nothing for any other message.
+std::optional<QString> dotLeaderTable(const QString& text);
 
 // The file of Qt's own Russian texts: the standard dialogs' buttons and
 // labels, the context menu of a text field.

@@ -1,6 +1,8 @@
 #include "remembered_folders.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "settings/window_memory.h"
 
@@ -15,17 +17,37 @@ bool suggestsOnlyAFolder(const QString& suggested)
     return suggested.isEmpty() || suggested.endsWith(u'/') || suggested.endsWith(u'\\') || QFileInfo(suggested).isDir();
 }
 
+bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isAbsolute() && QFileInfo(path).isDir(); }
+
 }  // namespace
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+RememberedFolderDialogs::RememberedFolderDialogs(ProjectFileDialogs& dialogs, QString settingsFile, QString startFolder)
+    : dialogs_(dialogs), settingsFile_(std::move(settingsFile)), startFolder_(std::move(startFolder))
+{
+}
 
 FileDialogRequest RememberedFolderDialogs::startingInLastFolder(const FileDialogRequest& request) const
 {
-    if (!suggestsOnlyAFolder(request.suggestedFile))
+    const bool onlyAFolder = suggestsOnlyAFolder(request.suggestedFile);
+    if (!onlyAFolder && QFileInfo(request.suggestedFile).isAbsolute())
         return request;
-    const QString folder = loadLastFolder(folderKeyOf(request.filterPattern), settingsFile_);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())  // a folder since removed: the command's own start
-        return request;
+    // The folder a file of this kind was last chosen in (unless removed
+    // since), else the command's folder, else the documents.
+    QString folder = loadLastFolder(folderKeyOf(request.filterPattern), settingsFile_);
+    if (!isFolder(folder))
+        folder = onlyAFolder && isFolder(request.suggestedFile) ? request.suggestedFile : QString();
+    if (folder.isEmpty())
+        folder = startFolder_.isEmpty() ? documentsFolder() : startFolder_;
+    if (!folder.endsWith(u'/') && !folder.endsWith(u'\\'))
+        folder += u'/';
     FileDialogRequest shown = request;
-    shown.suggestedFile = folder.endsWith(u'/') ? folder : folder + u'/';
+    shown.suggestedFile = onlyAFolder ? folder : folder + QFileInfo(request.suggestedFile).fileName();
     return shown;
 }
 

@@ -2,7 +2,11 @@
 // The file dialogs with a memory: a dialog for a kind of file (told by its
 // filter's pattern: projects, journals, screenshots, plan pictures) starts
 // in the folder a file of that kind was last chosen in, also after a
-// restart, unless the command suggests a file of its own (the open project).
+// restart, unless the command suggests a file of its own in a folder (the
+// open project). Without such a folder it starts in the folder the command
+// suggests, else in the user's documents folder: never in the working
+// folder, which for a program started from the desktop is nobody's choice.
+// A file name suggested without a folder is kept in the folder chosen.
 
 #include <QString>
 
@@ -10,13 +14,14 @@
 
 namespace zenod {
 
+// The user's documents folder (the home folder when there is none).
+QString documentsFolder();
+
 class RememberedFolderDialogs : public ProjectFileDialogs {
 public:
     // `settingsFile` empty: the program's settings store; otherwise that INI file.
-    RememberedFolderDialogs(ProjectFileDialogs& dialogs, QString settingsFile)
-        : dialogs_(dialogs), settingsFile_(std::move(settingsFile))
-    {
-    }
+    // `startFolder` empty: the user's documents folder.
+    RememberedFolderDialogs(ProjectFileDialogs& dialogs, QString settingsFile, QString startFolder = {});
 
     std::optional<QString> chooseFileToOpen(const FileDialogRequest& request) override;
     std::optional<QString> chooseFileToSave(const FileDialogRequest& request) override;
@@ -28,6 +33,7 @@ private:
 
     ProjectFileDialogs& dialogs_;
     QString settingsFile_;
+    QString startFolder_;
 };
 
 }  // namespace zenod

@@ -34,6 +34,9 @@ inline constexpr std::string_view ExportDiagramItem = "Экспорт диагр
 inline constexpr std::string_view ReportItem = "Отчёт…";
 inline constexpr std::string_view HelpMenu = "Помощь";
 inline constexpr std::string_view HelpItem = "Справка";
+// "Справка" when no help file is where it is looked for; the places follow,
+// one a line.
+inline constexpr std::string_view HelpMissingText = "Справка не найдена. Файл справки искался здесь:";
 inline constexpr std::string_view SiteItem = "Сайт";
 inline constexpr std::string_view AboutItem = "О программе";
 inline constexpr std::string_view RecentProjectsMenu = "Последние проекты";

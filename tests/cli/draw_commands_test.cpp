@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "codec/codec_fixtures.h"
@@ -73,8 +75,19 @@ TEST(DrawCommands, ExitCodesAndFiles)
     EXPECT_FALSE(QFile::exists(out("e.png")));
     EXPECT_FALSE(QFile::exists(out("r.txt")));
     EXPECT_FALSE(QFile::exists(out("r")));
-    EXPECT_EQ(QImage(out("d.png")).width(), 63 * (2 + 1) + 1) << "the label column and two steps";
+    EXPECT_GE(QImage(out("d.png")).width(), 63 * (2 + 1) + 1) << "the label column and two steps, or the heading";
     QFile report(out("r.pdf"));
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     EXPECT_TRUE(report.read(5).startsWith("%PDF"));
+
+    // The diagram is headed by the project, the program and the date.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {out("d.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(60'000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString date = QStringLiteral("Дата: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    for (const QString& part : {QStringLiteral("Проект: проект"), QStringLiteral("Программа 4"), date})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
 }

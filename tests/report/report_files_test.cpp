@@ -49,6 +49,8 @@ Configuration smallProgram()
 
 QPoint cellCentre(int step, int direction) { return {columnX(step) + CellWidth / 2, rowY(direction) + CellHeight / 2}; }
 
+const ReportSource source{"/home/инженер/перекрёсток.ptm", "21.05.2025 14:03"};
+
 // The standard output of a poppler tool, or nothing when it is not installed.
 std::optional<QString> poppler(const QString& tool, const QStringList& arguments)
 {
@@ -75,14 +77,50 @@ QString utf8(const std::string& text) { return QString::fromStdString(text); }
 TEST(DiagramExport, PictureHoldsEveryUsedStepAndDirection)
 {
     const Configuration config = smallProgram();
-    const QImage picture = QImage::fromData(diagramFile(config, 4, pictures(), DiagramFormat::Png), "PNG");
-    EXPECT_EQ(picture.width(), CellWidth * (1 + 5) + 1);
-    EXPECT_EQ(picture.height(), CellHeight * (HeaderRows + 4));
+    const QImage file = QImage::fromData(diagramFile(config, 4, pictures(), DiagramFormat::Png, source), "PNG");
+    ASSERT_EQ(file.height(), DiagramHeadingHeight + CellHeight * (HeaderRows + 4));
+    const QImage picture = file.copy(0, DiagramHeadingHeight, CellWidth * (1 + 5) + 1, CellHeight * (HeaderRows + 4));
+    EXPECT_EQ(picture, diagramPicture(config, 4, pictures()).convertToFormat(picture.format()))
+        << "below its heading the file holds the diagram";
     EXPECT_EQ(rgbAt(picture, cellCentre(2, 0).x(), cellCentre(2, 0).y()), qRgb(0, 255, 0));
     EXPECT_EQ(rgbAt(picture, cellCentre(0, 3).x(), cellCentre(0, 3).y()), qRgb(255, 198, 197))
         << "the ТВП direction is locked in a phase, as the window shows it";
     EXPECT_EQ(config.stepSignals[4][0][3], SignalGreen) << "the configuration itself is left as it was";
-    EXPECT_EQ(rgbAt(picture, picture.width() - 1, 50), StepBar.rgb()) << "the bar after the last step closes it";
+    EXPECT_EQ(rgbAt(picture, CellWidth * (1 + 5), 50), StepBar.rgb()) << "the bar after the last step closes it";
+}
+
+// The heading is written, not only drawn: a line of text on a white band
+// above the diagram, as wide as it needs (this diagram is narrower).
+TEST(DiagramExport, EveryFormatCarriesTheHeading)
+{
+    const Configuration config = smallProgram();
+    const std::string heading = diagramHeading(source, 4);
+    EXPECT_EQ(heading, "Проект: перекрёсток    Программа 5    Дата: 21.05.2025 14:03");
+    EXPECT_EQ(diagramHeading({"", "01.02.2026 09:00"}, 1), "Проект: без имени    Программа 2 (ЖМ)    Дата: 01.02.2026 09:00");
+
+    const QImage png = QImage::fromData(diagramFile(config, 4, pictures(), DiagramFormat::Png, source), "PNG");
+    EXPECT_GT(png.width(), CellWidth * (1 + 5) + 1) << "the heading is wider than this diagram";
+    int dark = 0;
+    for (int y = 0; y < DiagramHeadingHeight; ++y)
+        for (int x = 0; x < png.width(); ++x)
+            dark += qGray(png.pixel(x, y)) < 96;
+    EXPECT_GT(dark, 100) << "the heading's letters";
+    EXPECT_EQ(rgbAt(png, png.width() - 1, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(rgbAt(png, png.width() - 1, png.height() - 1), qRgb(255, 255, 255)) << "beside a narrow diagram: white";
+
+    if (svgExportAvailable()) {
+        const QString svg = QString::fromUtf8(diagramFile(config, 4, pictures(), DiagramFormat::Svg, source));
+        EXPECT_TRUE(svg.contains(QStringLiteral("Проект: перекрёсток"))) << svg.left(2000).toStdString();
+        EXPECT_TRUE(svg.contains(QStringLiteral("21.05.2025 14:03")));
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("d.pdf"));
+    ASSERT_EQ(exportDiagram(config, 4, pictures(), pdf, source), DiagramExport::Written);
+    const QString text = poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).value_or(QString());
+    for (const char* part : {"Проект: перекрёсток", "Программа 5", "Дата: 21.05.2025 14:03"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << " in " << text.toStdString();
 }
 
 // The window's picture is a part of the same drawing: where both show the
@@ -113,9 +151,9 @@ TEST(DiagramExport, LooksLikeTheStepGrid)
 TEST(DiagramExport, SvgAndPdfFiles)
 {
     const Configuration config = smallProgram();
-    const QByteArray svg = diagramFile(config, 4, pictures(), DiagramFormat::Svg);
+    const QByteArray svg = diagramFile(config, 4, pictures(), DiagramFormat::Svg, source);
     EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
-    const QByteArray pdf = diagramFile(config, 4, pictures(), DiagramFormat::Pdf);
+    const QByteArray pdf = diagramFile(config, 4, pictures(), DiagramFormat::Pdf, source);
     EXPECT_TRUE(pdf.startsWith("%PDF"));
 }
 
@@ -137,7 +175,7 @@ TEST(DiagramExport, StatusByFileAndProgram)
         {folder.filePath(QStringLiteral("нет/a.png")), 4, DiagramExport::WriteFailed},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(exportDiagram(config, c.program, pictures(), c.file), c.status) << c.file.toStdString();
+        EXPECT_EQ(exportDiagram(config, c.program, pictures(), c.file, source), c.status) << c.file.toStdString();
         EXPECT_EQ(QFile(c.file).size() > 0, c.status == DiagramExport::Written) << c.file.toStdString();
         EXPECT_EQ(diagramExportMessage(c.status, c.file).has_value(), c.status != DiagramExport::Written);
     }

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "files/qt_path.h"
@@ -125,4 +127,40 @@ TEST_F(ControllerAreaTest, TheListedJournalIsSavedAsText)
     EXPECT_EQ(dialogs.saveRequests.size(), 3u);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "Подтвердить сохранение");
+}
+
+// The event column reaches the list's right edge with a short text and
+// holds the longest one whole, scrolled to sideways.
+TEST_F(ControllerAreaTest, TheEventColumnFitsItsLongestTextWithNoBandBesideIt)
+{
+    window.resize(700, 500);
+    page.resize(700, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTreeWidget& journal = *ui.journalList;
+    const auto othersAndEvent = [&] {
+        return journal.columnWidth(0) + journal.columnWidth(1) + journal.columnWidth(2) + journal.columnWidth(3);
+    };
+    const auto reachesTheEdge = [&] {
+        return QTest::qWaitFor([&] { return othersAndEvent() == journal.viewport()->width(); });
+    };
+    EXPECT_TRUE(reachesTheEdge()) << "empty, as the program starts: " << othersAndEvent();
+
+    const auto fill = [&](const QString& event) {
+        journal.clear();
+        for (int row = 0; row < 40; ++row)
+            journal.addTopLevelItem(new QTreeWidgetItem(QStringList{"01.02.2026 10:00:00", "12", "5", event}));
+        fitJournalEventColumn(journal);
+    };
+    fill(QStringLiteral("Вкл."));
+    EXPECT_TRUE(reachesTheEdge()) << othersAndEvent() << " of " << journal.viewport()->width();
+    EXPECT_FALSE(journal.horizontalScrollBar()->isVisible());
+
+    const QString longest = QStringLiteral("Перегорание красной лампы: обрыв цепи канала 12, переход в режим ЖМ");
+    fill(longest);
+    EXPECT_GE(journal.columnWidth(3), journal.fontMetrics().horizontalAdvance(longest));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return journal.horizontalScrollBar()->maximum() > 0; }));
+
+    fill(QStringLiteral("Вкл."));
+    EXPECT_TRUE(reachesTheEdge()) << "a shorter journal read after it";
 }

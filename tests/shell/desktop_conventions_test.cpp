@@ -82,7 +82,8 @@ TEST_F(DesktopConventions, KeysReachTheirCommands)
         QTest::keySequence(window.get(), QKeySequence(QString::fromLatin1(sequence)));
         EXPECT_EQ(triggered.count(), 1) << sequence;
     }
-    EXPECT_EQ(launcher.files.size(), 1);
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.front().title, "Справка");  // F1: there is no help file in the test's folder
     EXPECT_FALSE(ui().errorList->toPlainText().isEmpty());  // F5 ran "Тест"
     EXPECT_TRUE(prompter.answers.empty());
     EXPECT_TRUE(fileDialogs.saveAnswers.empty());

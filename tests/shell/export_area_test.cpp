@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "report/diagram_export.h"
 #include "report/report_content.h"
 #include "shell/export_area.h"
 #include "support/scripted_file_dialogs.h"
@@ -99,7 +100,11 @@ TEST_F(ExportAreaTest, TheDiagramOfTheShownProgram)
     ASSERT_EQ(dialogs.saveRequests.size(), 1u);
     EXPECT_EQ(dialogs.saveRequests[0].suggestedFile, QStringLiteral("программа_7.png")) << "a project never saved";
     const QImage picture(file + QStringLiteral(".png"));
-    EXPECT_EQ(picture.size(), diagramPartSize(usedStepCount(document.project.config, 6), usedDirectionCount(document.project.config)));
+    const QSize part = diagramPartSize(usedStepCount(document.project.config, 6), usedDirectionCount(document.project.config));
+    EXPECT_EQ(picture.height(), DiagramHeadingHeight + part.height());
+    EXPECT_EQ(picture.copy(QRect(QPoint(0, DiagramHeadingHeight), part)),
+              diagramPicture(document.project.config, 6, loadedPictures()).convertToFormat(picture.format()))
+        << "the shown program's diagram under its heading";
     EXPECT_TRUE(prompter.shown.empty());
 }
 

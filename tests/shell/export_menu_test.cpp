@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "report/diagram_export.h"
 #include "report/report_content.h"
 #include "support/shell_fixture.h"
 
@@ -42,7 +43,11 @@ TEST_F(ExportMenuTest, DiagramOfTheShownProgramBesideTheProject)
     EXPECT_EQ(fileDialogs.saveRequests[0].title, QStringLiteral("Экспорт диаграммы"));
     EXPECT_EQ(fileDialogs.saveRequests[0].suggestedFile, folder.filePath(QStringLiteral("перекрёсток_5.png")));
     const QImage picture(file + QStringLiteral(".png"));  // a name without extension becomes PNG
-    EXPECT_EQ(picture.size(), diagramPartSize(usedStepCount(config(), 4), usedDirectionCount(config())));
+    const QSize part = diagramPartSize(usedStepCount(config(), 4), usedDirectionCount(config()));
+    EXPECT_EQ(picture.height(), DiagramHeadingHeight + part.height());
+    EXPECT_EQ(picture.copy(QRect(QPoint(0, DiagramHeadingHeight), part)),
+              diagramPicture(config(), 4, loadedPictures()).convertToFormat(picture.format()))
+        << "the shown program's diagram under its heading";
     EXPECT_TRUE(prompter.shown.empty());
 }
 

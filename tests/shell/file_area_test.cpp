@@ -3,11 +3,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -184,4 +187,37 @@ TEST_F(FileAreaTest, ADroppedProjectOpensOnlyOnceTheDropIsOver)
     EXPECT_TRUE(document.currentFile.empty()) << "not inside the drop";
     QCoreApplication::processEvents();
     EXPECT_EQ(document.currentFile, a.toStdString());
+}
+
+// A project handed over by a second start waits while a dialog holds the
+// program, then opens as "Открыть" does, with the question about changes.
+TEST_F(FileAreaTest, AHandedOverProjectWaitsForTheWindowThenOpensAfterTheQuestion)
+{
+    const QString a = project(QStringLiteral("a.ptm"));
+    const QString b = project(QStringLiteral("b.ptm"));
+    QWidget window;
+    window.show();
+    document.modified = true;
+    prompter.answers = {Answer::No};  // keep the changes
+    area->openHandedOver(a, window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prompter.answers.empty(); }));
+    EXPECT_TRUE(document.currentFile.empty());
+
+    QDialog question(&window);
+    question.setModal(true);
+    std::string openWhileModal = "not looked at";
+    QTimer::singleShot(0, &question, [&] {
+        area->openHandedOver(a, window);
+        area->openHandedOver(b, window);  // the later one replaces the one waiting
+        QTest::qWait(600);
+        openWhileModal = document.currentFile;
+        question.accept();
+    });
+    prompter.answers = {Answer::Yes};
+    question.exec();
+    EXPECT_EQ(openWhileModal, "") << "nothing opens while a dialog holds the program";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !document.currentFile.empty(); }));
+    EXPECT_EQ(document.currentFile, b.toStdString());
+    EXPECT_FALSE(document.modified);
+    EXPECT_TRUE(prompter.answers.empty());
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QTreeWidget>
 
 #include "link/configuration_transfer.h"
+#include "files/qt_path.h"
 #include "project/project_file.h"
 #include "settings/settings_write.h"
 #include "shell/about_window.h"
@@ -377,20 +380,43 @@ TEST_F(MainWindowTest, CreateKeepsTheChannelCountAndMarksModified)
 
 TEST_F(MainWindowTest, HelpSiteAndLoaderStartFromTheProgramFolder)
 {
+    QTemporaryDir folder;
+    programDir = pathOf(folder.path());
+    QFile(folder.filePath(QStringLiteral("help.chm"))).open(QIODevice::WriteOnly);
     about.siteUrl = QStringLiteral("https://zenod.example");
     makeWindow();
     window->menuItem(MenuCommand::Help)->trigger();
     window->menuItem(MenuCommand::Site)->trigger();
     ui().bootLoaderButton->click();
-    EXPECT_EQ(launcher.files, QStringList{"/opt/zenod/help.chm"});
+    EXPECT_EQ(launcher.files, QStringList{folder.filePath(QStringLiteral("help.chm"))});
     EXPECT_EQ(launcher.urls, QStringList{"https://zenod.example"});
-    EXPECT_EQ(launcher.programs, QStringList{"/opt/zenod/BootLoader.exe"});
+    EXPECT_EQ(launcher.programs, QStringList{folder.filePath(QStringLiteral("BootLoader.exe"))});
     EXPECT_TRUE(prompter.shown.empty());
 
     about.siteUrl.clear();  // no address set when the program was built: "Сайт" does nothing
     makeWindow();
     window->menuItem(MenuCommand::Site)->trigger();
     EXPECT_EQ(launcher.urls, QStringList{"https://zenod.example"});
+}
+
+// Without a help file "Справка" says where it looked, never nothing.
+TEST_F(MainWindowTest, HelpThatIsMissingSaysWhereItWasLookedFor)
+{
+    programDir = "/opt/zenod";
+    makeWindow();
+    window->menuItem(MenuCommand::Help)->trigger();
+    EXPECT_TRUE(launcher.files.isEmpty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Справка");
+    EXPECT_EQ(prompter.shown[0].text, "Справка не найдена. Файл справки искался здесь:\n" +
+                                          QDir::toNativeSeparators(QStringLiteral("/opt/zenod/help.chm")).toStdString());
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
+
+    const QStringList several{QStringLiteral("/opt/zenod/help.chm"), QStringLiteral("/opt/zenod/manual.pdf")};
+    prompter.shown.clear();
+    openHelp(launcher, prompter, several);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_NE(prompter.shown[0].text.find("manual.pdf"), std::string::npos) << "every place looked in is named";
 }
 
 TEST_F(MainWindowTest, AboutWindow)

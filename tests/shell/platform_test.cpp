@@ -4,10 +4,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "project/project_file.h"
+#include "shell/platform/hand_over_message.h"
 #include "shell/platform/program_dir.h"
 #include "shell/platform/single_instance.h"
 
@@ -70,19 +75,94 @@ TEST(SingleInstance, SecondGuardIsRefusedUntilTheFirstEnds)
     EXPECT_NE(SingleInstanceGuard::acquire("Mutex Object Zenod"), nullptr);
 }
 
+TEST(HandOverMessage, APathRoundTripsInPiecesOfAnySize)
+{
+    const std::string path = "/home/инженер/Перекрёсток 5.ptm";
+    const auto message = handOverMessage(path);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->size(), HandOverHeaderSize + path.size());
+    for (std::size_t piece : {std::size_t(1), std::size_t(3), message->size()}) {
+        HandOverReader reader;
+        HandOverReader::State state = HandOverReader::State::NeedMore;
+        for (std::size_t at = 0; at < message->size(); at += piece) {
+            EXPECT_EQ(state, HandOverReader::State::NeedMore) << "complete before its last byte, pieces of " << piece;
+            state = reader.append(std::string_view(*message).substr(at, piece));
+        }
+        EXPECT_EQ(state, HandOverReader::State::Complete) << "pieces of " << piece;
+        EXPECT_EQ(reader.path(), path);
+    }
+    HandOverReader onlyForward;
+    EXPECT_EQ(onlyForward.append(*handOverMessage("")), HandOverReader::State::Complete);
+    EXPECT_EQ(onlyForward.path(), "");
+}
+
+TEST(HandOverMessage, DamagedOrOversizedMessagesAreIgnored)
+{
+    const std::string good = *handOverMessage("/tmp/a.ptm");
+    const auto withLength = [](std::uint32_t length, std::string tail) {
+        std::string bytes(HandOverTag);
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(char((length >> shift) & 0xFF));
+        return bytes + tail;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        HandOverReader::State state;
+    } cases[] = {
+        {"another tag", "XNH1" + good.substr(4), HandOverReader::State::Damaged},
+        {"a wrong first byte alone", "Q", HandOverReader::State::Damaged},
+        {"a length beyond the limit", withLength(std::uint32_t(LongestHandedPath + 1), "/tmp"),
+         HandOverReader::State::Damaged},
+        {"the largest length, announced only", withLength(0xFFFFFFFFu, ""), HandOverReader::State::Damaged},
+        {"bytes after the path", good + "x", HandOverReader::State::Damaged},
+        {"a path that is not UTF-8", withLength(3, "a\xff" "b"), HandOverReader::State::Damaged},
+        {"a cut UTF-8 sequence", withLength(2, "a\xd0"), HandOverReader::State::Damaged},
+        {"an overlong slash", withLength(2, "\xc0\xaf"), HandOverReader::State::Damaged},
+        {"a surrogate", withLength(3, "\xed\xa0\x80"), HandOverReader::State::Damaged},
+        {"a cut message", good.substr(0, good.size() - 1), HandOverReader::State::NeedMore},
+    };
+    for (const auto& c : cases) {
+        HandOverReader reader;
+        EXPECT_EQ(reader.append(c.bytes), c.state) << c.what;
+        EXPECT_EQ(reader.path(), "") << c.what;
+    }
+    HandOverReader twice;
+    twice.append(good);
+    EXPECT_EQ(twice.append(good), HandOverReader::State::Damaged) << "one message a connection";
+
+    EXPECT_TRUE(handOverMessage(std::string(LongestHandedPath, 'a')));
+    EXPECT_FALSE(handOverMessage(std::string(LongestHandedPath + 1, 'a')));
+    EXPECT_FALSE(handOverMessage("a\xff"));
+}
+
 namespace {
 
-pid_t startConfigurator(const fs::path& runtime, const fs::path& programDir, const fs::path& output)
+struct Start {
+    fs::path runtime;     // XDG_RUNTIME_DIR and the home of the settings
+    fs::path programDir;
+    fs::path output;
+    fs::path folder = {};   // the working folder; the test's own when empty
+    std::string project = {};  // the first parameter; none when empty
+};
+
+pid_t startConfigurator(const Start& start)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        ::setenv("ZENOD_PROGRAM_DIR", programDir.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", start.runtime.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (start.runtime / "config").c_str(), 1);
+        ::setenv("ZENOD_PROGRAM_DIR", start.programDir.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        FILE* out = std::fopen(output.c_str(), "w");
+        FILE* out = std::fopen(start.output.c_str(), "w");
         ::dup2(fileno(out), 1);
         ::dup2(fileno(out), 2);
-        ::execl(ZENOD_CONFIGURATOR, ZENOD_CONFIGURATOR, static_cast<char*>(nullptr));
+        if (!start.folder.empty() && ::chdir(start.folder.c_str()) != 0)
+            ::_exit(126);
+        if (start.project.empty())
+            ::execl(ZENOD_CONFIGURATOR, ZENOD_CONFIGURATOR, static_cast<char*>(nullptr));
+        else
+            ::execl(ZENOD_CONFIGURATOR, ZENOD_CONFIGURATOR, start.project.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     return pid;
@@ -93,33 +173,113 @@ int waitForExit(pid_t pid, std::chrono::seconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
+    do {
         if (::waitpid(pid, &status, WNOHANG) == pid)
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return -1;
 }
 
+std::string fileText(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Waits until `done` holds, within a limit.
+bool eventually(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return done();
+}
+
+class StartUp : public ::testing::Test {
+protected:
+    TempDir runtime, programDir, projects;
+    pid_t first = -1;
+
+    // The first copy, up once it has deleted the plan file it found.
+    void startFirst()
+    {
+        std::ofstream(programDir.path / "imit.snt") << "old plan";
+        first = startConfigurator({runtime.path, programDir.path, runtime.path / "first.log"});
+        ASSERT_TRUE(eventually([&] { return !fs::exists(programDir.path / "imit.snt"); }))
+            << "the leftover plan file is deleted at start";
+    }
+
+    int runSecond(const std::string& project)
+    {
+        const pid_t second =
+            startConfigurator({runtime.path, programDir.path, runtime.path / "second.log", projects.path, project});
+        return waitForExit(second, std::chrono::seconds(20));
+    }
+
+    // The first copy's "Последние проекты", as its settings file keeps them.
+    std::string firstCopySettings() const { return fileText(runtime.path / "config/Zenod/zenod-configurator.conf"); }
+
+    void TearDown() override
+    {
+        if (first <= 0)
+            return;
+        EXPECT_EQ(waitForExit(first, std::chrono::seconds(0)), -1) << "the first copy must still run";
+        ::kill(first, SIGTERM);
+        waitForExit(first, std::chrono::seconds(10));
+    }
+};
+
 }  // namespace
 
-TEST(StartUp, SecondCopyEndsSilentlyAndLeftoverPlanFileIsDeleted)
+TEST_F(StartUp, ASecondStartWithoutAProjectEndsSilently)
 {
-    TempDir runtime, programDir;
-    std::ofstream(programDir.path / "imit.snt") << "old plan";
-    const pid_t first = startConfigurator(runtime.path, programDir.path, runtime.path / "first.log");
-
-    // The first copy deletes the plan file once its window is up.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (fs::exists(programDir.path / "imit.snt") && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(fs::exists(programDir.path / "imit.snt"));
-
-    const pid_t second = startConfigurator(runtime.path, programDir.path, runtime.path / "second.log");
-    EXPECT_EQ(waitForExit(second, std::chrono::seconds(20)), 0);
+    startFirst();
+    EXPECT_EQ(runSecond(""), 0);
     EXPECT_EQ(fs::file_size(runtime.path / "second.log"), 0u);
+}
 
-    EXPECT_EQ(waitForExit(first, std::chrono::seconds(0)), -1) << "the first copy must still run";
-    ::kill(first, SIGTERM);
-    waitForExit(first, std::chrono::seconds(10));
+// The second start names the project relative to its own working folder;
+// the first copy opens it and keeps it first in "Последние проекты".
+TEST_F(StartUp, ASecondStartHandsItsProjectToTheFirst)
+{
+    ASSERT_EQ(writeProject(projects.path / "cross.ptm", Project{Configuration::startValues(), {}}), ProjectWriteStatus::Ok);
+    startFirst();
+    EXPECT_EQ(firstCopySettings().find("cross.ptm"), std::string::npos);
+
+    EXPECT_EQ(runSecond("cross.ptm"), 0);
+    EXPECT_EQ(fs::file_size(runtime.path / "second.log"), 0u);
+    const std::string absolute = (projects.path / "cross.ptm").string();
+    EXPECT_TRUE(eventually([&] { return firstCopySettings().find(absolute) != std::string::npos; }))
+        << "the settings hold: " << firstCopySettings();
+
+    // Only this user reaches the first copy's socket.
+    ::setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
+    struct stat socket {};
+    ASSERT_EQ(::stat(handOverAddress("Zenod hand-over").c_str(), &socket), 0);
+    EXPECT_TRUE(S_ISSOCK(socket.st_mode));
+    EXPECT_EQ(socket.st_mode & 077, 0u);
+}
+
+// Without a runtime folder the socket lies in a folder of the temporary
+// folder that only this user reaches; a folder that others reach is not used.
+TEST(HandOverAddress, OnlyInAFolderOfThisUsersOwn)
+{
+    TempDir runtime;
+    ::setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
+    EXPECT_EQ(handOverAddress("Zenod hand-over"), (runtime.path / "Zenod hand-over.socket").string());
+
+    TempDir temporary;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TMPDIR", temporary.path.c_str(), 1);
+    const fs::path own = temporary.path / ("zenod-" + std::to_string(::getuid()));
+    EXPECT_EQ(handOverAddress("Zenod hand-over"), (own / "Zenod hand-over.socket").string());
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    fs::permissions(own, fs::perms::group_all | fs::perms::others_all, fs::perm_options::add);
+    EXPECT_EQ(handOverAddress("Zenod hand-over"), "") << "a folder others can write into";
+    ::unsetenv("TMPDIR");
+    ::setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
 }

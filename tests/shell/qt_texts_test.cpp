@@ -239,3 +239,34 @@ TEST(ProjectFileDialogs, QtsOwnDialogWithRussianLabels)
         EXPECT_EQ(shown.filters, QStringList{"Файлы (*.ptm)"});
     }
 }
+
+// "Информация о ДК" lines its values up in a column whatever the font: the
+// labels with their dot leaders in one column, the values in the next.
+TEST(QtPrompterLayout, DotLeaderLinesBecomeTwoColumns)
+{
+    const QString info = QString::fromUtf8("Название ДК........... Зенод\nМодель.................. 7\n"
+                                           "Микропрограмма....... 12\nКласс совместимости.. 2");
+    const std::optional<QString> table = dotLeaderTable(info);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->count(QStringLiteral("<tr>")), 4);
+    for (const char* cell : {"Название ДК...........</td>", ">Зенод</td>", ">Модель..................</td>",
+                             ">12</td>", ">Класс совместимости..</td>", ">2</td>"})
+        EXPECT_TRUE(table->contains(QString::fromUtf8(cell))) << cell << " in " << table->toStdString();
+    EXPECT_TRUE(dotLeaderTable(QStringLiteral("a<b.... 1&2\nc.. >"))->contains(QStringLiteral("a&lt;b....</td>")));
+
+    for (const char* plain : {"Время синхронизировано", "Нет связи с ДК.\nПроверьте кабель.", "Модель.................. 7",
+                              "Модель.................. 7\nобычная строка"})
+        EXPECT_FALSE(dotLeaderTable(QString::fromUtf8(plain))) << plain;
+
+    QtPrompter prompter;
+    QString shown;
+    Qt::TextFormat format = Qt::PlainText;
+    whileModal<QMessageBox>([&] { return prompter.show({"Информация о ДК", info.toStdString(), MessageIcon::Information}); },
+                            [&](QMessageBox* box) {
+                                shown = box->text();
+                                format = box->textFormat();
+                                box->accept();
+                            });
+    EXPECT_EQ(shown, *table);
+    EXPECT_EQ(format, Qt::RichText);
+}

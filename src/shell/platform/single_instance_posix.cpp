@@ -1,9 +1,11 @@
 #include "single_instance.h"
+#include "hand_over_message.h"
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zenod {
@@ -31,6 +33,15 @@ std::filesystem::path lockFolder()
     return std::filesystem::temp_directory_path() / ("zenod-" + std::to_string(::getuid()));
 }
 
+// Whether only this user can reach into the folder: its owner, and no
+// access for the group or others.
+bool isPrivateFolder(const std::filesystem::path& folder)
+{
+    struct stat status {};
+    return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid() &&
+           (status.st_mode & 077) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::acquire(const std::string& name)
@@ -50,6 +61,19 @@ std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::acquire(const std::str
         return std::make_unique<FileLockGuard>(-1);
     }
     return std::make_unique<FileLockGuard>(fd);
+}
+
+std::string handOverAddress(const std::string& name)
+{
+    // In a shared temporary folder another user could have made the folder
+    // first and could put a socket of theirs in its place.
+    const auto folder = lockFolder();
+    if (!std::getenv("XDG_RUNTIME_DIR") || !*std::getenv("XDG_RUNTIME_DIR")) {
+        ::mkdir(folder.c_str(), 0700);
+        if (!isPrivateFolder(folder))
+            return {};
+    }
+    return (folder / (name + ".socket")).string();
 }
 
 }  // namespace zenod

@@ -1,6 +1,8 @@
 #include "single_instance.h"
+#include "hand_over_message.h"
 
 #include <windows.h>
+#include <lmcons.h>
 
 namespace zenod {
 namespace {
@@ -31,6 +33,21 @@ std::unique_ptr<SingleInstanceGuard> SingleInstanceGuard::acquire(const std::str
         return nullptr;
     }
     return std::make_unique<MutexGuard>(handle);
+}
+
+// A pipe name is seen by every session of the machine: the user's name keeps
+// two users' copies apart (the pipe's access list keeps others out).
+std::string handOverAddress(const std::string& name)
+{
+    wchar_t user[UNLEN + 1] = {};
+    DWORD size = UNLEN + 1;
+    if (!GetUserNameW(user, &size))
+        return name;
+    const int length = WideCharToMultiByte(CP_UTF8, 0, user, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(std::size_t(length > 0 ? length : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, user, -1, utf8.data(), length, nullptr, nullptr);
+    utf8.resize(utf8.size() - 1);
+    return name + " " + utf8;
 }
 
 }  // namespace zenod
