@@ -422,12 +422,13 @@ TEST(Cli, ReadRefusesAProjectFileItCouldNotSave)
         const char* name;
         std::filesystem::path target;
         bool asNobody;
+        std::string cause;  // the line that says why
     };
     const Case cases[] = {
-        {"no such folder", folder.path() / "no" / "such.ptm", false},
-        {"a folder of that name", folder.path() / "folder.ptm", false},
-        {"a read-only folder", folder.path() / "read-only" / "new.ptm", true},
-        {"a read-only project file", open / "read-only.ptm", true},
+        {"no such folder", folder.path() / "no" / "such.ptm", false, "Папка для файла не существует."},
+        {"a folder of that name", folder.path() / "folder.ptm", false, "Под этим именем уже есть папка."},
+        {"a read-only folder", folder.path() / "read-only" / "new.ptm", true, "Нет права на запись в эту папку."},
+        {"a read-only project file", open / "read-only.ptm", true, "Файл защищён от записи."},
     };
     const auto before = entries(folder.path());
     for (const auto& tc : cases) {
@@ -437,7 +438,7 @@ TEST(Cli, ReadRefusesAProjectFileItCouldNotSave)
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "zenod-cli: Ошибка: При записи произошла ошибка.\nФайл сохранить не удалось.\n" +
-                             tc.target.string() + "\n");
+                             tc.target.string() + "\n" + tc.cause + "\n");
     }
     EXPECT_EQ(entries(folder.path()), before);
     EXPECT_EQ(entries(open), std::vector<std::string>{"read-only.ptm"});

@@ -126,7 +126,8 @@ TEST_F(ControllerButtons, AnEmptyListSavesTheHeaderOnlyAndACapitalTxtKeepsItsNam
     click(ui().saveJournalButton);
     EXPECT_EQ(fileBytes(path("EMPTY.TXT")), utf16Bytes(FileHead));
     EXPECT_FALSE(std::filesystem::exists(path("EMPTY.TXT.txt")));
-    EXPECT_EQ(fileDialogs.saveRequests.at(0).suggestedFile, QString::fromStdString(folder.path().string()));
+    // The dialog starts in the project's folder.
+    EXPECT_EQ(fileDialogs.saveRequests.at(0).suggestedFile, QString::fromStdString(folder.path().string()) + u'/');
 }
 
 TEST_F(ControllerButtons, NoToTheReplaceQuestionAsksForAnotherName)
