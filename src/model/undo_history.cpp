@@ -301,8 +301,10 @@ bool UndoHistory::commit(const Document& document, std::string name, const std::
             saved_ = NoSavedState;
         top.textsAfter = entry->textsAfter;
         top.contextAfter = entry->contextAfter;
+        ++changes_;
         return true;
     }
+    ++changes_;
     entry->number = nextNumber_++;
     done_.push_back(std::move(entry));
     while (done_.size() > limit_) {
@@ -331,6 +333,7 @@ bool UndoHistory::undo(Document& document)
         setTableTexts(c, entry->textsBefore);
     document.context = entry->contextBefore;
     undone_.push_back(std::move(entry));
+    ++changes_;
     document.modified = topNumber() != saved_;
     mergeable_ = false;
     open_ = false;
@@ -351,6 +354,7 @@ bool UndoHistory::redo(Document& document)
         setTableTexts(c, entry->textsAfter);
     document.context = entry->contextAfter;
     done_.push_back(std::move(entry));
+    ++changes_;
     document.modified = topNumber() != saved_;
     mergeable_ = false;
     open_ = false;
@@ -365,6 +369,7 @@ void UndoHistory::clear()
     open_ = false;
     saved_ = NoSavedState;
     base_ = nextNumber_++;
+    ++changes_;
 }
 
 std::uint64_t UndoHistory::topNumber() const { return done_.empty() ? base_ : done_.back()->number; }

@@ -68,6 +68,10 @@ public:
     void markSaved();
 
     std::size_t size() const { return done_.size(); }
+    // Counts every change the history saw: a step recorded or extended, an
+    // undo, a redo, a clear. Whoever showed something about the document
+    // can tell by it whether the document has changed since.
+    std::uint64_t changeCount() const { return changes_; }
     // The bytes the kept steps hold.
     std::size_t memoryBytes() const;
 
@@ -85,6 +89,7 @@ private:
     std::uint64_t base_ = 0;
     std::uint64_t nextNumber_ = 1;
     std::uint64_t saved_ = NoSavedState;
+    std::uint64_t changes_ = 0;
     std::size_t limit_;
     bool open_ = false;
     bool mergeable_ = false;  // the newest step may still take a step with its key

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "files/file_io.h"
 #include "files/qt_path.h"
 #include "shell/launcher.h"
 #include "shell/file_area.h"
@@ -103,6 +104,10 @@ int main(int argc, char** argv)
     window.show();
 
     zenod::removePlanFile(programDir);
+    // What a run killed in the middle of a write left behind: temporary files
+    // of the image set, the plan or a backup (the files themselves are whole).
+    zenod::removeStaleTemporaries(programDir);
+    zenod::removeStaleTemporaries(programDir / "backups");
 
     if (const QString project = QCoreApplication::arguments().value(1); !project.isEmpty())
         window.files().projectCommands().openProjectAt(project);

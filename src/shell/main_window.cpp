@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCursor>
 #include <QScrollBar>
 #include <QTabWidget>
 
@@ -225,6 +226,9 @@ void MainWindow::stopRedrawLoop()
 void MainWindow::redrawPass()
 {
     setWindowModified(document_.modified);
+    if (!errorLinesStale_ && !ui_.errorList->document()->isEmpty() &&
+        editing_->editor().history().changeCount() != errorLinesChanges_)
+        markErrorLinesStale();
     if (isMinimized())
         return;
     Configuration& config = document_.project.config;
@@ -247,10 +251,31 @@ void MainWindow::redrawPass()
 
 void MainWindow::showErrorLines(const QStringList& lines, bool append)
 {
-    if (!append)
+    if (!append || errorLinesStale_)
         ui_.errorList->clear();
+    if (errorLinesStale_) {
+        QPalette palette = ui_.errorList->palette();
+        palette.setColor(QPalette::Text, Qt::black);
+        ui_.errorList->setPalette(palette);
+        errorLinesStale_ = false;
+    }
     for (const QString& line : lines)
         ui_.errorList->appendPlainText(line);
+    errorLinesChanges_ = editing_->editor().history().changeCount();
+}
+
+// An edit after "Тест" (or a write, or a read) leaves the verdict about a
+// configuration that is no longer there: it turns grey under a line that
+// says so, until the next check.
+void MainWindow::markErrorLinesStale()
+{
+    errorLinesStale_ = true;
+    QPalette palette = ui_.errorList->palette();
+    palette.setColor(QPalette::Text, Qt::darkGray);
+    ui_.errorList->setPalette(palette);
+    QTextCursor top(ui_.errorList->document());
+    top.movePosition(QTextCursor::Start);
+    top.insertText(shelltext::qt(shelltext::StaleVerdictLine) + u'\n');
 }
 
 void MainWindow::configurationReplaced()

@@ -104,6 +104,9 @@ public:
 
     // The error area's lines: replacing its text, or after it.
     void showErrorLines(const QStringList& lines, bool append);
+    // Whether the error area's text is about an earlier state of the
+    // configuration (marked so by the redraw after an edit).
+    bool errorLinesStale() const { return errorLinesStale_; }
 
     // ProjectViews
     void configurationReplaced() override;
@@ -158,6 +161,10 @@ private:
     std::unique_ptr<ToolsArea> tools_;
     std::unique_ptr<ExportArea> exports_;
     bool ending_ = false;
+    // The history's change count when the error area was last written.
+    std::uint64_t errorLinesChanges_ = 0;
+    bool errorLinesStale_ = false;
+    void markErrorLinesStale();
 };
 
 }  // namespace zenod

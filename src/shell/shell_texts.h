@@ -14,6 +14,9 @@ inline QString qt(std::string_view text) { return QString::fromUtf8(text.data(),
 
 // --- The main menu -------------------------------------------------------------
 
+// Above the error area's lines once the configuration has changed since.
+inline constexpr std::string_view StaleVerdictLine =
+    "Конфигурация изменена после проверки, нажмите \"Тест\" ещё раз:";
 inline constexpr std::string_view FileMenu = "Файл";
 inline constexpr std::string_view NewProjectItem = "Создать";
 inline constexpr std::string_view OpenProjectItem = "Открыть";

@@ -496,6 +496,27 @@ TEST(Cli, DecodeWritesAProjectFile)
     EXPECT_TRUE(read.project.plan.empty());
 }
 
+// A folder whose files come from two compiles (one stopped between its
+// renames): no project is made of it, and the contradiction is named.
+TEST(Cli, DecodeRefusesImageFilesOfTwoSets)
+{
+    TempFolder folder("cli-decode-mixed");
+    Configuration other = passing();
+    other.directionKind[1] = KindTransport;  // one direction more
+    ASSERT_TRUE(compileImages(passing(), folder.path()).unwrittenFiles.empty());
+    const ImageSet next = compileImages(other).images;
+    const std::string counted(imagefile::DirectionCount);
+    std::ofstream(folder.path() / counted, std::ios::binary)
+        .write(reinterpret_cast<const char*>(next.at(counted).data()), std::streamsize(next.at(counted).size()));
+    const auto project = folder.path() / "mixed.ptm";
+    const CliRun r = run({"decode", q(folder.path()), q(project)});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("не составляют одного набора"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(counted), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(project));
+}
+
 TEST(Cli, DecodeFileErrors)
 {
     TempFolder folder("cli-decode-errors");

@@ -26,6 +26,7 @@
 #include "settings/settings_write.h"
 #include "shell/about_window.h"
 #include "views/image_view.h"
+#include "shell/shell_texts.h"
 #include "support/shell_fixture.h"
 
 using namespace zenod;
@@ -265,6 +266,40 @@ TEST_F(MainWindowTest, InitialContents)
     EXPECT_EQ(c.stepScrollBar->maximum(), 320);
     EXPECT_EQ(c.directionScrollBar->maximum(), 62);
     EXPECT_TRUE(c.systemDateField->text().isEmpty());
+}
+
+// "Тест", then an edit: the verdict is about a configuration that is gone.
+// The next redraw marks it so (a line above it, the text grey), and the next
+// check replaces it; a redraw without an edit changes nothing.
+TEST_F(MainWindowTest, AnEditAfterTheTestMarksTheVerdictStale)
+{
+    const auto text = [&] { return ui().errorList->toPlainText(); };
+    const QString stale = QString::fromUtf8(shelltext::StaleVerdictLine.data(), qsizetype(shelltext::StaleVerdictLine.size()));
+    QTest::mouseClick(ui().testButton, Qt::LeftButton);
+    const QString verdict = text();
+    ASSERT_FALSE(verdict.isEmpty());
+    window->redrawPass();
+    EXPECT_EQ(text(), verdict);
+    EXPECT_FALSE(window->errorLinesStale());
+
+    QTest::keyClicks(ui().tvp1DelayField, QStringLiteral("2"));  // typed: an edit through the editor
+    ASSERT_TRUE(document.modified);
+    window->redrawPass();
+    EXPECT_TRUE(window->errorLinesStale());
+    EXPECT_EQ(text(), stale + u'\n' + verdict);
+    EXPECT_NE(ui().errorList->palette().color(QPalette::Text), QColor(Qt::black));
+    window->redrawPass();
+    EXPECT_EQ(text(), stale + u'\n' + verdict) << "marked once";
+
+    QTest::mouseClick(ui().testButton, Qt::LeftButton);
+    EXPECT_EQ(text(), verdict);
+    EXPECT_FALSE(window->errorLinesStale());
+    EXPECT_EQ(ui().errorList->palette().color(QPalette::Text), QColor(Qt::black));
+
+    // Undo is a change too.
+    window->menuItem(MenuCommand::Undo)->trigger();
+    window->redrawPass();
+    EXPECT_TRUE(window->errorLinesStale());
 }
 
 TEST_F(MainWindowTest, ProgramBoxChoosesShownProgram)
