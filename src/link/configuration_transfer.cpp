@@ -107,24 +107,10 @@ TransferResult ConfigurationTransfer::writeConfiguration()
     // The check and the compile ask nothing of the Controller: a refusal
     // comes without the exchange dialog ever opening.
     ImageSet images;
-    if (const TransferResult result = checkAndCompile(images); result != TransferResult::Done) {
-        if (result == TransferResult::FileError)  // the compile report told of a success
-            showErrorLines({std::string(NothingWrittenLine)}, false);
+    if (const TransferResult result = checkAndCompile(images); result != TransferResult::Done)
         return result;
-    }
-    const TransferResult result = writeImages(images);
-    if (result != TransferResult::Done) {
-        // The compile report's success would mislead: say what the Controller holds.
-        std::string_view line = NothingWrittenLine;
-        if (result == TransferResult::VerifyFailed)
-            line = VerifyFailedLine;
-        else if (writeStage_ == WriteStage::PartlyWritten)
-            line = PartlyWrittenLine;
-        else if (writeStage_ == WriteStage::WrittenUnverified)
-            line = NotVerifiedLine;
-        showErrorLines({std::string(line)}, false);
+    if (const TransferResult result = writeImages(images); result != TransferResult::Done)
         return result;
-    }
     if (!lastBackup_.empty())
         prompter_.show(writtenWithBackupMessage(lastBackup_));
     return TransferResult::Done;
@@ -144,6 +130,24 @@ TransferResult ConfigurationTransfer::writeImages(const ImageSet& images)
         }
     } noteEnd{*this};
     writing_ = true;
+    const TransferResult result = sendAndVerify(images);
+    if (result != TransferResult::Done) {
+        // The compile report's success would mislead: say what the Controller
+        // holds, before the messages (held while the dialog is open) appear.
+        std::string_view line = NothingWrittenLine;
+        if (result == TransferResult::VerifyFailed)
+            line = VerifyFailedLine;
+        else if (writeStage_ == WriteStage::PartlyWritten)
+            line = PartlyWrittenLine;
+        else if (writeStage_ == WriteStage::WrittenUnverified)
+            line = NotVerifiedLine;
+        showErrorLines({std::string(line)}, false);
+    }
+    return result;
+}
+
+TransferResult ConfigurationTransfer::sendAndVerify(const ImageSet& images)
+{
     enterWriteStage(WriteStage::NothingWritten);
     if (link_.openLink() != LinkOpenResult::Ready)
         return TransferResult::LinkFailed;
@@ -261,6 +265,7 @@ TransferResult ConfigurationTransfer::checkAndCompile(ImageSet& images)
     }
     // Nothing is sent that the record would not show.
     if (!compiled.unwrittenFiles.empty()) {
+        showErrorLines({std::string(NothingWrittenLine)}, false);  // the report told of a success
         prompter_.show(cannotSendFileMessage(compiled.unwrittenFiles.front()));
         return TransferResult::FileError;
     }

@@ -152,6 +152,7 @@ public:
 private:
     TransferResult checkAndCompile(ImageSet& images);
     TransferResult writeImages(const ImageSet& images);
+    TransferResult sendAndVerify(const ImageSet& images);
     void enterWriteStage(WriteStage stage);
     std::string controllerStateText(WriteStage stage) const;
     // Shows `message` with what the Controller holds added below it, as the

@@ -215,6 +215,8 @@ TEST_F(TransferButtons, ACancelledWriteTellsWhatTheControllerHoldsAndWhereTheBac
         }
     });
     canceller.start(5);
+    QStringList linesWhenTold;
+    watcher.onShow = [&](const Message&) { linesWhenTold = errorLines(); };
     click(ui().writeButton);
 
     ASSERT_EQ(watcher.shown.size(), 1u);
@@ -227,7 +229,9 @@ TEST_F(TransferButtons, ACancelledWriteTellsWhatTheControllerHoldsAndWhereTheBac
                                 std::string(DoNotLeaveText) + "\n" + std::string(RestoreBackupText) +
                                 backup.string());
     EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{false});
-    EXPECT_EQ(errorLines(), QStringList{QString::fromUtf8(PartlyWrittenLine.data(), qsizetype(PartlyWrittenLine.size()))});
+    const QStringList partly{QString::fromUtf8(PartlyWrittenLine.data(), qsizetype(PartlyWrittenLine.size()))};
+    EXPECT_EQ(errorLines(), partly);
+    EXPECT_EQ(linesWhenTold, partly) << "the error area is right before the message appears";
     EXPECT_TRUE(std::filesystem::exists(backup));
 }
 
