@@ -76,6 +76,10 @@ same_failure() {  # same_failure NAME "WINDOWS PORT" "LINUX PORT" [EMULATOR OPTI
   [ "$rc_windows" != 0 ] || fail "$name: the write reported success"
   [ "$rc_windows" = "$rc_linux" ] || fail "$name: exit code $rc_windows on Windows, $rc_linux on Linux"
   expect_same_file "$name: standard output" "$name-l.out" "$name-w.out"
+  # The cable message names the port each program tried: the same once
+  # the names are set aside.
+  sed -i "s|$windows_port|PORT|g" "$name-w.err"
+  sed -i "s|$linux_port|PORT|g" "$name-l.err"
   expect_same_file "$name: standard error" "$name-l.err" "$name-w.err"
 }
 
@@ -85,4 +89,6 @@ same_failure hangup COM5 "$linux_link" --fault hangup:1:3
 same_failure missing-port COM9 "$scratch/no-such-port"
 grep -q "Конфигуратор не видит соединительного кабеля" missing-port-w.err ||
   fail "missing port: no cable message in: $(cat missing-port-w.err)"
+grep -q "Порт PORT (задан параметром --port): не существует" missing-port-w.err ||
+  fail "missing port: the port and the system's reason are not named in: $(cat missing-port-w.err)"
 finish
