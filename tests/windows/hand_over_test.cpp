@@ -11,8 +11,10 @@
 #include <QEventLoop>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +24,9 @@
 
 #include <windows.h>
 #include <aclapi.h>
+
+// Paths in failure messages as text.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace zenod {
 namespace {
@@ -41,13 +46,14 @@ QStringList handedOverWhile(HandOverServer& server, int expected, const std::fun
     QStringList paths;
     const auto connection =
         QObject::connect(&server, &HandOverServer::handedOver, [&paths](const QString& path) { paths << path; });
-    bool done = false;
+    std::atomic<bool> done = false;
     std::thread thread([&] {
         clients();
-        done = true;   // read after join only
+        done = true;
     });
-    QDeadlineTimer bound(30'000);
-    while (paths.size() < expected && !bound.hasExpired())
+    // The server is served until the clients end: they may wait for it.
+    QDeadlineTimer bound(60'000);
+    while ((paths.size() < expected || !done) && !bound.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     thread.join();
     QCoreApplication::processEvents();
