@@ -1,8 +1,9 @@
 // The configurator's hand-over on Windows: a second start's path reaches the
-// running copy through the named pipe, a damaged or oversized message is
-// dropped without harming the next one, and the pipe's access list names
-// only this user and the system. Server and clients in one process: the
-// clients in a thread of their own, the server on the event loop.
+// running copy through the named pipe, a damaged or oversized message and a
+// silent peer are dropped without harming the next one, and the pipe's
+// access list names only this user and the system. Server and clients in
+// one process: the clients in a thread of their own, the server on the
+// event loop.
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,27 @@ TEST(HandOverPipe, DamagedAndOversizedMessagesAreDropped)
     EXPECT_TRUE(opened);
     EXPECT_TRUE(handed);
     EXPECT_EQ(paths, QStringList{QStringLiteral("C:/b.ptm")}) << "only the well-formed message is taken";
+}
+
+// A peer that connects and says nothing holds the one pipe only for a while:
+// the next start gets through while that peer's handle is still open.
+TEST(HandOverPipe, APeerThatSaysNothingIsDropped)
+{
+    const QString address = testAddress("silent");
+    HandOverServer server;
+    ASSERT_TRUE(server.listen(address));
+    const std::wstring path = pipePath(address);
+    HANDLE silent = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(silent, INVALID_HANDLE_VALUE);
+    bool handed = false;
+    const QStringList paths = handedOverWhile(server, 1, [&] {
+        // Each attempt gives up after a few seconds; three outlast the silent peer.
+        for (int attempt = 0; attempt < 3 && !handed; ++attempt)
+            handed = handOverToRunningCopy(address, QStringLiteral("C:/d.ptm"));
+    });
+    CloseHandle(silent);
+    EXPECT_TRUE(handed);
+    EXPECT_EQ(paths, QStringList{QStringLiteral("C:/d.ptm")});
 }
 
 // The SID of the user this test runs as.
