@@ -1,9 +1,11 @@
 // The hand-over on Windows: a named pipe that only this user (and the
 // system) may open, local clients only. The running copy keeps one pipe
 // instance and serves one second start at a time: it waits for a client,
-// reads one message, then disconnects it and waits for the next. Every wait
-// is an overlapped operation whose event a QWinEventNotifier watches, so the
-// window's thread never blocks on the pipe.
+// reads one message, then disconnects it and waits for the next on the same
+// instance: the name never lapses, so no other program takes it over
+// between two second starts. Every wait is an overlapped operation whose
+// event a QWinEventNotifier watches, so the window's thread never blocks on
+// the pipe.
 
 #include "hand_over.h"
 
@@ -12,6 +14,7 @@
 #include <QWinEventNotifier>
 #include <array>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
