@@ -33,6 +33,9 @@ private:
     void acceptConnections();
 
     QLocalServer* server_ = nullptr;
+    // The Windows build's named pipe (hand_over_win.cpp), a child of this.
+    class Pipe;
+    Pipe* pipe_ = nullptr;
 };
 
 // Sends `absolutePath` (empty: only bring the window forward) to the copy
