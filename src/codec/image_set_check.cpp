@@ -16,14 +16,6 @@ const ImageBytes* fileOf(const ImageSet& files, std::string_view name)
     return it == files.end() ? nullptr : &it->second;
 }
 
-std::int64_t i32At(const ImageBytes& bytes, std::size_t offset)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        value |= std::uint32_t(offset + i < bytes.size() ? bytes[offset + i] : 0) << (8 * i);
-    return static_cast<std::int32_t>(value);
-}
-
 std::string quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 }  // namespace
@@ -36,7 +28,7 @@ std::optional<std::string> imageSetContradiction(const ImageSet& files)
     const ImageBytes* offsets = fileOf(files, imagefile::ProgramOffsets);
 
     if (directions && records) {
-        const std::int64_t claimed = i32At(*directions, 0);
+        const std::int64_t claimed = ImageReader(directions).i32(0);
         if (claimed != std::int64_t(records->size()))
             return formatText(StepLengthContradictionText,
                               {quoted(imagefile::Directions), std::to_string(claimed),
@@ -46,7 +38,7 @@ std::optional<std::string> imageSetContradiction(const ImageSet& files)
     if (n >= 0 && directions) {
         int kinds = 0;
         for (std::size_t d = 0; d < std::size_t(DirectionCount); ++d)
-            kinds += isCountedDirection(5 + d < directions->size() ? (*directions)[5 + d] : 0) ? 1 : 0;
+            kinds += isCountedDirection(ImageReader(directions).u8(5 + d)) ? 1 : 0;
         if (kinds != n)
             return formatText(DirectionCountContradictionText, {quoted(imagefile::DirectionCount), std::to_string(n),
                                                                 quoted(imagefile::Directions), std::to_string(kinds)});
@@ -64,7 +56,7 @@ std::optional<std::string> imageSetContradiction(const ImageSet& files)
         if (offsets) {
             std::int64_t previous = 0;
             for (std::size_t p = 0; p < 16; ++p) {
-                const std::int64_t offset = i32At(*offsets, 4 * p);
+                const std::int64_t offset = ImageReader(offsets).i32(4 * p);
                 const bool fits = (p == 0 ? offset == 0 : offset >= previous) &&
                                   (offset < std::int64_t(records->size()) || records->empty()) &&
                                   offset % std::int64_t(length) == 0;

@@ -20,6 +20,11 @@ std::uint16_t ImageReader::u16(std::size_t offset) const
     return static_cast<std::uint16_t>(u8(offset) | (u8(offset + 1) << 8));
 }
 
+std::int32_t ImageReader::i32(std::size_t offset) const
+{
+    return static_cast<std::int32_t>(std::uint32_t(u16(offset)) | (std::uint32_t(u16(offset + 2)) << 16));
+}
+
 std::uint8_t stepFlagsOfKind(std::int32_t kind)
 {
     static constexpr std::array<std::uint8_t, 5> flags = {EmptyProgramFlags, 0x01, 0x02, 0x04, 0x08};

@@ -23,6 +23,7 @@ public:
     std::size_t size() const { return bytes_ ? bytes_->size() : 0; }
     std::uint8_t u8(std::size_t offset) const { return offset < size() ? (*bytes_)[offset] : 0; }
     std::uint16_t u16(std::size_t offset) const;
+    std::int32_t i32(std::size_t offset) const;
 
 private:
     const ImageBytes* bytes_;

@@ -12,10 +12,11 @@ WriteFailureCause diagnoseWriteFailure(const fs::path& target, FileWriteStatus s
         return WriteFailureCause::FolderMissing;
     if (fs::is_directory(target, error))
         return WriteFailureCause::TargetIsFolder;
-    if (fs::exists(target, error) && !canReplace(target) && canReplace(folder / ".zenod-probe-of-folder"))
-        return WriteFailureCause::TargetReadOnly;
+    // A new file's place in the folder: can one be made there at all?
     if (!canReplace(folder / ".zenod-probe-of-folder"))
         return WriteFailureCause::FolderNotWritable;
+    if (fs::exists(target, error) && !canReplace(target))
+        return WriteFailureCause::TargetReadOnly;
     if (status == FileWriteStatus::ReplaceFailed)
         return WriteFailureCause::ReplaceFailed;
     const fs::space_info space = fs::space(folder, error);

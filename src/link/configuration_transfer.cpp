@@ -182,7 +182,12 @@ std::string ConfigurationTransfer::controllerStateText(WriteStage stage) const
     case WriteStage::PartlyWritten: text = std::string(PartlyWrittenText) + "\n"; break;
     case WriteStage::WrittenUnverified: text = std::string(NotVerifiedText) + "\n"; break;
     }
-    text += DoNotLeaveText;
+    return text + restoreAdvice();
+}
+
+std::string ConfigurationTransfer::restoreAdvice() const
+{
+    std::string text(DoNotLeaveText);
     if (!lastBackup_.empty())
         text += "\n" + std::string(RestoreBackupText) + utf8(lastBackup_);
     return text;
@@ -236,9 +241,7 @@ TransferResult ConfigurationTransfer::verifyRegions(const ImageSet& sent)
             return TransferResult::LinkFailed;
         if (const std::size_t offset = firstDifference(it->second, back); offset != 0) {
             Message message = verifyFailedMessage(region->fileName, offset);
-            message.text += "\n\n" + std::string(DoNotLeaveText);
-            if (!lastBackup_.empty())
-                message.text += "\n" + std::string(RestoreBackupText) + utf8(lastBackup_);
+            message.text += "\n\n" + restoreAdvice();
             prompter_.show(message);
             return TransferResult::VerifyFailed;
         }
@@ -408,23 +411,22 @@ TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received,
 {
     const std::size_t fixedTotal = fixedRegionsSize();
     for (const ImageRegion* region : order) {
-        std::size_t size = region->size;
+        ImageBytes& image = received[std::string(region->fileName)];
+        // The directions image, received before, holds the step records' size.
+        const std::size_t size =
+            region->fileName == imagefile::StepRecords
+                ? static_cast<std::size_t>(stepRecordsSizeFrom(received[std::string(imagefile::Directions)]).value_or(0))
+                : region->size;
+        if (receiveRegion(*region, size, image) != LinkStatus::Ok)
+            return TransferResult::LinkFailed;
         if (region->fileName == imagefile::Directions) {
-            if (receiveRegion(*region, size, received[std::string(region->fileName)]) != LinkStatus::Ok)
-                return TransferResult::LinkFailed;
-            // The size of the step records is known now.
-            const std::int64_t claimed = stepRecordsSizeFrom(received[std::string(region->fileName)]).value_or(-1);
+            const std::int64_t claimed = stepRecordsSizeFrom(image).value_or(-1);
             if (!isPlausibleStepRecordsSize(claimed)) {
                 showWithNote(damagedSizeMessage(claimed));
                 return TransferResult::DamagedImage;
             }
             meter_.setTotal(fixedTotal + static_cast<std::size_t>(claimed));
-            continue;
         }
-        if (region->fileName == imagefile::StepRecords)
-            size = static_cast<std::size_t>(stepRecordsSizeFrom(received[std::string(imagefile::Directions)]).value_or(0));
-        if (receiveRegion(*region, size, received[std::string(region->fileName)]) != LinkStatus::Ok)
-            return TransferResult::LinkFailed;
     }
     return TransferResult::Done;
 }

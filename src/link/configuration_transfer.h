@@ -155,6 +155,8 @@ private:
     TransferResult sendAndVerify(const ImageSet& images);
     void enterWriteStage(WriteStage stage);
     std::string controllerStateText(WriteStage stage) const;
+    // "Do not leave it so", and the backup to write back when there is one.
+    std::string restoreAdvice() const;
     // Shows `message` with what the Controller holds added below it, as the
     // link adds it to its own messages during a write.
     void showWithNote(Message message);

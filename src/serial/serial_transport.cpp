@@ -14,22 +14,6 @@ bool isFatal(QSerialPort::SerialPortError error)
         || error == QSerialPort::WriteError;
 }
 
-}  // namespace
-
-SerialTransport::SerialTransport(QObject* parent) : QObject(parent)
-{
-    connect(&port_, &QSerialPort::errorOccurred, this, &SerialTransport::noteError);
-    deadline_.setSingleShot(true);
-    deadline_.setTimerType(Qt::PreciseTimer);
-}
-
-SerialTransport::~SerialTransport()
-{
-    close();
-}
-
-namespace {
-
 // Why Qt Serial Port could not open a device, in the user's words. Qt says
 // PermissionError both for a device held by another program (its lock) and
 // for one the user may not open.
@@ -44,6 +28,18 @@ std::string reasonOf(QSerialPort::SerialPortError error)
 }
 
 }  // namespace
+
+SerialTransport::SerialTransport(QObject* parent) : QObject(parent)
+{
+    connect(&port_, &QSerialPort::errorOccurred, this, &SerialTransport::noteError);
+    deadline_.setSingleShot(true);
+    deadline_.setTimerType(Qt::PreciseTimer);
+}
+
+SerialTransport::~SerialTransport()
+{
+    close();
+}
 
 bool SerialTransport::open(const std::string& device)
 {

@@ -74,16 +74,8 @@ void ControllerArea::buildLink()
     exchangeHost_ = std::make_unique<ExchangeDialogHost>(&wiring_.window, *link_, wiring_.pictures.exchangeFrames());
     traceFile_ = std::make_unique<LinkTraceFile>(*link_, prompter_, wiring_.programDir);
     TransferHooks hooks;
-    hooks.openExchangeDialog = [this] {
-        traceFile_->begin();
-        exchangeHost_->openExchangeDialog(ExchangeLayout::WithProgress);
-        exchangePrompter_->hold();
-    };
-    hooks.closeExchangeDialog = [this] {
-        exchangeHost_->closeExchangeDialog();
-        traceFile_->end();
-        exchangePrompter_->release();
-    };
+    hooks.openExchangeDialog = [this] { openExchange(ExchangeLayout::WithProgress); };
+    hooks.closeExchangeDialog = [this] { closeExchange(); };
     hooks.showProgress = [this](const TransferProgress& progress) { exchangeHost_->showProgress(progress); };
     hooks.showErrorLines = [this](const std::vector<std::string>& lines, bool append) {
         QStringList texts;
@@ -115,16 +107,8 @@ void ControllerArea::buildCommands()
     if (!wiring_.askServicePassword)
         wiring_.askServicePassword = [this] { return askPasswordInDialog(&wiring_.window); };
     ControllerHooks hooks;
-    hooks.openExchangeDialog = [this] {
-        traceFile_->begin();
-        exchangeHost_->openExchangeDialog();
-        exchangePrompter_->hold();
-    };
-    hooks.closeExchangeDialog = [this] {
-        exchangeHost_->closeExchangeDialog();
-        traceFile_->end();
-        exchangePrompter_->release();
-    };
+    hooks.openExchangeDialog = [this] { openExchange(ExchangeLayout::Plain); };
+    hooks.closeExchangeDialog = [this] { closeExchange(); };
     hooks.journalRead = [this](const std::vector<JournalRow>& rows) { showJournal(rows); };
     hooks.clocksRead = [this](const ClockTexts& clocks) {
         showClock(ui_.controllerDateField, clocks.controller);
@@ -150,6 +134,22 @@ void ControllerArea::connectControls()
         toggle->setCheckable(true);
         connect(toggle, &QAction::toggled, this, &ControllerArea::changeWriteSafeguards);
     }
+}
+
+// Every Controller command: the trace file, the exchange dialog, and its
+// messages held until the dialog has closed.
+void ControllerArea::openExchange(ExchangeLayout layout)
+{
+    traceFile_->begin();
+    exchangeHost_->openExchangeDialog(layout);
+    exchangePrompter_->hold();
+}
+
+void ControllerArea::closeExchange()
+{
+    exchangeHost_->closeExchangeDialog();
+    traceFile_->end();
+    exchangePrompter_->release();
 }
 
 bool ControllerArea::exchangeOpen() const { return exchangeHost_ && exchangeHost_->isOpen(); }

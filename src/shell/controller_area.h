@@ -29,6 +29,7 @@ namespace zenod {
 class ClockSource;
 class ControllerCommands;
 class ExchangeDialogHost;
+enum class ExchangeLayout;
 class ExchangePrompter;
 class Launcher;
 class Link;
@@ -117,6 +118,8 @@ private:
     void buildCommands();
     void connectControls();
     void showJournal(const std::vector<JournalRow>& rows);
+    void openExchange(ExchangeLayout layout);
+    void closeExchange();
     bool busy() const;
 
     Document& document_;

@@ -32,6 +32,17 @@ namespace zenod {
 
 using shelltext::qt;
 
+namespace {
+
+void setErrorTextColour(QPlainTextEdit& errorList, const QColor& colour)
+{
+    QPalette palette = errorList.palette();
+    palette.setColor(QPalette::Text, colour);
+    errorList.setPalette(palette);
+}
+
+}  // namespace
+
 const QString MainWindow::BaseTitle = qt(ProgramTitle);
 
 AboutSettings defaultAboutSettings()
@@ -254,9 +265,7 @@ void MainWindow::showErrorLines(const QStringList& lines, bool append)
     if (!append || errorLinesStale_)
         ui_.errorList->clear();
     if (errorLinesStale_) {
-        QPalette palette = ui_.errorList->palette();
-        palette.setColor(QPalette::Text, Qt::black);
-        ui_.errorList->setPalette(palette);
+        setErrorTextColour(*ui_.errorList, Qt::black);
         errorLinesStale_ = false;
     }
     for (const QString& line : lines)
@@ -270,9 +279,7 @@ void MainWindow::showErrorLines(const QStringList& lines, bool append)
 void MainWindow::markErrorLinesStale()
 {
     errorLinesStale_ = true;
-    QPalette palette = ui_.errorList->palette();
-    palette.setColor(QPalette::Text, Qt::darkGray);
-    ui_.errorList->setPalette(palette);
+    setErrorTextColour(*ui_.errorList, Qt::darkGray);
     QTextCursor top(ui_.errorList->document());
     top.movePosition(QTextCursor::Start);
     top.insertText(shelltext::qt(shelltext::StaleVerdictLine) + u'\n');
