@@ -30,6 +30,7 @@ enum class CheckRule : int {
     CalendarEmptyProgram = 12,     // a Calendar entry names a program without steps
     CalendarEmpty = 13,            // no Calendar entry in use
     CalendarTime = 14,             // a Calendar entry at an hour above 23 or a minute above 59
+    Safety = 15,                   // a program breaks the project's safety tables (safety_check.h)
 };
 
 struct Verdict {

@@ -2,10 +2,12 @@
 // The one Configuration being edited, with the editing context and the
 // file bookkeeping that go with it.
 
+#include <optional>
 #include <string>
 
 #include "bytes.h"
 #include "configuration.h"
+#include "safety_table.h"
 
 namespace zenod {
 
@@ -19,11 +21,13 @@ struct EditingContext {
 // What a project holds: the Configuration and what travels with it. The
 // plan of the simulator ("imit.snt") is kept here as the bytes the project
 // file carries after its tables; the simulator changes it here and saving
-// writes it from here. Tables that will live beside the project file join
-// this value.
+// writes it from here. The safety tables live in a companion file beside
+// the project file; a project without one has none here either, and then
+// nothing about it differs from a project that never had them.
 struct Project {
     Configuration config = Configuration::startValues();
     Bytes plan;  // empty: no plan
+    std::optional<SafetyTable> safety;
 
     bool operator==(const Project&) const = default;
 };

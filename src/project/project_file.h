@@ -13,6 +13,7 @@
 #include "files/file_io.h"
 #include "model/document.h"
 #include "project_format.h"
+#include "safety_file.h"
 
 namespace zenod {
 
@@ -39,11 +40,22 @@ struct ProjectReadResult {
     ProjectReadStatus status = ProjectReadStatus::CannotOpen;
     Project project;         // valid when Ok; an empty plan when the file has none
     bool truncated = false;  // Ok, but the file ended before its last table byte
+    // The safety companion file: Ok puts its tables into project.safety;
+    // any status but Ok and Absent opens the project without them (the
+    // user must be told: safetyReadFailureText).
+    SafetyFileStatus safetyStatus = SafetyFileStatus::Absent;
+    std::string safetyProblem;
 };
 
 // Writes the project atomically; on failure the file at `path` is unchanged.
-// Every file that belongs to the project is written here, as one set.
-ProjectWriteStatus writeProject(const std::filesystem::path& path, const Project& project);
+// Every file that belongs to the project is written here, as one set: the
+// project file and, when the project has safety tables, its companion file.
+// A project without them leaves a companion file there untouched. A
+// companion file that is about to be replaced but does not read as one
+// (damaged, an unknown version) is first copied beside it as
+// "<name>.safety.json.bad" (or ".bad2", ...): its path goes to `keptCopy`.
+ProjectWriteStatus writeProject(const std::filesystem::path& path, const Project& project,
+                                std::filesystem::path* keptCopy = nullptr);
 
 // Reads and parses a project file with what belongs to it. Nothing outside
 // the result changes.

@@ -45,6 +45,18 @@ inline constexpr std::string_view SaveDialogTitle = "Сохранить";
 inline constexpr std::string_view ProgramTitle = "Конфигуратор ДК 'Зенод'";
 inline constexpr std::string_view TitleSeparator = "  -  ";
 
+// A project opened without its safety companion file (%1 its path, %2 why).
+inline constexpr std::string_view SafetyReadFailureTemplate =
+    "Файл таблиц безопасности %1 не прочитан: %2\n"
+    "Проект открыт без конфликтов и промежуточных времён. Файл не будет заменён без сохранения его копии.";
+inline constexpr std::string_view SafetyCannotOpenText = "файл не открывается.";
+inline constexpr std::string_view SafetyUnknownVersionText = "версия %1 этой программе не известна.";
+// A damaged companion file kept before the save replaced it (%1 the copy).
+inline constexpr std::string_view SafetyKeptCopyTemplate =
+    "Прежний файл таблиц безопасности не читался как таковой; его копия сохранена: %1";
+// The message for a companion file that could not be read (status neither Ok nor Absent).
+std::string safetyReadFailureText(const std::filesystem::path& projectPath, const ProjectReadResult& result);
+
 // The text of a file that could not be written: WriteErrorText, the path
 // and, when the disk shows it, the cause.
 std::string writeFailureText(const std::filesystem::path& file, ProjectWriteStatus status, std::size_t bytes);

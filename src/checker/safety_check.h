@@ -1,0 +1,70 @@
+#pragma once
+// The safety check: every program 4..16 against the project's conflict
+// matrix, intergreen times and minimum greens, at the shortest times the
+// Controller can run each step (a phase may end at its Tmin when a call
+// shortens it, a ТВП step without a call is passed over in no time, an
+// intermediate step runs its Tmain). The cycle is closed: the last step is
+// followed by the first.
+//
+// What the simulation engine can show is always one of the step sequences
+// considered here, each step at least this long, so every violation a run
+// meets is among the findings (the property test of the simulator holds the
+// two together).
+
+#include <string>
+#include <vector>
+
+#include "checker.h"
+#include "model/document.h"
+#include "model/safety_table.h"
+
+namespace zenod {
+
+enum class SafetyRule : int {
+    SharedRightOfWay = 1,  // two conflicting directions have right of way in the same step
+    ShortIntergreen = 2,   // j's right of way starts less than IG(i, j) after i's ends
+    ShortGreen = 3,        // a right of way shorter than the direction's minimum green
+};
+
+// Indices as in the Configuration (program 0..15, step 0..320, direction
+// 0..62); the texts show them + 1.
+struct SafetyFinding {
+    SafetyRule rule = SafetyRule::SharedRightOfWay;
+    int program = 0;
+    // SharedRightOfWay: the step; ShortIntergreen: the step where `to`'s
+    // right of way starts; ShortGreen: the step where it starts.
+    int step = 0;
+    // SharedRightOfWay: the pair, lower index first; ShortIntergreen: from i
+    // to j; ShortGreen: the direction in `from`, -1 in `to`.
+    int from = 0;
+    int to = -1;
+    int required = 0;  // seconds: IG(i, j) or the minimum green; 0 for SharedRightOfWay
+    int actual = 0;    // seconds the program can give; 0 for SharedRightOfWay
+
+    bool operator==(const SafetyFinding&) const = default;
+};
+
+// The shortest whole seconds step `row` runs when it is shown; a ТВП step
+// may also be passed over (no time at all, its signals never shown). A time
+// of 0 counts down from 256, as the Controller's 8-bit counters do.
+int shortestShownSeconds(const StepRow& row);
+
+// Every finding, by program, then step, then rule and pair. Directions that
+// are not counted (or are call panels) are never part of one.
+std::vector<SafetyFinding> checkSafety(const Configuration& config, const SafetyTable& table);
+
+// One finding in the words of the checker's verdicts, numbers as on screen.
+std::string safetyFindingText(const SafetyFinding& finding);
+
+// The safety findings as a verdict: the passing verdict when there are
+// none, otherwise CheckRule::Safety with one finding a line (at most
+// MaxVerdictFindings, then a line saying how many more).
+inline constexpr int MaxVerdictFindings = 20;
+Verdict safetyVerdict(const std::vector<SafetyFinding>& findings);
+
+// The whole check of a project: the configuration's rules first; when they
+// pass and the project has safety tables, the safety check. A project
+// without them gets exactly checkConfiguration's verdict.
+Verdict checkProject(const Project& project);
+
+}  // namespace zenod

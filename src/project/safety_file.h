@@ -1,0 +1,54 @@
+#pragma once
+// The safety companion file "<project name>.safety.json" beside a project
+// file. Other tools write it too, so its shape is fixed:
+//
+//   {"format": "zenod-safety", "version": 1,
+//    "conflicts": [[1, 3], [2, 4]],
+//    "intergreen": [[1, 3, 5], [3, 1, 4]],
+//    "min_green": [[1, 7]]}
+//
+// Directions are numbered from 1 as on screen; "conflicts" names each pair
+// once (lower number first), "intergreen" holds [from, to, seconds] of
+// conflicting pairs, "min_green" [direction, seconds]. Keys this program
+// does not know are kept and written back.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "model/safety_table.h"
+
+namespace zenod {
+
+inline constexpr std::string_view SafetyFileSuffix = ".safety.json";
+inline constexpr std::string_view SafetyFormatName = "zenod-safety";
+inline constexpr int SafetyFormatVersion = 1;
+
+// "<folder>/<name>.safety.json" for "<folder>/<name>.ptm" (any extension).
+std::filesystem::path safetyFilePath(const std::filesystem::path& projectPath);
+
+enum class SafetyFileStatus {
+    Absent,          // no companion file: the project has no safety tables
+    Ok,
+    CannotOpen,      // it exists but cannot be read (a folder, no access, too large)
+    Damaged,         // not JSON, or not the shape above
+    UnknownVersion,  // "format" is ours but "version" is one this program does not know
+};
+
+struct SafetyParseResult {
+    SafetyFileStatus status = SafetyFileStatus::Damaged;
+    SafetyTable table = SafetyTable::empty();  // valid when Ok
+    std::string problem;                       // Russian, for Damaged and UnknownVersion
+};
+
+// Parses a companion file's text. Never throws.
+SafetyParseResult parseSafetyFile(std::string_view text);
+
+// The file's text for a table: the known keys in the order above, then the
+// kept ones; ends with a newline. parseSafetyFile gives the table back.
+std::string serializeSafetyFile(const SafetyTable& table);
+
+// Reads the companion file of a project file.
+SafetyParseResult readSafetyFile(const std::filesystem::path& projectPath);
+
+}  // namespace zenod
