@@ -104,11 +104,19 @@ void shortIntergreens(const Cycle& cycle, const SafetyTable& table, int directio
                       std::vector<SafetyFinding>& out)
 {
     const int n = cycle.length;
+    // A right of way starts where the step before lacks it; ТВП steps before
+    // that hold it may be passed over, so it also starts after them.
     std::array<std::vector<int>, DirectionCount> starts;
     for (int j = 0; j < directions; ++j)
-        for (int s = 0; s < n; ++s)
-            if ((cycle.rightOfWay[s] & bit(j)) && !(cycle.rightOfWay[cycle.previous(s)] & bit(j)))
+        for (int s = 0; s < n; ++s) {
+            if (!(cycle.rightOfWay[s] & bit(j)))
+                continue;
+            int k = cycle.previous(s);
+            for (int count = 0; count < n && cycle.tvp[k] && (cycle.rightOfWay[k] & bit(j)); ++count)
+                k = cycle.previous(k);
+            if (!(cycle.rightOfWay[k] & bit(j)))
                 starts[j].push_back(s);
+        }
 
     std::array<int, StepCount> lastBefore{};  // the last step before s with i's right of way, -1 none
     for (int i = 0; i < directions; ++i) {

@@ -32,8 +32,9 @@ struct SafetyFinding {
     SafetyRule rule = SafetyRule::SharedRightOfWay;
     int program = 0;
     // SharedRightOfWay: the step; ShortIntergreen: the step where `to`'s
-    // right of way starts (not reported when `from` has right of way in that
-    // step: that is SharedRightOfWay); ShortGreen: the step where it starts.
+    // right of way starts, also after ТВП steps holding it that may be passed
+    // over (not reported when `from` has right of way in that step: that is
+    // SharedRightOfWay); ShortGreen: the step where it starts.
     int step = 0;
     // SharedRightOfWay: the pair, lower index first; ShortIntergreen: from i
     // to j; ShortGreen: the direction in `from`, -1 in `to`.

@@ -85,6 +85,13 @@ std::vector<Case> cases()
              t.setIntergreen(0, 1, 5);
          },
          {{S2, P4, 3, 0, 1, 5, 3}}},
+        {"CallStepSharedThenPassedOverLeavesNoIntergreen", {T, T, Panel},
+         {{StepPhase, 5, 5, "GR"}, {StepTvp1, 0, 3, "GG"}, {StepPhase, 5, 5, "RG"}, {StepIntermediate, 0, 2, "RR"}},
+         [](SafetyTable& t) {
+             t.setConflict(0, 1, true);
+             t.setIntergreen(0, 1, 3);
+         },
+         {{S1, P4, 1, 0, 1, 0, 0}, {S2, P4, 2, 0, 1, 3, 0}}},
         {"HandOverInOneStepIsSharedNotIntergreen", {T, T},
          {{StepPhase, 10, 10, "GR"}, {StepPhase, 10, 10, "GG"}, {StepIntermediate, 0, 4, "RY"}},
          [](SafetyTable& t) {
