@@ -25,7 +25,8 @@ void ToolsArea::startSimulation()
         return;
     }
     SimulatorServices services{wiring_.pictures, prompter_, wiring_.fileDialogs, wiring_.programDir,
-                               document_.project.plan, QString::fromStdString(document_.currentFile), [this] { document_.modified = true; }};
+                               document_.project.plan, QString::fromStdString(document_.currentFile), [this] { document_.modified = true; },
+                               document_.project.safety};
     simulator_ = new SimulatorWindow(document_.project.config, simulatorMemory_, std::move(services), &wiring_.window);
     simulator_->show();
 }

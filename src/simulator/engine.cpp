@@ -113,8 +113,15 @@ void SimulationEngine::clearCalls()
 
 void SimulationEngine::engineTick(const SimClock& clock)
 {
-    if (state_.remaining >= 1 || walkCycle(clock) == WalkEnd::Entered)
+    bool entered = false;
+    if (state_.remaining >= 1) {
         countDown();
+    } else if (walkCycle(clock) == WalkEnd::Entered) {
+        entered = true;
+        countDown();
+    }
+    if (observer_)
+        observer_(state_, entered);
 }
 
 void SimulationEngine::engineNextStep(const SimClock& clock)

@@ -72,6 +72,10 @@ int tramAspect(int a, int b, int c);
 // is none or it is negative.
 std::int32_t delaySeconds(std::string_view text);
 
+// Called at the end of every engineTick with the state after it and whether
+// a step was entered in it (its signals then show from this second on).
+using TickObserver = std::function<void(const EngineState& state, bool stepEntered)>;
+
 class SimulationEngine {
 public:
     // `config` must outlive the engine; `receiver` may be empty.
@@ -93,6 +97,8 @@ public:
     void engineTick(const SimClock& clock);
     // Ends the current step at once and enters the next one.
     void engineNextStep(const SimClock& clock);
+    // Who watches every second (the simulator's safety monitor); may be empty.
+    void setTickObserver(TickObserver observer) { observer_ = std::move(observer); }
 
     // A ТВП button (n = 1 or 2) was pressed: the call becomes pending when a
     // program 4..16 runs, a direction of the call's kind exists and the
@@ -112,6 +118,7 @@ private:
 
     const Configuration& config_;
     DirectionStateReceiver receiver_;
+    TickObserver observer_;
     EngineState state_;
 };
 

@@ -111,6 +111,16 @@ std::vector<int> mountableDirections(const DirectionKinds& kinds)
     return directions;
 }
 
+int headDirectionFor(const DirectionKinds& kinds, int d)
+{
+    const auto kindAt = [&](int i) { return i >= 0 && i < DirectionCount ? int{kinds[static_cast<std::size_t>(i)]} : -1; };
+    if (kindAt(d) == KindTramStraight && kindAt(d - 1) == KindTramLeft)
+        return d - 1;
+    if (kindAt(d) == KindTramRight && kindAt(d - 1) == KindTramStraight && kindAt(d - 2) == KindTramLeft)
+        return d - 2;
+    return d;
+}
+
 std::string labelText(int direction, int kind)
 {
     const std::optional<HeadLook> look = headLook(kind);

@@ -139,6 +139,10 @@ std::string labelText(int direction, int kind);
 // first direction up to the first empty row, those whose kind has a head
 // look (a TramGroup by its first direction).
 std::vector<int> mountableDirections(const DirectionKinds& kinds);
+// The direction (index) whose head shows direction index d: a TramGroup's
+// straight and right rows are shown by the head of its first row; any other
+// direction by its own.
+int headDirectionFor(const DirectionKinds& kinds, int d);
 
 // Where "Расставить светофоры" puts the heads: places of a head with its
 // label, in rows along the top of the drawing area, left to right, inside

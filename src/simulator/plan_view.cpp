@@ -1,8 +1,10 @@
 #include "plan_view.h"
 
 #include <QFont>
+#include <QPen>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -211,6 +213,29 @@ QImage PlanView::cachedSurface(const PlanObject& object) const
         it = surfaces_.emplace(key, surfaceImage(object)).first;
     }
     return it->second;
+}
+
+void drawHeadOutlines(QPainter& painter, const PlanObjects& plan, const DirectionKinds& kinds,
+                      const std::vector<int>& directions)
+{
+    std::vector<int> heads;  // 1-based, as the heads hold them
+    for (const int d : directions)
+        heads.push_back(headDirectionFor(kinds, d) + 1);
+    for (const PlanObject& object : plan.objects()) {
+        if (!object.isHead() || std::find(heads.begin(), heads.end(), object.direction) == heads.end())
+            continue;
+        const int w = object.shownWidth();
+        const int h = object.shownHeight();
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor::fromRgb(ViolationOutline), ViolationOutlineWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.translate(object.x + w / 2.0, object.y + h / 2.0);
+        painter.rotate(object.angle);
+        constexpr double Out = ViolationOutlineMargin;
+        painter.drawRect(QRectF(-w / 2.0 - Out, -h / 2.0 - Out, w + 2 * Out, h + 2 * Out));
+        painter.restore();
+    }
 }
 
 }  // namespace zenod

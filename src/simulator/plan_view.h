@@ -18,6 +18,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "model/bytes.h"
 #include "plan_file.h"
@@ -95,5 +96,16 @@ private:
 // A label's picture: w x h, white, the text at (0, 0) in black, Arial of
 // h / 2 points.
 QImage labelImage(const std::string& text, int w, int h);
+
+// The frame around the heads of a safety violation: magenta, a few pixels
+// outside the head, turned with it.
+inline constexpr QRgb ViolationOutline = 0xFFFF00FF;
+inline constexpr int ViolationOutlineWidth = 3;
+inline constexpr int ViolationOutlineMargin = 3;
+
+// Draws the frame around every head that shows one of `directions`
+// (indices 0..62; a TramGroup's rows by its head, headDirectionFor).
+void drawHeadOutlines(QPainter& painter, const PlanObjects& plan, const DirectionKinds& kinds,
+                      const std::vector<int>& directions);
 
 }  // namespace zenod

@@ -14,6 +14,10 @@ inline constexpr std::string_view UnsetClock = "??.??.??.???? ??:??:??";
 // Across the drawing area while the plan shows nothing: how to begin.
 inline constexpr std::string_view StartHint = "Правой кнопкой мыши: загрузите план перекрестка, расставьте светофоры";
 
+// Under the controls, after a safety violation's words when the step
+// entered brings more than one; %1: how many more.
+inline constexpr std::string_view MoreViolations = " (и ещё %1)";
+
 // Messages.
 inline constexpr std::string_view RunningTitle = "Внимание!";
 inline constexpr std::string_view RunningText = "Запущено моделирование.\nИзменения невозможны\nдо остановки процесса";

@@ -15,6 +15,7 @@
 
 #include "dialogs/file_dialogs.h"
 #include "files/qt_path.h"
+#include "model/text_format.h"
 #include "project/project_file.h"
 #include "simulator/engine_texts.h"
 #include "simulator/plan_file.h"
@@ -113,6 +114,7 @@ SimulatorWindow::SimulatorWindow(const Configuration& config, SimulatorMemory& m
             plan_.setDirectionState(static_cast<std::uint8_t>(direction), static_cast<std::uint8_t>(kind),
                                     static_cast<std::uint8_t>(state));
     });
+    watchSafety();
     view_.openPlan(plan_, services_.plan, config_.directionKind, services_.programDir);
     run_->engine().resetEngine();
     plan_.refreshHeadPictures(true);
@@ -178,9 +180,59 @@ void SimulatorWindow::buildControls()
     connect(ui_.tvp2Button, &QPushButton::clicked, this, [this] { apply(run_->pressCall(2)); });
     connect(ui_.startButton, &QPushButton::clicked, this, [this] { apply(run_->pressStart()); });
     connect(ui_.pauseButton, &QPushButton::clicked, this, [this] { apply(run_->pressPause()); });
-    connect(ui_.stopButton, &QPushButton::clicked, this, [this] { apply(run_->pressStop()); });
+    connect(ui_.stopButton, &QPushButton::clicked, this, &SimulatorWindow::stop);
     connect(ui_.stepButton, &QPushButton::clicked, this, [this] { apply(run_->pressStepForward()); });
     connect(ui_.closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void SimulatorWindow::watchSafety()
+{
+    if (!services_.safety)
+        return;
+    monitor_ = std::make_unique<SafetyMonitor>(config_, *services_.safety);
+    run_->engine().setTickObserver([this](const EngineState& state, bool entered) { watchTick(state, entered); });
+    resize(ClientWidth, ClientHeight + SafetyLineHeight);
+    ui_.safetyLine = label(this, QString(), 5, ClientHeight, ClientWidth - 10, SafetyLineHeight - 4);
+    ui_.safetyLine->setWordWrap(true);
+    ui_.safetyLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = ui_.safetyLine->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(SafetyLineColour));
+    ui_.safetyLine->setPalette(palette);
+}
+
+void SimulatorWindow::watchTick(const EngineState& state, bool stepEntered)
+{
+    std::vector<SafetyFinding> met = monitor_->afterTick(state, stepEntered);
+    if (stepEntered)
+        showViolations(std::move(met));
+}
+
+// The first violation in words, how many more there are, all of them in the
+// line's tooltip; the heads of every one outlined at the next frame.
+void SimulatorWindow::showViolations(std::vector<SafetyFinding> violations)
+{
+    violations_ = std::move(violations);
+    if (!ui_.safetyLine)
+        return;
+    QString text, all;
+    for (const SafetyFinding& f : violations_)
+        all += (all.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(safetyFindingText(f));
+    if (!violations_.empty()) {
+        text = QString::fromStdString(safetyFindingText(violations_.front()));
+        if (violations_.size() > 1)
+            text += QString::fromStdString(
+                formatText(simtext::MoreViolations, {std::to_string(violations_.size() - 1)}));
+    }
+    ui_.safetyLine->setText(text);
+    ui_.safetyLine->setToolTip(all);
+}
+
+void SimulatorWindow::stop()
+{
+    if (monitor_)
+        monitor_->reset();
+    showViolations({});
+    apply(run_->pressStop());
 }
 
 void SimulatorWindow::buildMenus()
@@ -261,6 +313,15 @@ void SimulatorWindow::renderFrame()
     {
         QPainter painter(&frame_);
         view_.drawPlan(painter, plan_);
+        if (!violations_.empty()) {
+            std::vector<int> directions;
+            for (const SafetyFinding& f : violations_) {
+                directions.push_back(f.from);
+                if (f.to >= 0)
+                    directions.push_back(f.to);
+            }
+            drawHeadOutlines(painter, plan_, config_.directionKind, directions);
+        }
     }
     ui_.drawingArea->update();
 }

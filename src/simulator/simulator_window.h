@@ -3,7 +3,11 @@
 // the simulated clock, the ТВП call buttons and the run controls below. It
 // wires its buttons, two timers and the mouse to the engine's run controls
 // (engine_run.h) and the plan's operations (plan_objects.h), and repaints
-// the drawing area when something changed.
+// the drawing area when something changed. When the project has safety
+// tables, a SafetyMonitor watches every second the engine runs: a violation
+// met when a step is entered outlines the heads involved on the plan and is
+// told in a line under the controls, until the next step is entered without
+// one or "Стоп".
 
 #include <QDate>
 #include <QImage>
@@ -16,13 +20,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/bytes.h"
 #include "model/configuration.h"
 #include "model/prompter.h"
+#include "model/safety_table.h"
 #include "simulator/engine_run.h"
 #include "simulator/plan_objects.h"
 #include "simulator/plan_view.h"
+#include "simulator/safety_monitor.h"
 
 class QDateEdit;
 class QLabel;
@@ -53,9 +60,14 @@ struct SimulatorServices {
     Bytes& plan;
     QString currentFile;               // the screenshot dialog starts in its folder
     std::function<void()> markModified;
+    // The project's safety tables, when it has them: the run is watched
+    // against them. Without them the window is as it always was.
+    std::optional<SafetyTable> safety = {};
 };
 
 inline constexpr QRgb DrawingAreaBackground = 0xFF00007D;  // RGB (0, 0, 125)
+// The words of a safety violation under the controls.
+inline constexpr QRgb SafetyLineColour = 0xFFC00000;
 
 // The object menu's and background menu's item ids.
 enum SimulatorMenuItem : int {
@@ -73,6 +85,9 @@ class SimulatorWindow : public QWidget {
 public:
     static constexpr int ClientWidth = 500;
     static constexpr int ClientHeight = 600;
+    // With safety tables the window is this much taller: the line that
+    // tells a violation, under the controls.
+    static constexpr int SafetyLineHeight = 36;
 
     struct Controls {
         PlanCanvas* drawingArea = nullptr;
@@ -92,6 +107,7 @@ public:
         QLabel* stepValue = nullptr;
         QLabel* timeValue = nullptr;
         QPushButton* closeButton = nullptr;
+        QLabel* safetyLine = nullptr;  // only with safety tables
     };
 
     // Opens on `config` (which must have passed the checker and outlive the
@@ -108,6 +124,9 @@ public:
     SimulationRun& run() { return *run_; }
     // The drawing area as the last frame shows it.
     const QImage& frame() const { return frame_; }
+    // The violations of the step last entered, outlined and told while it
+    // runs; none without safety tables.
+    const std::vector<SafetyFinding>& shownViolations() const { return violations_; }
     // The one-second and half-second timers run only while the simulation does.
     bool timersActive() const { return secondTimer_.isActive() && flashTimer_.isActive(); }
 
@@ -141,6 +160,12 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    // The safety monitor beside the engine, when the project has tables.
+    void watchSafety();
+    void watchTick(const EngineState& state, bool stepEntered);
+    void showViolations(std::vector<SafetyFinding> violations);
+    // "Стоп": the run stops and nothing stays outlined.
+    void stop();
     void apply(const RunResult& result);
     void showReadouts();
     void renderFrame();
@@ -162,6 +187,8 @@ private:
     PlanObjects plan_;
     PlanView view_;
     std::unique_ptr<SimulationRun> run_;
+    std::unique_ptr<SafetyMonitor> monitor_;
+    std::vector<SafetyFinding> violations_;
     QImage frame_;
     QMenu* objectMenu_ = nullptr;
     QMenu* backgroundMenu_ = nullptr;

@@ -348,6 +348,18 @@ TEST(PlanObjects, MountableDirectionsStopAtTheFirstEmptyRow)
     EXPECT_TRUE(mountableDirections(DirectionKinds{}).empty());
 }
 
+TEST(PlanObjects, ATramGroupsRowsAreShownByTheHeadOfItsFirstRow)
+{
+    // Kinds: direction index -> the index whose head shows it.
+    for (int d = 0; d < 9; ++d)
+        EXPECT_EQ(headDirectionFor(Kinds, d), d == 6 || d == 7 ? 5 : d) << d;
+    // Rows of a group whose first row is missing show on no other head.
+    const DirectionKinds broken = kindsOf({KindTramStraight, KindTramRight, KindTransport, KindTramRight});
+    for (int d = 0; d < 4; ++d)
+        EXPECT_EQ(headDirectionFor(broken, d), d) << d;
+    EXPECT_EQ(headDirectionFor(Kinds, DirectionCount - 1), DirectionCount - 1);
+}
+
 // The places of "Расставить светофоры": (x, y) of the heads placed, in order.
 std::vector<std::pair<int, int>> placesOf(const PlanObjects& plan, const std::vector<std::int32_t>& heads)
 {
