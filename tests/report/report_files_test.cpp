@@ -188,7 +188,7 @@ TEST(Report, KeyTextsAndPages)
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("report.pdf"));
     const Configuration config = examples::buildCrossroads();
-    ASSERT_TRUE(writeReport(config, {"/проекты/Перекрёсток.ptm", "02.03.2025 11:45"}, pictures(), file));
+    ASSERT_TRUE(writeReport(Project{config, {}, {}}, {"/проекты/Перекрёсток.ptm", "02.03.2025 11:45"}, pictures(), file));
     const QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
                              .value_or(QString());
     const CalendarEntry& monday = config.calendar[0][0];
