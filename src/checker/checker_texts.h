@@ -68,3 +68,21 @@ inline constexpr std::string_view WriteRefusedText =
     "Запись в ДК невозможна.\nВ конфигурации обнаружены ошибки.\nИсправьте ошибки и повторите.";
 
 }  // namespace zenod
+
+namespace zenod::checktext {
+
+// The safety check. %1 program, %2 step, %3 and %4 the pair.
+inline constexpr std::string_view SharedRightOfWay =
+    "( Программа № %1   Такт №%2 ) - Конфликтующие направления №%3 и №%4 получают право проезда одновременно";
+// %1 program, %2 step, %3 from, %4 to, %5 actual seconds, %6 required seconds.
+inline constexpr std::string_view ShortIntergreen =
+    "( Программа № %1   Такт №%2 ) - Промежуточное время от направления №%3 к направлению №%4: %5 с, "
+    "а требуется %6 с";
+// %1 program, %2 step, %3 direction, %4 actual seconds, %5 required seconds.
+inline constexpr std::string_view ShortGreen =
+    "( Программа № %1   Такт №%2   Направление №%3 ) - Право проезда длится %4 с, "
+    "а минимальный зеленый %5 с";
+// Below the findings a verdict shows, when there are more. %1 the count, %2 how many are shown.
+inline constexpr std::string_view MoreSafetyFindings = "Всего нарушений безопасности: %1, показаны первые %2.";
+
+}  // namespace zenod::checktext

@@ -32,7 +32,8 @@ struct SafetyFinding {
     SafetyRule rule = SafetyRule::SharedRightOfWay;
     int program = 0;
     // SharedRightOfWay: the step; ShortIntergreen: the step where `to`'s
-    // right of way starts; ShortGreen: the step where it starts.
+    // right of way starts (not reported when `from` has right of way in that
+    // step: that is SharedRightOfWay); ShortGreen: the step where it starts.
     int step = 0;
     // SharedRightOfWay: the pair, lower index first; ShortIntergreen: from i
     // to j; ShortGreen: the direction in `from`, -1 in `to`.
@@ -44,10 +45,15 @@ struct SafetyFinding {
     bool operator==(const SafetyFinding&) const = default;
 };
 
-// The shortest whole seconds step `row` runs when it is shown; a ТВП step
-// may also be passed over (no time at all, its signals never shown). A time
-// of 0 counts down from 256, as the Controller's 8-bit counters do.
-int shortestShownSeconds(const StepRow& row);
+// The shortest whole seconds step `row` runs when it is shown: a phase its
+// Tmin or Tmain, whichever is shorter, when `callsPossible` (a ТВП
+// direction exists, so a waiting call can cut it short), else its Tmain;
+// every other step its Tmain. A time of 0 counts down from 256, as the
+// Controller's 8-bit counters do. A ТВП step may also be passed over (no
+// time at all, its signals never shown); the check takes care of that.
+int shortestShownSeconds(const StepRow& row, bool callsPossible);
+// Whether a call can ever wait in this configuration: a ТВП direction exists.
+bool callsPossible(const Configuration& config);
 
 // Every finding, by program, then step, then rule and pair. Directions that
 // are not counted (or are call panels) are never part of one.

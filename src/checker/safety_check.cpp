@@ -1,0 +1,263 @@
+#include "checker/safety_check.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <memory>
+#include <cstdint>
+#include <tuple>
+
+#include "checker_texts.h"
+#include "model/text_format.h"
+
+namespace zenod {
+
+namespace {
+
+using Mask = std::uint64_t;
+static_assert(DirectionCount <= 64);
+
+constexpr Mask bit(int d) { return Mask{1} << d; }
+
+// An 8-bit countdown loaded with 0 runs 256 seconds.
+int countdownSeconds(std::int32_t loaded)
+{
+    const int value = static_cast<std::uint8_t>(loaded);
+    return value == 0 ? 256 : value;
+}
+
+bool isTvpStep(std::int32_t kind) { return kind == StepTvp1 || kind == StepTvp2; }
+
+// The directions the engine shows: from direction 1 up to the first one
+// whose kind is not counted.
+int shownDirectionCount(const Configuration& config)
+{
+    int n = 0;
+    while (n < DirectionCount && isCountedDirection(config.directionKind[n]))
+        ++n;
+    return n;
+}
+
+// The steps of a program's cycle: from the first up to the first empty one.
+int cycleLength(const Configuration& config, int p)
+{
+    int n = 0;
+    while (n < StepCount && stepKindAt(config, p, n) >= StepPhase && stepKindAt(config, p, n) <= StepTvp2)
+        ++n;
+    return n;
+}
+
+std::string number(int value) { return std::to_string(value); }
+
+// One program's steps as the check sees them.
+struct Cycle {
+    int length = 0;
+    std::array<Mask, StepCount> rightOfWay{};
+    std::array<int, StepCount> seconds{};     // the shortest a shown step runs, 0 for a ТВП step
+    std::array<int, StepCount> shownTvp{};    // a ТВП step's seconds when it is shown
+    std::array<int, StepCount> start{};       // when each step starts, all ТВП steps passed over
+    std::array<bool, StepCount> tvp{};
+    int total = 0;                            // the whole cycle at those times
+
+    int previous(int s) const { return s == 0 ? length - 1 : s - 1; }
+    int next(int s) const { return s + 1 == length ? 0 : s + 1; }
+};
+
+void readCycle(const Configuration& config, int p, int directions, bool calls, Cycle& cycle)
+{
+    cycle.length = cycleLength(config, p);
+    int time = 0;
+    for (int s = 0; s < cycle.length; ++s) {
+        const StepRow& row = config.stepTable[p][s];
+        Mask mask = 0;
+        for (int d = 0; d < directions; ++d)
+            if (hasRightOfWay(config.directionKind[d], config.stepSignals[p][s][d]))
+                mask |= bit(d);
+        cycle.rightOfWay[s] = mask;
+        cycle.tvp[s] = isTvpStep(row[FieldKind]);
+        cycle.shownTvp[s] = cycle.tvp[s] ? shortestShownSeconds(row, calls) : 0;
+        cycle.seconds[s] = cycle.tvp[s] ? 0 : shortestShownSeconds(row, calls);
+        cycle.start[s] = time;
+        time += cycle.seconds[s];
+    }
+    cycle.total = time;
+}
+
+void sharedRightOfWay(const Cycle& cycle, const std::array<Mask, DirectionCount>& conflicts, int p,
+                      std::vector<SafetyFinding>& out)
+{
+    for (int s = 0; s < cycle.length; ++s) {
+        const Mask row = cycle.rightOfWay[s];
+        for (Mask rest = row; rest != 0; rest &= rest - 1) {
+            const int i = std::countr_zero(rest);
+            // Each pair once, lower index first.
+            for (Mask with = row & conflicts[i] & ~(bit(i + 1) - 1); with != 0; with &= with - 1)
+                out.push_back({SafetyRule::SharedRightOfWay, p, s, i, std::countr_zero(with), 0, 0});
+        }
+    }
+}
+
+// For every step where j's right of way starts, the time since i's last
+// ended, with every ТВП step in between passed over and every other step at
+// its shortest.
+void shortIntergreens(const Cycle& cycle, const SafetyTable& table, int directions, int p,
+                      std::vector<SafetyFinding>& out)
+{
+    const int n = cycle.length;
+    std::array<std::vector<int>, DirectionCount> starts;
+    for (int j = 0; j < directions; ++j)
+        for (int s = 0; s < n; ++s)
+            if ((cycle.rightOfWay[s] & bit(j)) && !(cycle.rightOfWay[cycle.previous(s)] & bit(j)))
+                starts[j].push_back(s);
+
+    std::array<int, StepCount> lastBefore{};  // the last step before s with i's right of way, -1 none
+    for (int i = 0; i < directions; ++i) {
+        bool needed = false;
+        for (int j = 0; j < directions && !needed; ++j)
+            needed = table.conflicts(i, j) && table.intergreen[i][j] != NoIntergreen && !starts[j].empty();
+        if (!needed)
+            continue;
+        int last = -1;
+        for (int s = 0; s < n; ++s)  // the cycle wraps: the last steps come before the first
+            if (cycle.rightOfWay[s] & bit(i))
+                last = s;
+        if (last < 0)
+            continue;  // never has right of way
+        for (int s = 0; s < n; ++s) {
+            lastBefore[s] = last;
+            if (cycle.rightOfWay[s] & bit(i))
+                last = s;
+        }
+        for (int j = 0; j < directions; ++j) {
+            const int required = table.intergreen[i][j];
+            if (!table.conflicts(i, j) || required == NoIntergreen)
+                continue;
+            for (const int s : starts[j]) {
+                if (cycle.rightOfWay[s] & bit(i))
+                    continue;
+                const int x = lastBefore[s];
+                const int ended = cycle.start[x] + cycle.seconds[x];
+                const int gap = x < s ? cycle.start[s] - ended : cycle.total - ended + cycle.start[s];
+                if (gap < required)
+                    out.push_back({SafetyRule::ShortIntergreen, p, s, i, j, required, gap});
+            }
+        }
+    }
+}
+
+// Every run of steps with the direction's right of way, at its shortest:
+// the other steps of the run at their shortest with its ТВП steps passed
+// over, or, for a run of ТВП steps alone, the shortest one of them shown.
+void shortGreens(const Cycle& cycle, const SafetyTable& table, int directions, int p, std::vector<SafetyFinding>& out)
+{
+    const int n = cycle.length;
+    for (int d = 0; d < directions; ++d) {
+        const int required = table.minGreen[d];
+        if (required == 0)
+            continue;
+        for (int s = 0; s < n; ++s) {
+            if (!(cycle.rightOfWay[s] & bit(d)) || (cycle.rightOfWay[cycle.previous(s)] & bit(d)))
+                continue;  // not where a run starts (a run over every step never ends)
+            int sum = 0;
+            bool mandatory = false;
+            int shortestTvp = 0;
+            for (int k = s, count = 0; (cycle.rightOfWay[k] & bit(d)) && count < n; k = cycle.next(k), ++count) {
+                if (cycle.tvp[k])
+                    shortestTvp = shortestTvp == 0 ? cycle.shownTvp[k] : std::min(shortestTvp, cycle.shownTvp[k]);
+                else {
+                    mandatory = true;
+                    sum += cycle.seconds[k];
+                }
+            }
+            const int actual = mandatory ? sum : shortestTvp;
+            if (actual < required)
+                out.push_back({SafetyRule::ShortGreen, p, s, d, -1, required, actual});
+        }
+    }
+}
+
+}  // namespace
+
+int shortestShownSeconds(const StepRow& row, bool calls)
+{
+    const int main = countdownSeconds(row[FieldTmain]);
+    if (row[FieldKind] == StepPhase && calls)
+        return std::min(main, countdownSeconds(row[FieldTmin]));
+    return main;
+}
+
+bool callsPossible(const Configuration& config)
+{
+    return std::any_of(config.directionKind.begin(), config.directionKind.end(),
+                       [](std::uint8_t kind) { return kind == KindTvp1 || kind == KindTvp2; });
+}
+
+std::vector<SafetyFinding> checkSafety(const Configuration& config, const SafetyTable& table)
+{
+    std::vector<SafetyFinding> findings;
+    const int directions = shownDirectionCount(config);
+    std::array<Mask, DirectionCount> conflicts{};
+    for (int i = 0; i < directions; ++i)
+        for (int j = 0; j < directions; ++j)
+            if (i != j && table.conflicts(i, j))
+                conflicts[i] |= bit(j);
+    const bool calls = callsPossible(config);
+    auto cycle = std::make_unique<Cycle>();
+    for (int p = FirstCheckedProgram; p < ProgramCount; ++p) {
+        readCycle(config, p, directions, calls, *cycle);
+        if (cycle->length == 0)
+            continue;
+        const std::size_t first = findings.size();
+        sharedRightOfWay(*cycle, conflicts, p, findings);
+        shortIntergreens(*cycle, table, directions, p, findings);
+        shortGreens(*cycle, table, directions, p, findings);
+        std::sort(findings.begin() + static_cast<std::ptrdiff_t>(first), findings.end(),
+                  [](const SafetyFinding& a, const SafetyFinding& b) {
+                      return std::tie(a.step, a.rule, a.from, a.to) < std::tie(b.step, b.rule, b.from, b.to);
+                  });
+    }
+    return findings;
+}
+
+std::string safetyFindingText(const SafetyFinding& f)
+{
+    const std::string program = number(f.program + 1), step = number(f.step + 1);
+    switch (f.rule) {
+    case SafetyRule::SharedRightOfWay:
+        return formatText(checktext::SharedRightOfWay, {program, step, number(f.from + 1), number(f.to + 1)});
+    case SafetyRule::ShortIntergreen:
+        return formatText(checktext::ShortIntergreen, {program, step, number(f.from + 1), number(f.to + 1),
+                                                       number(f.actual), number(f.required)});
+    case SafetyRule::ShortGreen:
+        return formatText(checktext::ShortGreen,
+                          {program, step, number(f.from + 1), number(f.actual), number(f.required)});
+    }
+    return {};
+}
+
+Verdict safetyVerdict(const std::vector<SafetyFinding>& findings)
+{
+    if (findings.empty())
+        return {CheckRule::None, std::string(NoErrorsText)};
+    std::string text;
+    const std::size_t shown = std::min<std::size_t>(findings.size(), MaxVerdictFindings);
+    for (std::size_t k = 0; k < shown; ++k) {
+        if (k != 0)
+            text += '\n';
+        text += safetyFindingText(findings[k]);
+    }
+    if (shown < findings.size())
+        text += '\n' + formatText(checktext::MoreSafetyFindings, {number(static_cast<int>(findings.size())),
+                                                                   number(MaxVerdictFindings)});
+    return {CheckRule::Safety, std::move(text)};
+}
+
+Verdict checkProject(const Project& project)
+{
+    Verdict verdict = checkConfiguration(project.config);
+    if (!verdict.passed() || !project.safety)
+        return verdict;
+    return safetyVerdict(checkSafety(project.config, *project.safety));
+}
+
+}  // namespace zenod
