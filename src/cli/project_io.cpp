@@ -97,7 +97,7 @@ bool canSaveProject(const QString& path, Prompter& prompter)
 
 bool saveProject(const QString& path, const Configuration& config, Prompter& prompter)
 {
-    const Project project{config, {}};
+    const Project project{config, {}, {}};
     const ProjectWriteStatus status = writeProject(pathOf(path), project);
     if (status == ProjectWriteStatus::Ok)
         return true;

@@ -119,7 +119,7 @@ Configuration passing()
 std::filesystem::path writeProject(const TempFolder& folder, const char* name, const Configuration& c)
 {
     const auto path = folder.path() / name;
-    EXPECT_EQ(writeProject(path, Project{c, {}}), ProjectWriteStatus::Ok);
+    EXPECT_EQ(writeProject(path, Project{c, {}, {}}), ProjectWriteStatus::Ok);
     return path;
 }
 
