@@ -37,10 +37,10 @@ constexpr double TablePoints = 8.5;
 // The week's seven columns hold "01:00 → 02(ЖМ)" whole at this size.
 constexpr double CalendarPoints = 7.5;
 // The conflict matrix: a column holds "255" or "12.3" (a tram row's label)
-// whole at this size, so that up to 32 directions share the page's width.
+// whole at this size, 25 directions to the page's width.
 constexpr double MatrixPoints = 6.5;
 constexpr double MatrixLabelWidth = 31;
-constexpr double MatrixCellWidth = 15;
+constexpr double MatrixCellWidth = 19;
 
 const QColor HeadingFill{225, 225, 225};
 const QColor RuleColour{120, 120, 120};
