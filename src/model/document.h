@@ -27,7 +27,7 @@ struct EditingContext {
 struct Project {
     Configuration config = Configuration::startValues();
     Bytes plan;  // empty: no plan
-    std::optional<SafetyTable> safety;
+    std::optional<SafetyTable> safety{};
 
     bool operator==(const Project&) const = default;
 };

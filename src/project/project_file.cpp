@@ -6,15 +6,66 @@ namespace zenod {
 
 namespace fs = std::filesystem;
 
-ProjectWriteStatus writeProject(const fs::path& path, const Project& project)
+namespace {
+
+ProjectWriteStatus statusOf(FileWriteStatus status)
 {
-    switch (writeFileAtomically(path, serializeProject(project.config, project.plan))) {
+    switch (status) {
     case FileWriteStatus::Ok: return ProjectWriteStatus::Ok;
     case FileWriteStatus::CannotCreate: return ProjectWriteStatus::CannotCreate;
     case FileWriteStatus::WriteFailed:
     case FileWriteStatus::ReplaceFailed: break;
     }
     return ProjectWriteStatus::WriteFailed;
+}
+
+// A companion file that is there but does not read as one is copied aside
+// before anything replaces it. False when it could not be kept.
+bool keepUnreadableCompanion(const fs::path& projectPath, fs::path* keptCopy)
+{
+    const fs::path companion = safetyFilePath(projectPath);
+    std::error_code error;
+    if (!fs::is_regular_file(companion, error))
+        return true;
+    const SafetyParseResult present = readSafetyFile(projectPath);
+    if (present.status == SafetyFileStatus::Ok || present.status == SafetyFileStatus::Absent)
+        return true;
+    const FileContents old = readWholeFile(companion, std::size_t{64} << 20);
+    if (old.status != FileReadStatus::Ok)
+        return false;
+    for (int n = 1; n < 1000; ++n) {
+        fs::path copy = companion;
+        copy += n == 1 ? std::string(".bad") : ".bad" + std::to_string(n);
+        if (fs::exists(fs::symlink_status(copy, error)))
+            continue;
+        if (writeFileAtomically(copy, old.bytes) != FileWriteStatus::Ok)
+            return false;
+        if (keptCopy)
+            *keptCopy = copy;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ProjectWriteStatus writeProject(const fs::path& path, const Project& project, fs::path* keptCopy)
+{
+    if (!project.safety)
+        return statusOf(writeFileAtomically(path, serializeProject(project.config, project.plan)));
+    if (!keepUnreadableCompanion(path, keptCopy))
+        return ProjectWriteStatus::CannotCreate;
+    const std::string companion = serializeSafetyFile(*project.safety);
+    FileSetWrite set;
+    if (const FileWriteStatus status = set.stage(path, serializeProject(project.config, project.plan));
+        status != FileWriteStatus::Ok)
+        return statusOf(status);
+    if (const FileWriteStatus status =
+            set.stage(safetyFilePath(path), ByteView(reinterpret_cast<const std::uint8_t*>(companion.data()),
+                                                     companion.size()));
+        status != FileWriteStatus::Ok)
+        return statusOf(status);
+    return set.commit() == 2 ? ProjectWriteStatus::Ok : ProjectWriteStatus::WriteFailed;
 }
 
 ProjectReadResult readProject(const fs::path& path)
@@ -34,6 +85,11 @@ ProjectReadResult readProject(const fs::path& path)
     result.project.config = std::move(parsed.config);
     result.project.plan = std::move(parsed.planBytes);
     result.truncated = parsed.truncated;
+    SafetyParseResult safety = readSafetyFile(path);
+    result.safetyStatus = safety.status;
+    result.safetyProblem = std::move(safety.problem);
+    if (safety.status == SafetyFileStatus::Ok)
+        result.project.safety = std::move(safety.table);
     return result;
 }
 

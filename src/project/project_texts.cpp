@@ -1,6 +1,7 @@
 #include "project_texts.h"
 
 #include "files/write_failure.h"
+#include "model/text_format.h"
 
 namespace zenod {
 
@@ -9,6 +10,24 @@ static_assert(MaxProjectFileBytes == std::size_t{64} << 20, "TooLargeFileText na
 std::string truncatedFileText()
 {
     return std::string(TruncatedFileFacts) + "\n" + std::string(TruncatedFileAdvice);
+}
+
+namespace {
+std::string utf8(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+}  // namespace
+
+std::string safetyReadFailureText(const std::filesystem::path& projectPath, const ProjectReadResult& result)
+{
+    return formatText(SafetyReadFailureTemplate, {utf8(safetyFilePath(projectPath)), result.safetyProblem});
+}
+
+std::string safetyKeptCopyText(const std::filesystem::path& copy)
+{
+    return formatText(SafetyKeptCopyTemplate, {utf8(copy)});
 }
 
 std::string writeFailureText(const std::filesystem::path& file, ProjectWriteStatus status, std::size_t bytes)

@@ -45,17 +45,36 @@ inline constexpr std::string_view SaveDialogTitle = "Сохранить";
 inline constexpr std::string_view ProgramTitle = "Конфигуратор ДК 'Зенод'";
 inline constexpr std::string_view TitleSeparator = "  -  ";
 
+// Why a safety companion file was not read. %1 a key or list name, %2 the
+// entry as written, further markers as noted.
+namespace safetytext {
+inline constexpr std::string_view NotNumbers = "в списке \"%1\" запись %2 не из %3 чисел";
+inline constexpr std::string_view NotWholeNumbers = "в списке \"%1\" запись %2 не из целых чисел";
+inline constexpr std::string_view DirectionRange = "в списке \"%1\" запись %2: направления нумеруются от 1 до %3";
+inline constexpr std::string_view SecondsRange = "в списке \"%1\" запись %2: время от 0 до %3 с";
+inline constexpr std::string_view NotAList = "\"%1\" не список";
+inline constexpr std::string_view SelfConflict = "в списке \"%1\" запись %2: направление не конфликтует само с собой";
+inline constexpr std::string_view NoConflict = "в списке \"%1\" запись %2: направления %3 и %4 не конфликтуют";
+inline constexpr std::string_view TwoIntergreens = "в списке \"%1\" два разных времени от %2 к %3";
+inline constexpr std::string_view TwoMinGreens = "в списке \"%1\" два разных времени для направления %2";
+inline constexpr std::string_view NotJson = "это не текст JSON.";
+inline constexpr std::string_view NotOurFormat = "в нём нет \"%1\": \"%2\".";
+inline constexpr std::string_view NoVersion = "в нём нет номера версии \"%1\".";
+inline constexpr std::string_view UnknownVersion = "версия %1 этой программе не известна.";
+inline constexpr std::string_view TooLarge = "файл слишком большой.";
+inline constexpr std::string_view CannotOpen = "файл не открывается.";
+}  // namespace safetytext
+
 // A project opened without its safety companion file (%1 its path, %2 why).
 inline constexpr std::string_view SafetyReadFailureTemplate =
     "Файл таблиц безопасности %1 не прочитан: %2\n"
     "Проект открыт без конфликтов и промежуточных времён. Файл не будет заменён без сохранения его копии.";
-inline constexpr std::string_view SafetyCannotOpenText = "файл не открывается.";
-inline constexpr std::string_view SafetyUnknownVersionText = "версия %1 этой программе не известна.";
 // A damaged companion file kept before the save replaced it (%1 the copy).
 inline constexpr std::string_view SafetyKeptCopyTemplate =
     "Прежний файл таблиц безопасности не читался как таковой; его копия сохранена: %1";
 // The message for a companion file that could not be read (status neither Ok nor Absent).
 std::string safetyReadFailureText(const std::filesystem::path& projectPath, const ProjectReadResult& result);
+std::string safetyKeptCopyText(const std::filesystem::path& copy);
 
 // The text of a file that could not be written: WriteErrorText, the path
 // and, when the disk shows it, the cause.
