@@ -74,8 +74,6 @@ std::optional<Project> loadProjectWithSafety(const QString& path, Prompter& prom
     case SafetyFileStatus::Ok: return std::move(result->project);
     case SafetyFileStatus::Absent: tellFileError(prompter, SafetyFileMissingText, companion); break;
     case SafetyFileStatus::CannotOpen:
-        tellFileError(prompter, formatText(SafetyFileUnreadTemplate, {SafetyCannotOpenText}), companion);
-        break;
     case SafetyFileStatus::Damaged:
     case SafetyFileStatus::UnknownVersion:
         tellFileError(prompter, formatText(SafetyFileUnreadTemplate, {result->safetyProblem}), companion);
