@@ -39,7 +39,7 @@ constexpr double CalendarPoints = 7.5;
 // The conflict matrix: a column holds "255" or "12.3" (a tram row's label)
 // whole at this size, 25 directions to the page's width.
 constexpr double MatrixPoints = 6.5;
-constexpr double MatrixLabelWidth = 31;
+constexpr double MatrixLabelWidth = 36;
 constexpr double MatrixCellWidth = 19;
 
 const QColor HeadingFill{225, 225, 225};
@@ -280,7 +280,8 @@ void layOutSafety(Layout& layout, const ReportSafety& safety)
         layout.line(text(ReportNoSafetyDirections), reportFont(10));
     } else {
         layOutMatrix(layout, safety.matrix);
-        layout.line(text(ReportMatrixLegend), reportFont(8), RuleColour);
+        for (auto legend : ReportMatrixLegend)
+            layout.line(text(legend), reportFont(8), RuleColour);
     }
     layout.skip(SectionGap);
     layout.heading(text(ReportMinGreenHeading), layout.tableStart(safety.minGreens));

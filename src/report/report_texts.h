@@ -25,10 +25,10 @@ inline constexpr std::string_view ReportSizeHeading = "Размер кода";
 inline constexpr std::string_view ReportSafetyHeading = "Конфликты";
 inline constexpr std::string_view ReportMinGreenHeading = "Минимальные зеленые";
 inline constexpr std::string_view ReportSafetyCheckHeading = "Проверка безопасности";
-// Under the conflict matrix.
-inline constexpr std::string_view ReportMatrixLegend =
-    "В строке — направление, теряющее право проезда, в столбце — получающее его: промежуточное время, с; "
-    "× — конфликт без промежуточного времени.";
+// Under the conflict matrix, a line each.
+inline constexpr std::string_view ReportMatrixLegend[] = {
+    "Строка — направление, теряющее право проезда, столбец — получающее его.",
+    "Число — промежуточное время, с; × — конфликт без промежуточного времени."};
 inline constexpr std::string_view ReportConflictMark = "×";
 inline constexpr std::string_view ReportNoSafetyFindings = "Нарушений нет";
 inline constexpr std::string_view ReportNoMinGreens = "Минимальные зеленые не заданы.";
