@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "checker/checker.h"
+#include "checker/safety_check.h"
 #include "codec/decoder.h"
 #include "codec/encoder.h"
 #include "codec/image_set_check.h"
@@ -251,7 +252,8 @@ TransferResult ConfigurationTransfer::verifyRegions(const ImageSet& sent)
 
 TransferResult ConfigurationTransfer::checkAndCompile(ImageSet& images)
 {
-    const Verdict verdict = checkConfiguration(document_.project.config);
+    // The rules, then the project's safety tables when it has them.
+    const Verdict verdict = checkProject(document_.project);
     showErrorLines({verdict.text}, false);
     if (!verdict.passed()) {
         prompter_.tell(std::string(WarningTitle), std::string(WriteRefusedText), MessageIcon::Warning);

@@ -675,9 +675,10 @@ TEST(Cli, SafetyPrintsTheFindings)
     }
 }
 
-// A safety finding refuses as a rule's error does; a companion file that
-// does not read is reported and the project checked without it.
-TEST(Cli, CheckAndCompileHoldToTheSafetyTables)
+// A safety finding refuses a check, a compile and a write as a rule's error
+// does; a companion file that does not read is reported and the project
+// checked without it.
+TEST(Cli, CheckCompileAndWriteHoldToTheSafetyTables)
 {
     TempFolder folder("cli-safety-check");
     const auto conflict = writeProject(folder, "conflict.ptm", twoGreens(), oneConflict());
@@ -696,6 +697,13 @@ TEST(Cli, CheckAndCompileHoldToTheSafetyTables)
     EXPECT_EQ(compile.out, SharedGreen);
     EXPECT_NE(compile.err.find("Запись в ДК невозможна."), std::string::npos) << compile.err;
     EXPECT_EQ(imageFilesIn(out), 0);
+
+    // Refused before any port is opened: the one named does not exist.
+    const CliRun write = run({"write", "--port", q(folder.path() / "no-port"), q(conflict)});
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_EQ(write.out, SharedGreen);
+    EXPECT_NE(write.err.find("Запись в ДК невозможна."), std::string::npos) << write.err;
+    EXPECT_EQ(write.err.find("no-port"), std::string::npos) << write.err;
 
     const std::string unread = "zenod-cli: Внимание: Файл таблиц безопасности " + companionOf(damaged).string() +
                                " не прочитан: ";
