@@ -252,7 +252,7 @@ TransferResult ConfigurationTransfer::verifyRegions(const ImageSet& sent)
 
 TransferResult ConfigurationTransfer::checkAndCompile(ImageSet& images)
 {
-    // The rules, then the project's safety tables when it has them.
+    // The safety tables beside the project stop a write as the rules do.
     const Verdict verdict = checkProject(document_.project);
     showErrorLines({verdict.text}, false);
     if (!verdict.passed()) {

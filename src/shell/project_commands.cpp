@@ -90,6 +90,7 @@ void ProjectCommands::newProject()
         return;
     removePlanFile(programDir_);
     document_.project.plan.clear();
+    document_.project.safety.reset();
     document_.modified = true;
     document_.currentFile.clear();
     updateTitle();
@@ -132,6 +133,8 @@ bool ProjectCommands::openProjectAt(const QString& path)
     views_.projectFileUsed(path);
     if (read.truncated)
         warn(truncatedFileText());
+    if (read.safetyStatus != SafetyFileStatus::Ok && read.safetyStatus != SafetyFileStatus::Absent)
+        prompter_.tell(std::string(WarningTitle), safetyReadFailureText(pathOf(path), read), MessageIcon::Warning);
     return true;
 }
 
@@ -166,7 +169,8 @@ SaveOutcome ProjectCommands::save(bool alwaysAskForName)
 
 SaveOutcome ProjectCommands::writeTo(const QString& target)
 {
-    if (const ProjectWriteStatus status = writeProject(pathOf(target), document_.project);
+    std::filesystem::path keptCopy;
+    if (const ProjectWriteStatus status = writeProject(pathOf(target), document_.project, &keptCopy);
         status != ProjectWriteStatus::Ok) {
         warn(writeFailureText(pathOf(target), status,
                               serializeProject(document_.project.config, document_.project.plan).size()));
@@ -177,6 +181,8 @@ SaveOutcome ProjectCommands::writeTo(const QString& target)
     editor_.history().markSaved();
     updateTitle();
     views_.projectFileUsed(target);
+    if (!keptCopy.empty())
+        prompter_.tell(std::string(WarningTitle), safetyKeptCopyText(keptCopy), MessageIcon::Information);
     return SaveOutcome::Saved;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/tools_area.h"
 
 #include "checker/checker.h"
+#include "checker/safety_check.h"
 #include "views/pictures/pictures.h"
 
 namespace zenod {
@@ -12,7 +13,7 @@ ToolsArea::ToolsArea(Document& document, Prompter& prompter, Wiring wiring)
 
 void ToolsArea::runTest()
 {
-    wiring_.showVerdict({QString::fromStdString(checkConfiguration(document_.project.config).text)});
+    wiring_.showVerdict({QString::fromStdString(checkProject(document_.project).text)});
 }
 
 void ToolsArea::startSimulation()

@@ -514,3 +514,43 @@ TEST_F(ProjectCommandsTest, EditingADelayFieldStoresItMarksModifiedAndRecolours)
     editor.undo();
     EXPECT_EQ(document.project.config.tvp2Delay, "0");
 }
+
+// --- The safety companion file ----------------------------------------------------------
+
+TEST_F(ProjectCommandsTest, SafetyTablesOpenAndSaveWithTheProjectAndADamagedFileIsKept)
+{
+    Project withTables{editedConfiguration(), {}};
+    withTables.safety = SafetyTable::empty();
+    withTables.safety->setConflict(0, 1, true);
+    const fs::path path = work / "cross.ptm";
+    ASSERT_EQ(writeProject(path, withTables), ProjectWriteStatus::Ok);
+
+    ASSERT_TRUE(commands.openProjectAt(q(path)));
+    expectNoMessages();
+    EXPECT_EQ(document.project.safety, withTables.safety);
+
+    // A damaged companion: the project opens without tables, and says so.
+    putFile(work / "cross.safety.json", textBytes("{ damaged"));
+    ASSERT_TRUE(commands.openProjectAt(q(path)));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Внимание");
+    EXPECT_EQ(prompter.shown[0].text, "Файл таблиц безопасности " + (work / "cross.safety.json").string() +
+                                          " не прочитан: это не текст JSON.\nПроект открыт без конфликтов и "
+                                          "промежуточных времён. Файл не будет заменён без сохранения его копии.");
+    EXPECT_FALSE(document.project.safety);
+
+    // Tables made afresh replace it only after a copy was kept.
+    prompter.shown.clear();
+    document.project.safety = withTables.safety;
+    ASSERT_EQ(commands.saveProject(), SaveOutcome::Saved);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Information);
+    EXPECT_EQ(prompter.shown[0].text, "Прежний файл таблиц безопасности не читался как таковой; его копия сохранена: " +
+                                          (work / "cross.safety.json.bad").string());
+    EXPECT_EQ(fileBytes(work / "cross.safety.json.bad"), textBytes("{ damaged"));
+    EXPECT_EQ(readProject(path).project.safety, withTables.safety);
+
+    // "Создать" starts without tables.
+    commands.newProject();
+    EXPECT_FALSE(document.project.safety);
+}

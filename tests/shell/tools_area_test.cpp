@@ -47,6 +47,16 @@ TEST_F(ToolsAreaTest, TestShowsTheCheckersVerdict)
     EXPECT_EQ(verdicts[0], QStringList{QString::fromStdString(refused)});
     EXPECT_EQ(verdicts[1], QStringList{QString::fromStdString(passed)});
     EXPECT_TRUE(prompter.shown.empty());
+
+    // With safety tables beside the project, "Тест" holds the programs to them:
+    // the example's main street goes with the walk across the side street.
+    document.project.safety = SafetyTable::empty();
+    document.project.safety->setConflict(0, 3, true);
+    area.runTest();
+    ASSERT_EQ(verdicts.size(), 3u);
+    ASSERT_EQ(verdicts[2].size(), 1);
+    EXPECT_TRUE(verdicts[2][0].contains(QStringLiteral("Конфликтующие направления №1 и №4 получают право проезда одновременно")))
+        << verdicts[2][0].toStdString();
 }
 
 TEST_F(ToolsAreaTest, TheSimulatorOnlyForAConfigurationThatPasses)

@@ -106,6 +106,26 @@ TEST_F(Write, ACheckerFailureShowsTheVerdictAndNeverOpensThePort)
     expectNoExchange();
 }
 
+TEST_F(Write, SafetyFindingsStopTheWriteAsTheRulesDo)
+{
+    // The example's main street goes with the walk across the side street.
+    document.project.config = examples::buildCrossroads();
+    document.project.safety = SafetyTable::empty();
+    document.project.safety->setConflict(0, 3, true);
+    EXPECT_EQ(transfer.writeConfiguration(), TransferResult::CheckFailed);
+    ASSERT_FALSE(errorList.empty());
+    EXPECT_EQ(errorList[0].rfind("( Программа № 4   Такт №1 ) - Конфликтующие направления №1 и №4", 0), 0u) << errorList[0];
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, WriteRefusedText);
+    EXPECT_EQ(transport.opens, 0);
+    EXPECT_TRUE(imagesIn(programDir.path()).empty());
+    expectNoExchange();
+
+    document.project.safety->setConflict(0, 3, false);  // tables the programs keep: written
+    prompter.shown.clear();
+    EXPECT_EQ(transfer.writeConfiguration(), TransferResult::Done);
+}
+
 // Sixteen programs of steps for 63 transports: 69 + records x 67 bytes.
 Configuration withRecords(int records)
 {
