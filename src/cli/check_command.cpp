@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "checker/checker.h"
+#include "checker/safety_check.h"
 #include "command_line.h"
 #include "project_io.h"
 #include "subcommand.h"
@@ -13,16 +13,17 @@ int runCheck(const QStringList& arguments, Output& output)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Checks the configuration of a project file and prints the verdict.\n"
+        "Checks the configuration of a project file and prints the verdict; when the project has safety tables\n"
+        "(PROJECT.safety.json beside it) and the rules pass, its programs are checked against them too.\n"
         "Exit code: 0 no errors, 1 a rule failed, 2 the file cannot be read or is not a project file.");
     parser.addPositionalArgument("project", "The project file (.ptm).", "PROJECT.ptm");
     if (const auto stop = parseSubcommand(parser, "check", arguments, 1, output))
         return *stop;
 
-    const auto config = loadProject(parser.positionalArguments().at(0), output.prompter());
-    if (!config)
+    const auto project = loadProject(parser.positionalArguments().at(0), output.prompter());
+    if (!project)
         return ExitFileError;
-    const Verdict verdict = checkConfiguration(*config);
+    const Verdict verdict = checkProject(*project);
     output.line(verdict.text);
     return verdict.passed() ? ExitOk : ExitFailed;
 }

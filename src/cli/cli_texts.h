@@ -11,6 +11,12 @@ inline constexpr std::string_view MixedImageSetText =
     "Файлы образа в папке %1 не составляют одного набора:\n%2.\nПроект не создан.";
 inline constexpr std::string_view ImageFileNotWrittenText = "Файл образа записать не удалось.";
 inline constexpr std::string_view TraceNotWrittenText = "Файл трассировки создать не удалось.";
+// zenod-cli safety: the companion file it needs, named on the next line.
+inline constexpr std::string_view SafetyFileMissingText = "Файла таблиц безопасности нет.";
+// %1 why it does not read.
+inline constexpr std::string_view SafetyFileUnreadTemplate = "Файл таблиц безопасности не прочитан: %1";
+// The title of a note on standard error that is neither an error nor a warning.
+inline constexpr std::string_view NoteTitle = "Примечание";
 inline constexpr std::string_view OutputLostText = "При записи произошла ошибка.\nЗаписать в стандартный вывод не удалось.";
 
 }  // namespace zenod::cli

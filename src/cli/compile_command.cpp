@@ -3,7 +3,7 @@
 
 #include <system_error>
 
-#include "checker/checker.h"
+#include "checker/safety_check.h"
 #include "codec/encoder.h"
 #include "command_line.h"
 #include "project_io.h"
@@ -39,8 +39,8 @@ int runCompile(const QStringList& arguments, Output& output)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Checks a project file and compiles it into the ten Controller image files in OUTDIR "
-        "(created when missing).\n"
+        "Checks a project file (and its safety tables, when it has them) and compiles it into the ten Controller\n"
+        "image files in OUTDIR (created when missing).\n"
         "Prints the verdict and the size report.\n"
         "Exit code: 0 compiled, 1 a rule failed (nothing is written) or the images exceed the Controller's "
         "memory (they are written all the same), 2 a file cannot be read or written.");
@@ -53,11 +53,12 @@ int runCompile(const QStringList& arguments, Output& output)
 
     const QString project = parser.positionalArguments().at(0);
     const QString folder = parser.positionalArguments().at(1);
-    const auto config = loadProject(project, output.prompter());
-    if (!config)
+    const auto loaded = loadProject(project, output.prompter());
+    if (!loaded)
         return ExitFileError;
+    const Configuration& config = loaded->config;
     if (!parser.isSet(noCheck)) {
-        const Verdict verdict = checkConfiguration(*config);
+        const Verdict verdict = checkProject(*loaded);
         output.line(verdict.text);
         if (!verdict.passed()) {
             output.prompter().tell(std::string(WarningTitle), std::string(WriteRefusedText), MessageIcon::Warning);
@@ -68,7 +69,7 @@ int runCompile(const QStringList& arguments, Output& output)
     if (!ensureFolder(folder, output.prompter()) ||
         !reportUnwritten(unwritableImageFiles(pathOf(folder)), folder, output.prompter()))
         return ExitFileError;
-    const CompileResult result = compileImages(*config, pathOf(folder));
+    const CompileResult result = compileImages(config, pathOf(folder));
     for (const auto& line : result.reportLines)
         output.line(line);
     if (!reportUnwritten(result.unwrittenFiles, folder, output.prompter()))

@@ -62,8 +62,8 @@ int runDiagram(const QStringList& arguments, Output& output)
             *diagramExportMessage(format ? DiagramExport::SvgUnavailable : DiagramExport::UnknownFormat, out));
         return ExitFileError;
     }
-    const auto config = loadProject(parser.positionalArguments().at(0), output.prompter());
-    if (!config)
+    const auto loaded = loadProject(parser.positionalArguments().at(0), output.prompter());
+    if (!loaded)
         return ExitFileError;
     Pictures pictures;
     if (!loadPictures(pictures, output.prompter()))
@@ -71,7 +71,7 @@ int runDiagram(const QStringList& arguments, Output& output)
     const QString project = parser.positionalArguments().at(0);
     const ReportSource source{QFileInfo(project).absoluteFilePath().toStdString(),
                               QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString()};
-    const DiagramExport status = exportDiagram(*config, *index, pictures, out, source);
+    const DiagramExport status = exportDiagram(loaded->config, *index, pictures, out, source);
     if (const auto message = diagramExportMessage(status, out)) {
         output.prompter().show(*message);
         return status == DiagramExport::EmptyProgram ? ExitFailed : ExitFileError;

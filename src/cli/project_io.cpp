@@ -1,8 +1,9 @@
 #include "project_io.h"
 
-#include "project/project_format.h"
-
+#include "cli_texts.h"
+#include "model/text_format.h"
 #include "project/project_file.h"
+#include "project/project_format.h"
 #include "project/project_texts.h"
 
 namespace zenod::cli {
@@ -23,7 +24,10 @@ void tellFileError(Prompter& prompter, std::string_view text, const QString& pat
     prompter.tell(std::string(ErrorTitle), textWithPath(text, path), MessageIcon::Error);
 }
 
-std::optional<Configuration> loadProject(const QString& path, Prompter& prompter)
+namespace {
+
+// The project file itself; the companion file's status is left to the caller.
+std::optional<ProjectReadResult> readProjectFile(const QString& path, Prompter& prompter)
 {
     ProjectReadResult result = readProject(pathOf(path));
     if (result.status != ProjectReadStatus::Ok) {
@@ -32,7 +36,50 @@ std::optional<Configuration> loadProject(const QString& path, Prompter& prompter
     }
     if (result.truncated)
         prompter.tell(std::string(WarningTitle), textWithPath(TruncatedFileFacts, path), MessageIcon::Warning);
-    return std::move(result.project.config);
+    return result;
+}
+
+QString qtPath(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), qsizetype(text.size()));
+}
+
+bool companionRead(SafetyFileStatus status)
+{
+    return status == SafetyFileStatus::Ok || status == SafetyFileStatus::Absent;
+}
+
+}  // namespace
+
+std::optional<Project> loadProject(const QString& path, Prompter& prompter)
+{
+    auto result = readProjectFile(path, prompter);
+    if (!result)
+        return std::nullopt;
+    if (!companionRead(result->safetyStatus)) {
+        prompter.tell(std::string(WarningTitle), safetyReadFailureText(pathOf(path), *result), MessageIcon::Warning);
+        result->project.safety.reset();
+    }
+    return std::move(result->project);
+}
+
+std::optional<Project> loadProjectWithSafety(const QString& path, Prompter& prompter)
+{
+    auto result = readProjectFile(path, prompter);
+    if (!result)
+        return std::nullopt;
+    const QString companion = qtPath(safetyFilePath(pathOf(path)));
+    switch (result->safetyStatus) {
+    case SafetyFileStatus::Ok: return std::move(result->project);
+    case SafetyFileStatus::Absent: tellFileError(prompter, SafetyFileMissingText, companion); break;
+    case SafetyFileStatus::CannotOpen:
+    case SafetyFileStatus::Damaged:
+    case SafetyFileStatus::UnknownVersion:
+        tellFileError(prompter, formatText(SafetyFileUnreadTemplate, {result->safetyProblem}), companion);
+        break;
+    }
+    return std::nullopt;
 }
 
 bool canSaveProject(const QString& path, Prompter& prompter)
@@ -48,7 +95,7 @@ bool canSaveProject(const QString& path, Prompter& prompter)
 
 bool saveProject(const QString& path, const Configuration& config, Prompter& prompter)
 {
-    const Project project{config, {}};
+    const Project project{config, {}, {}};
     const ProjectWriteStatus status = writeProject(pathOf(path), project);
     if (status == ProjectWriteStatus::Ok)
         return true;

@@ -8,16 +8,23 @@
 
 #include "files/qt_path.h"
 #include "model/configuration.h"
+#include "model/document.h"
 #include "model/prompter.h"
 
 namespace zenod::cli {
 
 using zenod::pathOf;
 
-// The Configuration of a project file, or nothing when it cannot be read or
-// is not a project file (the user has been told why). A file cut short is
-// read with a warning.
-std::optional<Configuration> loadProject(const QString& path, Prompter& prompter);
+// The whole project of a project file (its Configuration, plan and, when its
+// companion file reads, its safety tables), or nothing when it cannot be
+// read or is not a project file (the user has been told why). A file cut
+// short is read with a warning; so is a companion file that does not read,
+// and the project comes without safety tables.
+std::optional<Project> loadProject(const QString& path, Prompter& prompter);
+
+// As loadProject, but the safety tables are required: nothing (the user has
+// been told) when the companion file is missing or does not read.
+std::optional<Project> loadProjectWithSafety(const QString& path, Prompter& prompter);
 
 // Writes a project file without a plan. False when it cannot be written
 // (the user has been told).

@@ -20,7 +20,8 @@ int runReport(const QStringList& arguments, Output& output)
     parser.setApplicationDescription(
         "Writes the commissioning report of a project file as an A4 PDF: the project's facts, the direction "
         "table, every used program's time diagram and step table, the weekly calendar, the checker's verdict "
-        "and the compile size report.\n"
+        "and the compile size report; for a project with safety tables also the conflict matrix, the minimum "
+        "greens and the safety check's findings.\n"
         "Exit code: 0 written, 2 a file cannot be read or written, or OUT does not end in .pdf.");
     parser.addPositionalArgument("project", "The project file (.ptm).", "PROJECT.ptm");
     parser.addPositionalArgument("out", "The report to write.", "OUT.pdf");
@@ -34,15 +35,15 @@ int runReport(const QStringList& arguments, Output& output)
         output.prompter().tell(std::string(WarningTitle), std::string(ReportFormatText), MessageIcon::Warning);
         return ExitFileError;
     }
-    const auto config = loadProject(project, output.prompter());
-    if (!config)
+    const auto loaded = loadProject(project, output.prompter());
+    if (!loaded)
         return ExitFileError;
     Pictures pictures;
     if (!loadPictures(pictures, output.prompter()))
         return ExitFileError;
     const ReportSource source{QFileInfo(project).absoluteFilePath().toStdString(),
                               QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString()};
-    if (!writeReport(*config, source, pictures, out)) {
+    if (!writeReport(*loaded, source, pictures, out)) {
         tellFileError(output.prompter(), WriteErrorText, out);
         return ExitFileError;
     }

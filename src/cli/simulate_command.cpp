@@ -133,15 +133,16 @@ int runSimulate(const QStringList& arguments, Output& output)
     if (const auto stop = readOptions(parser, start, seconds, call, options, output))
         return *stop;
 
-    const auto config = loadProject(parser.positionalArguments().at(0), output.prompter());
-    if (!config)
+    const auto project = loadProject(parser.positionalArguments().at(0), output.prompter());
+    if (!project)
         return ExitFileError;
-    if (const Verdict verdict = checkConfiguration(*config); !verdict.passed()) {
+    const Configuration& config = project->config;
+    if (const Verdict verdict = checkConfiguration(config); !verdict.passed()) {
         output.prompter().tell(std::string(WarningTitle), verdict.text + "\n" + std::string(SimulationRefusedText),
                                MessageIcon::Warning);
         return ExitFailed;
     }
-    simulateSeconds(*config, options.clock, options.seconds, options.calls,
+    simulateSeconds(config, options.clock, options.seconds, options.calls,
                     [&output](std::string_view line) { output.line(line); });
     return ExitOk;
 }

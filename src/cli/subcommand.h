@@ -13,7 +13,7 @@ class Output;
 // Exit codes of every subcommand.
 enum ExitCode : int {
     ExitOk = 0,
-    ExitFailed = 1,     // the checker refused, or the images do not fit into the Controller
+    ExitFailed = 1,     // the checker refused (a rule or a safety finding), or the images do not fit into the Controller
     ExitFileError = 2,  // a file could not be read or written, or the command line is wrong
 };
 
@@ -34,6 +34,7 @@ struct Subcommand {
 std::span<const Subcommand> subcommands();
 
 int runCheck(const QStringList& arguments, Output& output);
+int runSafety(const QStringList& arguments, Output& output);
 int runCompile(const QStringList& arguments, Output& output);
 int runDecode(const QStringList& arguments, Output& output);
 int runInfo(const QStringList& arguments, Output& output);

@@ -6,8 +6,10 @@ namespace zenod::cli {
 
 namespace {
 
-constexpr std::array<Subcommand, 14> Table = {{
+constexpr std::array<Subcommand, 15> Table = {{
     {"check", "Check a project file and print the verdict.", runCheck, ExitFileError},
+    {"safety", "Check a project file's programs against its safety tables and print the findings.", runSafety,
+     ExitFileError},
     {"compile", "Compile a project file into the ten Controller image files.", runCompile, ExitFileError},
     {"decode", "Rebuild a project file from the ten Controller image files.", runDecode, ExitFileError},
     {"info", "Print the model, firmware and compatibility class of the attached Controller.", runInfo, ExitFailed},

@@ -19,7 +19,8 @@ int runWrite(const QStringList& arguments, Output& output)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Checks a project file, compiles it into the Controller's memory images and writes them to the Controller.\n"
+        "Checks a project file (and its safety tables, when it has them), compiles it into the Controller's memory\n"
+        "images and writes them to the Controller.\n"
         "Prints the verdict and the size report.\n"
         "The port is DEVICE, else the one in ZENOD_PORT, else the USB-serial adapter found on this computer.\n"
         "Before writing, the Controller's present configuration is saved as a project file in the folder \"backups\"\n"
@@ -37,10 +38,10 @@ int runWrite(const QStringList& arguments, Output& output)
         return *stop == ExitOk ? ExitOk : ExitFailed;
 
     Document document;
-    const auto config = loadProject(parser.positionalArguments().at(0), output.prompter());
-    if (!config)
+    auto project = loadProject(parser.positionalArguments().at(0), output.prompter());
+    if (!project)
         return ExitFailed;
-    document.project.config = *config;
+    document.project = std::move(*project);  // its safety tables are checked with it
     document.currentFile = parser.positionalArguments().at(0).toStdString();  // its backups keep its permissions
     TraceFile traceFile;
     ControllerTransfer controller(document, output, parser.value(port));

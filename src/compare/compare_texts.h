@@ -1,5 +1,6 @@
 #pragma once
-// The words of the comparison of two Configurations.
+// The words of the comparison of two Configurations and of two projects' safety
+// tables.
 
 #include <string_view>
 
@@ -36,5 +37,24 @@ inline constexpr std::string_view CompareDirectionKinds[] = {
     "нет",          "транспортное",    "пешеходное",    "трамвайный сигнал", "секция К",
     "секция Ж",     "секция З",        "трамвай налево", "трамвай прямо",    "трамвай направо",
     "вне таблицы",  "11",              "ТВП1",           "ТВП2"};
+
+}  // namespace zenod
+
+namespace zenod {
+
+// The comparison of two projects' safety tables.
+inline constexpr std::string_view CompareSafetyTables = "Таблицы безопасности: ";
+inline constexpr std::string_view CompareSafetyPresent = "есть";
+inline constexpr std::string_view CompareSafetyAbsent = "нет";
+inline constexpr std::string_view ComparePairLabel = "Направления ";
+inline constexpr std::string_view ComparePairAnd = " и ";
+inline constexpr std::string_view CompareConflictLabel = ": конфликт ";
+inline constexpr std::string_view CompareIntergreenFrom = "Промежуточное время от ";
+inline constexpr std::string_view CompareIntergreenTo = " к ";
+inline constexpr std::string_view CompareMinGreenLabel = ": минимальный зеленый ";
+// Comparing with the Controller a project that has safety tables: said
+// once, as a note beside the differences, never as one of them.
+inline constexpr std::string_view ControllerHoldsNoSafetyText =
+    "ДК не хранит таблиц безопасности: конфликты, промежуточные времена и минимальные зеленые проекта не сравниваются.";
 
 }  // namespace zenod

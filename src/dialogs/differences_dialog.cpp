@@ -19,7 +19,7 @@ QString differencesSummary(qsizetype count)
     return QString::fromUtf8(dialogtext::DifferencesSummary).arg(count);
 }
 
-DifferencesDialog::DifferencesDialog(const QStringList& lines, QWidget* parent)
+DifferencesDialog::DifferencesDialog(const QStringList& lines, QWidget* parent, const QString& note)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QString::fromUtf8(DifferencesTitle));
@@ -28,6 +28,10 @@ DifferencesDialog::DifferencesDialog(const QStringList& lines, QWidget* parent)
     summary_ = new QLabel(lines.isEmpty() ? QString::fromUtf8(DifferencesEqualText) : differencesSummary(lines.size()),
                           this);
     layout->addWidget(summary_);
+    note_ = new QLabel(note, this);
+    note_->setWordWrap(true);
+    note_->setVisible(!note.isEmpty());
+    layout->addWidget(note_);
     list_ = new QListWidget(this);
     list_->addItems(lines);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);  // read-only; lines may be selected to copy

@@ -7,6 +7,7 @@
 
 #include "checker/checker.h"
 #include "checker/delay_value.h"
+#include "checker/safety_check.h"
 #include "codec/codec_texts.h"
 #include "codec/encoder.h"
 #include "compare/compare_texts.h"
@@ -164,6 +165,54 @@ std::vector<std::string> sizeReport(const Configuration& config, const Verdict& 
     return result;
 }
 
+// The directions the matrix shows: used ones that can have right of way.
+std::vector<int> safetyDirections(const Configuration& config)
+{
+    std::vector<int> shown;
+    const int used = usedDirectionCount(config);
+    for (int d = 0; d < used; ++d) {
+        const int kind = config.directionKind[d];
+        if (kind != KindNone && kind != KindTvp1 && kind != KindTvp2)
+            shown.push_back(d);
+    }
+    return shown;
+}
+
+std::string matrixCell(const SafetyTable& table, int from, int to)
+{
+    if (from == to)
+        return str(ReportNothing);
+    if (!table.conflicts(from, to))
+        return "";
+    const int seconds = table.intergreen[from][to];
+    return seconds == NoIntergreen ? str(ReportConflictMark) : std::to_string(seconds);
+}
+
+ReportSafety safetyOf(const Configuration& config, const SafetyTable& table)
+{
+    ReportSafety safety;
+    const std::vector<int> shown = safetyDirections(config);
+    safety.matrix.headings.push_back(str(ReportDirectionColumns[0]));
+    for (int d : shown)
+        safety.matrix.headings.push_back(directionNumber(config, d));
+    for (int from : shown) {
+        std::vector<std::string> row{directionNumber(config, from)};
+        for (int to : shown)
+            row.push_back(matrixCell(table, from, to));
+        safety.matrix.rows.push_back(std::move(row));
+    }
+    for (auto heading : ReportMinGreenColumns)
+        safety.minGreens.headings.push_back(str(heading));
+    for (int d : shown)
+        if (table.minGreen[d] != 0)
+            safety.minGreens.rows.push_back({directionNumber(config, d), std::to_string(table.minGreen[d])});
+    for (const SafetyFinding& finding : checkSafety(config, table))
+        safety.findings.push_back(safetyFindingText(finding));
+    if (safety.findings.empty())
+        safety.findings.push_back(str(ReportNoSafetyFindings));
+    return safety;
+}
+
 }  // namespace
 
 int usedStepCount(const Configuration& config, int program)
@@ -184,7 +233,8 @@ int usedDirectionCount(const Configuration& config)
     return 0;
 }
 
-ReportContent buildReportContent(const Configuration& shown, const ReportSource& source)
+ReportContent buildReportContent(const Configuration& shown, const ReportSource& source,
+                                 const std::optional<SafetyTable>& safety)
 {
     Configuration config = shown;
     ReportContent report;
@@ -220,9 +270,13 @@ ReportContent buildReportContent(const Configuration& shown, const ReportSource&
         case TableId::Tvp2Delay: report.facts.push_back(str(ReportTvp2DelayLabel) + delayText(config.tvp2Delay)); break;
         }
     }
-    const Verdict verdict = checkConfiguration(shown);
+    // What `zenod-cli check` says of the project; a project without safety
+    // tables gets exactly the checker's verdict.
+    const Verdict verdict = safety ? checkProject(Project{shown, {}, safety}) : checkConfiguration(shown);
     report.verdict = lines(verdict.text);
     report.sizeReport = sizeReport(shown, verdict);
+    if (safety)
+        report.safety = safetyOf(shown, *safety);
     return report;
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 // What the commissioning report says, as rows of text: the facts of the
 // project, the direction table, each used program's step table, the week's
-// calendar, the checker's verdict and the compile size report. The PDF
+// calendar, the checker's verdict and the compile size report, and for a
+// project with safety tables its conflict matrix, minimum greens and the
+// safety check's findings. The PDF
 // drawing (report_pdf.h) lays these out on pages; everything here is plain
 // C++ and testable without Qt.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/configuration.h"
+#include "model/safety_table.h"
 
 namespace zenod {
 
@@ -22,6 +26,19 @@ struct ReportProgram {
     std::string heading;  // "Программа 4", "Программа 2 (ЖМ)"
     int steps = 0;        // used steps: up to the last non-empty one
     ReportTable stepTable;
+};
+
+// The safety tables of a project as the report shows them.
+struct ReportSafety {
+    // A row and a column for each used direction that can have right of way
+    // (labelled as in the direction table); in row i, column j: IG(i, j) in
+    // seconds, "×" for a conflict without one, nothing for no conflict, "—"
+    // on the diagonal. The first column holds the row's label.
+    ReportTable matrix;
+    // The directions that have a minimum green, with it in seconds.
+    ReportTable minGreens;
+    // The safety check's findings, one a line, or the line saying there are none.
+    std::vector<std::string> findings;
 };
 
 // What the report says about where it comes from; the caller knows them.
@@ -39,6 +56,7 @@ struct ReportContent {
     ReportTable calendar;  // a column a day, an entry a cell: "06:30 → 04"
     std::vector<std::string> verdict;
     std::vector<std::string> sizeReport;
+    std::optional<ReportSafety> safety;  // only for a project with safety tables
 };
 
 // Steps of a program up to its last non-empty one (0 when it has none),
@@ -47,7 +65,10 @@ int usedStepCount(const Configuration& config, int program);
 // Directions up to the last one whose kind is not 0.
 int usedDirectionCount(const Configuration& config);
 
-ReportContent buildReportContent(const Configuration& config, const ReportSource& source);
+// The verdict is the whole check of the project (checkProject): the safety
+// check's findings block a compile as the rules' errors do.
+ReportContent buildReportContent(const Configuration& config, const ReportSource& source,
+                                 const std::optional<SafetyTable>& safety = std::nullopt);
 
 // The line above an exported diagram of program index `program`: the
 // project's name, the program and the date, e.g. "Проект: cross5    Программа 4    Дата: 21.05.2025 14:03".

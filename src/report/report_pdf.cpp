@@ -36,6 +36,11 @@ constexpr int FewestDiagramRows = 4;
 constexpr double TablePoints = 8.5;
 // The week's seven columns hold "01:00 → 02(ЖМ)" whole at this size.
 constexpr double CalendarPoints = 7.5;
+// The conflict matrix: a column holds "255" or "12.3" (a tram row's label)
+// whole at this size, 25 directions to the page's width.
+constexpr double MatrixPoints = 6.5;
+constexpr double MatrixLabelWidth = 36;
+constexpr double MatrixCellWidth = 19;
 
 const QColor HeadingFill{225, 225, 225};
 const QColor RuleColour{120, 120, 120};
@@ -238,6 +243,58 @@ void layOutDiagram(Layout& layout, const Configuration& config, const Pictures& 
     }
 }
 
+// The matrix in parts of as many columns as the page's width holds, each
+// with every row.
+void layOutMatrix(Layout& layout, const ReportTable& matrix)
+{
+    const int columns = int(matrix.headings.size()) - 1;
+    const int perPart = std::max(1, int((layout.width() - MatrixLabelWidth) / MatrixCellWidth));
+    for (int first = 0; first < columns; first += perPart) {
+        const int count = std::min(perPart, columns - first);
+        ReportTable part;
+        auto pick = [&](const std::vector<std::string>& cells) {
+            std::vector<std::string> picked{cells.front()};
+            picked.insert(picked.end(), cells.begin() + 1 + first, cells.begin() + 1 + first + count);
+            return picked;
+        };
+        part.headings = pick(matrix.headings);
+        for (const auto& row : matrix.rows)
+            part.rows.push_back(pick(row));
+        if (columns > perPart) {
+            layout.skip(first > 0 ? SectionGap / 2 : 0);
+            layout.line(text(ReportMatrixColumnsPart) + text(part.headings[1]) + text(ReportRangeDash) +
+                            text(part.headings.back()),
+                        reportFont(8), RuleColour);
+        }
+        std::vector<double> widths{MatrixLabelWidth};
+        widths.resize(std::size_t(count) + 1, MatrixCellWidth);
+        layout.table(part, widths, MatrixPoints);
+    }
+}
+
+void layOutSafety(Layout& layout, const ReportSafety& safety)
+{
+    layout.skip(SectionGap);
+    layout.heading(text(ReportSafetyHeading), layout.tableStart(safety.matrix, MatrixPoints));
+    if (safety.matrix.rows.empty()) {
+        layout.line(text(ReportNoSafetyDirections), reportFont(10));
+    } else {
+        layOutMatrix(layout, safety.matrix);
+        for (auto legend : ReportMatrixLegend)
+            layout.line(text(legend), reportFont(8), RuleColour);
+    }
+    layout.skip(SectionGap);
+    layout.heading(text(ReportMinGreenHeading), layout.tableStart(safety.minGreens));
+    if (safety.minGreens.rows.empty())
+        layout.line(text(ReportNoMinGreens), reportFont(10));
+    else
+        layout.table(safety.minGreens);
+    layout.skip(SectionGap);
+    layout.heading(text(ReportSafetyCheckHeading), 30);
+    for (const auto& finding : safety.findings)
+        layout.line(text(finding), reportFont(9));
+}
+
 void layOutReport(Layout& layout, const ReportContent& content, const Configuration& config, const Pictures& pictures)
 {
     layout.line(text(ReportTitle), reportFont(16, true));
@@ -267,6 +324,9 @@ void layOutReport(Layout& layout, const ReportContent& content, const Configurat
         layout.line(text(ReportNoEntries), reportFont(10));
     else
         layout.table(content.calendar, std::vector<double>(DayCount, layout.width() / DayCount), CalendarPoints);
+
+    if (content.safety)
+        layOutSafety(layout, *content.safety);
 
     if (content.programs.empty()) {
         layout.skip(SectionGap);
@@ -329,10 +389,10 @@ ReportDocument renderReport(const ReportContent& content, const Configuration& c
     return document;
 }
 
-bool writeReport(const Configuration& config, const ReportSource& source, const Pictures& pictures,
-                 const QString& path)
+bool writeReport(const Project& project, const ReportSource& source, const Pictures& pictures, const QString& path)
 {
-    const ReportDocument document = renderReport(buildReportContent(config, source), config, pictures);
+    const ReportDocument document =
+        renderReport(buildReportContent(project.config, source, project.safety), project.config, pictures);
     return !document.pdf.isEmpty() && writeWholeFile(path, document.pdf);
 }
 

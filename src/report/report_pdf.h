@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "model/configuration.h"
+#include "model/document.h"
 #include "report_content.h"
 
 namespace zenod {
@@ -21,9 +22,9 @@ struct ReportDocument {
 
 ReportDocument renderReport(const ReportContent& content, const Configuration& config, const Pictures& pictures);
 
-// Builds and writes the report of `config` to `path` (atomically). False
-// when the file could not be written.
-bool writeReport(const Configuration& config, const ReportSource& source, const Pictures& pictures,
-                 const QString& path);
+// Builds and writes the report of a project (its Configuration and, when
+// it has them, its safety tables) to `path` (atomically). False when the
+// file could not be written.
+bool writeReport(const Project& project, const ReportSource& source, const Pictures& pictures, const QString& path);
 
 }  // namespace zenod

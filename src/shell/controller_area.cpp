@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include "compare/compare_texts.h"
 #include "compare/configuration_diff.h"
 #include "dialogs/exchange_dialog.h"
 #include "files/qt_path.h"
@@ -236,7 +237,8 @@ void ControllerArea::compareWithController()
         lines << QString::fromStdString(line);
     if (differences_)
         differences_->close();
-    differences_ = new DifferencesDialog(lines, &wiring_.window);
+    const QString note = document_.project.safety ? qt(ControllerHoldsNoSafetyText) : QString();
+    differences_ = new DifferencesDialog(lines, &wiring_.window, note);
     differences_->show();
 }
 

@@ -77,7 +77,7 @@ void ExportArea::writeReport()
     std::optional<QString> file = chooseExportFile(request, extension);
     if (!file)
         return;
-    if (!zenod::writeReport(document_.project.config, reportSource(), pictures_, *file))
+    if (!zenod::writeReport(document_.project, reportSource(), pictures_, *file))
         prompter_.show({std::string(ErrorTitle), std::string(WriteErrorText) + file->toStdString(), MessageIcon::Error});
 }
 

@@ -119,9 +119,43 @@ Configuration passing()
 std::filesystem::path writeProject(const TempFolder& folder, const char* name, const Configuration& c)
 {
     const auto path = folder.path() / name;
-    EXPECT_EQ(writeProject(path, Project{c, {}}), ProjectWriteStatus::Ok);
+    EXPECT_EQ(writeProject(path, Project{c, {}, {}}), ProjectWriteStatus::Ok);
     return path;
 }
+
+// Two transport directions both green in the phase of program 4 and both
+// yellow after it.
+Configuration twoGreens()
+{
+    Configuration c = transports(2);
+    regenerateFixedPrograms(c);
+    setStep(c, 3, 0, StepPhase, 5, 10);
+    setStep(c, 3, 1, StepIntermediate, 3, 3);
+    c.stepSignals[3][0] = {};
+    c.stepSignals[3][0][0] = c.stepSignals[3][0][1] = SignalGreen;
+    c.stepSignals[3][1][0] = c.stepSignals[3][1][1] = SignalYellow;
+    c.calendar[0][0] = {0, 6, 4};
+    return c;
+}
+
+// 1 and 2 conflict: they must never be green together.
+SafetyTable oneConflict()
+{
+    SafetyTable t = SafetyTable::empty();
+    t.setConflict(0, 1, true);
+    return t;
+}
+
+std::filesystem::path writeProject(const TempFolder& folder, const char* name, const Configuration& c,
+                                   const SafetyTable& safety)
+{
+    const auto path = folder.path() / name;
+    EXPECT_EQ(writeProject(path, Project{c, {}, safety}), ProjectWriteStatus::Ok);
+    return path;
+}
+
+const std::string SharedGreen =
+    "( Программа № 4   Такт №1 ) - Конфликтующие направления №1 и №2 получают право проезда одновременно\n";
 
 ImageBytes readBack(const std::filesystem::path& path)
 {
@@ -156,6 +190,8 @@ TEST(Cli, HelpForTheToolAndEverySubcommand)
     const Case cases[] = {
         {{"--help"}, "Usage: zenod-cli [options] COMMAND", "decode"},
         {{"check", "--help"}, "Usage: zenod-cli check [options] PROJECT.ptm", "Exit code"},
+        {{"--help"}, "Usage: zenod-cli [options] COMMAND", "safety"},
+        {{"safety", "--help"}, "Usage: zenod-cli safety [options] PROJECT.ptm", "safety file"},
         {{"compile", "-h"}, "Usage: zenod-cli compile [options] PROJECT.ptm OUTDIR", "--no-check"},
         {{"decode", "--help"}, "Usage: zenod-cli decode [options] IMAGEDIR PROJECT.ptm", "IMAGEDIR"},
     };
@@ -174,6 +210,7 @@ TEST(Cli, WrongCommandLinesExitWithTwo)
     const QStringList cases[] = {
         {}, {"frob"}, {"--bogus"}, {"check"}, {"check", "a.ptm", "b.ptm"}, {"compile", "a.ptm"},
         {"compile", "--bogus", "a.ptm", "out"}, {"decode", "images"},
+        {"safety"}, {"safety", "a.ptm", "b.ptm"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
@@ -580,3 +617,131 @@ TEST(Cli, DiffOfTwoProjects)
 }
 
 }  // namespace
+
+namespace {
+
+std::filesystem::path companionOf(const std::filesystem::path& project)
+{
+    auto path = project;
+    return path.replace_extension(".safety.json");
+}
+
+}  // namespace
+
+TEST(Cli, SafetyPrintsTheFindings)
+{
+    TempFolder folder("cli-safety");
+    const auto conflict = writeProject(folder, "conflict.ptm", twoGreens(), oneConflict());
+    const auto clean = writeProject(folder, "clean.ptm", twoGreens(), SafetyTable::empty());
+    const auto none = writeProject(folder, "none.ptm", twoGreens());
+    const auto damaged = writeProject(folder, "damaged.ptm", twoGreens());
+    std::ofstream(companionOf(damaged)) << "{\"format\": \"zenod-safety\", \"version\": 1, \"conflicts\": [[1";
+    const auto newer = writeProject(folder, "newer.ptm", twoGreens());
+    std::ofstream(companionOf(newer)) << "{\"format\": \"zenod-safety\", \"version\": 2}";
+    const auto folderCompanion = writeProject(folder, "folder.ptm", twoGreens());
+    std::filesystem::create_directory(companionOf(folderCompanion));
+    struct Case {
+        const char* name;
+        std::filesystem::path project;
+        int exitCode;
+        std::string out;
+        std::string errMentions;  // with the file named on the last line
+        std::filesystem::path named;
+    };
+    const Case cases[] = {
+        {"findings", conflict, 1, SharedGreen, "", {}},
+        {"no findings", clean, 0, "", "", {}},
+        {"no companion file", none, 2, "", "Файла таблиц безопасности нет.", companionOf(none)},
+        {"a damaged companion file", damaged, 2, "", "Файл таблиц безопасности не прочитан: это не текст JSON.",
+         companionOf(damaged)},
+        {"a newer companion file", newer, 2, "",
+         "Файл таблиц безопасности не прочитан: версия 2 этой программе не известна.", companionOf(newer)},
+        {"a folder for a companion file", folderCompanion, 2, "", "Файл таблиц безопасности не прочитан: ",
+         companionOf(folderCompanion)},
+        {"no project file", folder.path() / "absent.ptm", 2, "", "Файл открыть не удалось.",
+         folder.path() / "absent.ptm"},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const CliRun r = run({"safety", q(tc.project)});
+        EXPECT_EQ(r.exitCode, tc.exitCode);
+        EXPECT_EQ(r.out, tc.out);
+        if (tc.errMentions.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(tc.errMentions), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("\n" + tc.named.string() + "\n"), std::string::npos) << r.err;
+        }
+    }
+}
+
+// A safety finding refuses a check, a compile and a write as a rule's error
+// does; a companion file that does not read is reported and the project
+// checked without it.
+TEST(Cli, CheckCompileAndWriteHoldToTheSafetyTables)
+{
+    TempFolder folder("cli-safety-check");
+    const auto conflict = writeProject(folder, "conflict.ptm", twoGreens(), oneConflict());
+    const auto damaged = writeProject(folder, "damaged.ptm", twoGreens());
+    std::ofstream(companionOf(damaged)) << "[]";
+    ASSERT_EQ(readProject(damaged).safetyStatus, SafetyFileStatus::Damaged);
+
+    const CliRun check = run({"check", q(conflict)});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_EQ(check.out, SharedGreen);
+    EXPECT_EQ(check.err, "");
+
+    const auto out = folder.path() / "images";
+    const CliRun compile = run({"compile", q(conflict), q(out)});
+    EXPECT_EQ(compile.exitCode, 1);
+    EXPECT_EQ(compile.out, SharedGreen);
+    EXPECT_NE(compile.err.find("Запись в ДК невозможна."), std::string::npos) << compile.err;
+    EXPECT_EQ(imageFilesIn(out), 0);
+
+    // Refused before any port is opened: the one named does not exist.
+    const CliRun write = run({"write", "--port", q(folder.path() / "no-port"), q(conflict)});
+    EXPECT_EQ(write.exitCode, 1);
+    EXPECT_EQ(write.out, SharedGreen);
+    EXPECT_NE(write.err.find("Запись в ДК невозможна."), std::string::npos) << write.err;
+    EXPECT_EQ(write.err.find("no-port"), std::string::npos) << write.err;
+
+    const std::string unread = "zenod-cli: Внимание: Файл таблиц безопасности " + companionOf(damaged).string() +
+                               " не прочитан: ";
+    const CliRun checkDamaged = run({"check", q(damaged)});
+    EXPECT_EQ(checkDamaged.exitCode, 0);
+    EXPECT_EQ(checkDamaged.out, "Ошибок не обнаружено\n");
+    EXPECT_EQ(checkDamaged.err.rfind(unread, 0), 0u) << checkDamaged.err;
+    const CliRun compileDamaged = run({"compile", q(damaged), q(out)});
+    EXPECT_EQ(compileDamaged.exitCode, 0) << compileDamaged.err;
+    EXPECT_EQ(imageFilesIn(out), 10);
+    EXPECT_EQ(readBack(companionOf(damaged)), (ImageBytes{'[', ']'})) << "never replaced by a command that only reads";
+}
+
+TEST(Cli, DiffListsTheSafetyTablesAfterTheConfiguration)
+{
+    TempFolder folder("cli-diff-safety");
+    Configuration moreChannels = twoGreens();
+    moreChannels.channelCount = static_cast<std::uint8_t>(twoGreens().channelCount == 32 ? 48 : 32);
+    SafetyTable wider = oneConflict();
+    wider.setIntergreen(1, 0, 4);
+    wider.minGreen[1] = 6;
+    const auto a = writeProject(folder, "a.ptm", twoGreens(), oneConflict());
+    const auto b = writeProject(folder, "b.ptm", moreChannels, wider);
+    const auto plain = writeProject(folder, "plain.ptm", twoGreens());
+
+    const CliRun same = run({"diff", q(a), q(a)});
+    EXPECT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(same.out, "");
+
+    const CliRun different = run({"diff", q(a), q(b)});
+    EXPECT_EQ(different.exitCode, 1) << different.err;
+    EXPECT_EQ(different.out, "Число каналов: " + std::to_string(twoGreens().channelCount) + " → " +
+                                 std::to_string(moreChannels.channelCount) +
+                                 "\n"
+                                 "Промежуточное время от 2 к 1: — → 4\n"
+                                 "Направление 2: минимальный зеленый — → 6\n");
+
+    const CliRun withoutCompanion = run({"diff", q(plain), q(a)});
+    EXPECT_EQ(withoutCompanion.exitCode, 1) << withoutCompanion.err;
+    EXPECT_EQ(withoutCompanion.out, "Таблицы безопасности: нет → есть\nНаправления 1 и 2: конфликт нет → есть\n");
+}

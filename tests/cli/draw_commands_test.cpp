@@ -41,7 +41,7 @@ TEST(DrawCommands, ExitCodesAndFiles)
     config.stepTable[3][0] = {StepPhase, 5, 10, 0, 0};
     config.stepTable[3][1] = {StepPhase, 5, 10, 0, 0};
     const QString project = folder.filePath(QStringLiteral("проект.ptm"));
-    ASSERT_EQ(writeProject(std::filesystem::path(project.toStdString()), Project{config, {}}), ProjectWriteStatus::Ok);
+    ASSERT_EQ(writeProject(std::filesystem::path(project.toStdString()), Project{config, {}, {}}), ProjectWriteStatus::Ok);
     const QString missing = folder.filePath(QStringLiteral("нет.ptm"));
     const auto out = [&](const char* name) { return folder.filePath(QString::fromUtf8(name)); };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "checker/checker.h"
+#include "checker/safety_check.h"
 #include "codec/encoder.h"
 #include "report/report_content.h"
 
@@ -141,4 +142,84 @@ TEST(ReportContent, VerdictAndSizeReport)
     EXPECT_EQ(bad.verdict, std::vector<std::string>{"Установите направление"});
     EXPECT_EQ(bad.sizeReport, (std::vector<std::string>{"Запись в ДК невозможна.", "В конфигурации обнаружены ошибки.",
                                                          "Исправьте ошибки и повторите."}));
+}
+
+namespace {
+
+// Directions 1-3 and 5 transports (4 unused), program 4: a phase with 1 and
+// 3 green, then an intermediate step with both yellow.
+Configuration withGreens()
+{
+    Configuration c = oneTransport();
+    c.directionChannels[0][CellYellow] = 4;
+    for (int d : {1, 2, 4}) {
+        c.directionKind[d] = KindTransport;
+        for (int cell = 0; cell < 3; ++cell)
+            c.directionChannels[d][cell] = std::uint8_t(3 * d + cell + 10);
+    }
+    c.stepTable[3][0] = {StepPhase, 5, 10, 0, 0};
+    c.stepTable[3][1] = {StepIntermediate, 3, 3, 0, 0};
+    for (int d : {0, 1, 2, 4})
+        c.stepSignals[3][0][d] = c.stepSignals[3][1][d] = SignalRed;
+    c.stepSignals[3][0][0] = c.stepSignals[3][0][2] = SignalGreen;
+    c.stepSignals[3][1][0] = c.stepSignals[3][1][2] = SignalYellow;
+    c.calendar[0][0] = {0, 6, 4};
+    return c;
+}
+
+}  // namespace
+
+// The conflict matrix, the minimum greens and the findings, for a project
+// with safety tables only.
+TEST(ReportContent, SafetyPageShowsTheMatrixAndTheFindings)
+{
+    const Configuration c = withGreens();
+    SafetyTable table = SafetyTable::empty();
+    table.setConflict(0, 1, true);
+    table.setIntergreen(0, 1, 5);
+    table.setConflict(0, 2, true);
+    table.setIntergreen(2, 0, 0);
+    table.minGreen[1] = 7;
+    table.minGreen[3] = 9;  // an unused direction's is not shown
+
+    EXPECT_FALSE(buildReportContent(c, {}).safety.has_value());
+    const ReportContent report = buildReportContent(c, {}, table);
+    ASSERT_TRUE(report.safety.has_value());
+    const ReportSafety& safety = *report.safety;
+    EXPECT_EQ(safety.matrix.headings, (std::vector<std::string>{"Напр.№", "1", "2", "3", "5"}));
+    const Rows matrix = {{"1", "—", "5", "×", ""},  // from 1: 5 s to 2, no time given to 3
+                         {"2", "×", "—", "", ""},
+                         {"3", "0", "", "—", ""},
+                         {"5", "", "", "", "—"}};
+    EXPECT_EQ(safety.matrix.rows, matrix);
+    EXPECT_EQ(safety.minGreens.rows, (Rows{{"2", "7"}}));
+    ASSERT_FALSE(safety.findings.empty());
+    EXPECT_EQ(safety.findings.front(),
+              "( Программа № 4   Такт №1 ) - Конфликтующие направления №1 и №3 получают право проезда одновременно");
+    EXPECT_EQ(safety.findings.size(), checkSafety(c, table).size());
+
+    const ReportContent clean = buildReportContent(c, {}, SafetyTable::empty());
+    ASSERT_TRUE(clean.safety.has_value());
+    EXPECT_EQ(clean.safety->findings, std::vector<std::string>{"Нарушений нет"});
+    EXPECT_TRUE(clean.safety->minGreens.rows.empty());
+    EXPECT_EQ(clean.safety->matrix.rows.size(), 4u);
+}
+
+// The verdict is the project's: a safety finding refuses the compile as a
+// rule's error does.
+TEST(ReportContent, SafetyFindingsRefuseTheCompile)
+{
+    const Configuration c = withGreens();
+    ASSERT_TRUE(checkConfiguration(c).passed()) << checkConfiguration(c).text;
+    SafetyTable table = SafetyTable::empty();
+    table.setConflict(0, 2, true);
+    const ReportContent report = buildReportContent(c, {}, table);
+    EXPECT_EQ(report.verdict.front(),
+              "( Программа № 4   Такт №1 ) - Конфликтующие направления №1 и №3 получают право проезда одновременно");
+    EXPECT_EQ(report.sizeReport, (std::vector<std::string>{"Запись в ДК невозможна.", "В конфигурации обнаружены ошибки.",
+                                                            "Исправьте ошибки и повторите."}));
+    // Without the conflict the same project compiles.
+    const ReportContent passing = buildReportContent(c, {}, SafetyTable::empty());
+    EXPECT_EQ(passing.verdict, std::vector<std::string>{"Ошибок не обнаружено"});
+    EXPECT_EQ(passing.sizeReport, buildReportContent(c, {}).sizeReport);
 }

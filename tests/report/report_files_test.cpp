@@ -188,7 +188,7 @@ TEST(Report, KeyTextsAndPages)
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("report.pdf"));
     const Configuration config = examples::buildCrossroads();
-    ASSERT_TRUE(writeReport(config, {"/проекты/Перекрёсток.ptm", "02.03.2025 11:45"}, pictures(), file));
+    ASSERT_TRUE(writeReport(Project{config, {}, {}}, {"/проекты/Перекрёсток.ptm", "02.03.2025 11:45"}, pictures(), file));
     const QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
                              .value_or(QString());
     const CalendarEntry& monday = config.calendar[0][0];
@@ -226,4 +226,36 @@ TEST(Report, LongTableBreaksAcrossPages)
                               .value_or(QString());
     EXPECT_TRUE(page2.contains(QStringLiteral("Напр.№"))) << page2.toStdString();
     EXPECT_TRUE(page2.contains(QStringLiteral("Страница 2 из %1").arg(document.pages)));
+}
+
+// A project with safety tables gets its matrix, minimum greens and the
+// safety check; a matrix wider than the page is split into parts of columns.
+TEST(Report, SafetySectionWithTheMatrixInParts)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("report.pdf"));
+    const Configuration config = transports(DirectionCount);
+    SafetyTable table = SafetyTable::empty();
+    for (int d = 1; d < DirectionCount; ++d) {
+        table.setConflict(0, d, true);
+        table.setIntergreen(d, 0, 200 + d % 50);
+    }
+    table.minGreen[40] = 12;
+    ASSERT_TRUE(writeReport(Project{config, {}, table}, source, pictures(), file));
+    const QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
+                             .value_or(QString());
+    for (const QString& expected :
+         {QStringLiteral("Конфликты"), QStringLiteral("Столбцы: направления 1–25"),
+          QStringLiteral("Столбцы: направления 51–63"), QStringLiteral("× — конфликт без промежуточного времени"),
+          QStringLiteral("Минимальные зеленые"), QStringLiteral("Мин. зеленый, с"), QStringLiteral("Проверка безопасности"),
+          QStringLiteral("Нарушений нет"), QStringLiteral("249")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+
+    const QString plain = folder.filePath(QStringLiteral("plain.pdf"));
+    ASSERT_TRUE(writeReport(Project{config, {}, {}}, source, pictures(), plain));
+    const QString without = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plain, QStringLiteral("-")})
+                                .value_or(QString());
+    EXPECT_FALSE(without.contains(QStringLiteral("Проверка безопасности")));
 }

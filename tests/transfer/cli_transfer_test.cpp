@@ -190,6 +190,18 @@ TEST_F(CliTransfer, DiffWithTheControllerComparesWithWhatItHolds)
     EXPECT_EQ(different.out, "Число каналов: " + std::to_string(other.channelCount) + " → " +
                                  std::to_string(crossroads.channelCount) + "\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "backups"));
+
+    // The Controller holds no safety tables: said once, not a difference.
+    SafetyTable table = SafetyTable::empty();
+    table.setConflict(0, 2, true);
+    const auto withSafety = folder.path() / "safety.ptm";
+    ASSERT_EQ(writeProject(withSafety, Project{crossroads, {}, table}), ProjectWriteStatus::Ok);
+    const CliRun noted = runCli({"diff", path(withSafety), "--controller", "--port", port()});
+    EXPECT_EQ(noted.exitCode, 0) << noted.err;
+    EXPECT_EQ(noted.out, "");
+    EXPECT_EQ(noted.err, "zenod-cli: Примечание: ДК не хранит таблиц безопасности: конфликты, промежуточные времена и "
+                         "минимальные зеленые проекта не сравниваются.\n");
+    EXPECT_EQ(same.err, "") << "no note for a project without them";
 }
 
 // --trace FILE: every frame and every attempt's outcome, one line each.
