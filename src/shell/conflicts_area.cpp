@@ -377,8 +377,8 @@ ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
     connect(suggestButton_, &QPushButton::clicked, this, &ConflictsArea::suggestConflicts);
 
     auto* legend = new QGroupBox(qt(shelltext::ConflictsLegendFrame), &page);
-    legend->setGeometry(PanelX, 45, PanelWidth, 130);
-    int y = 22;
+    legend->setGeometry(PanelX, 45, PanelWidth, 140);
+    int y = 26;
     for (const LookColours& entry : Looks) {
         auto* swatch = new QLabel(legend);
         swatch->setGeometry(10, y, 18, 18);
@@ -390,11 +390,11 @@ ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
         auto* caption = new QLabel(qt(entry.legend), legend);
         caption->setGeometry(34, y - 4, PanelWidth - 40, 26);
         caption->setWordWrap(true);
-        y += 26;
+        y += 28;
     }
 
     auto* help = new QLabel(qt(shelltext::ConflictsHelp), &page);
-    help->setGeometry(PanelX, 185, PanelWidth, 160);
+    help->setGeometry(PanelX, 195, PanelWidth, 160);
     help->setWordWrap(true);
     help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
