@@ -78,6 +78,9 @@ void ConflictsGrid::refresh()
 {
     if (shown_ && document_.project.config.directionKind == kinds_ && document_.project.safety == safety_)
         return;
+    // Changed elsewhere (an undo, another tab, a project opened): digits
+    // typed next begin a new number.
+    typed_ = -1;
     rebuild();
 }
 
@@ -359,7 +362,7 @@ void ConflictsGrid::toggleSelected()
 
 void ConflictsGrid::afterEdit()
 {
-    refresh();
+    rebuild();
     if (edited_)
         edited_();
 }

@@ -45,7 +45,8 @@ public:
                   std::function<void()> edited, QWidget* parent = nullptr);
 
     // Shows the Document again when what the grid shows has changed since
-    // it was last shown (the redraw pass of the window calls it).
+    // it was last shown (the redraw pass of the window calls it); a number
+    // being typed into a cell then ends.
     void refresh();
     // Takes the directions and tables from the Document whatever they are.
     void rebuild();

@@ -763,6 +763,7 @@ TEST_F(EditorTest, TypingIntoOneSafetyCellIsOneUndoStep)
     editor.setMinimumGreen(2, 60, false);
     editor.setIntergreen(2, 3, 7);  // a new entry into the same cell
     EXPECT_EQ(editor.history().size(), 3u);
+    EXPECT_GE(editor.history().memoryBytes(), 3 * 2 * sizeof(SafetyTable)) << "each step keeps two tables";
     EXPECT_EQ(intergreenOf(doc, 2, 3), 7);
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(intergreenOf(doc, 2, 3), 120);

@@ -58,6 +58,13 @@ TEST_F(ConflictsTabTest, ClicksAndDigitsEditTheTablesThroughTheEditor)
     EXPECT_TRUE(document.modified);
     EXPECT_TRUE(window->isWindowModified());
     EXPECT_EQ(window->menuItem(MenuCommand::Undo)->text(), QStringLiteral("Отменить: промежуточное время"));
+    // Both digits were one step; after taking it back a digit begins anew.
+    window->menuItem(MenuCommand::Undo)->trigger();
+    window->redrawPass();
+    EXPECT_EQ(tables().intergreen[0][4], NoIntergreen);
+    EXPECT_EQ(grid()->lookOf(0, 3), Look::IntergreenMissing);
+    QTest::keyClicks(grid(), "3");
+    EXPECT_EQ(tables().intergreen[0][4], 3);
 
     // The keyboard: arrows, space, digits, Delete; the diagonal takes nothing.
     QTest::keyClick(grid(), Qt::Key_Left);  // row 0, column 2: directions 1 and 3
@@ -96,7 +103,7 @@ TEST_F(ConflictsTabTest, ClicksAndDigitsEditTheTablesThroughTheEditor)
         undo->trigger();
         ++steps;
     }
-    EXPECT_EQ(steps, 8);  // conflict, 12, space, 7, 256 (two numbers), Delete, Backspace
+    EXPECT_EQ(steps, 8);  // conflict, 3, space, 7, 256 (two numbers), Delete, Backspace
     EXPECT_FALSE(document.project.safety);
 }
 
