@@ -1,5 +1,6 @@
 // One pass of the 150 ms redraw for each drawn tab, on a full configuration,
-// and a click on a grid until its editing dialog is shown (target: 30 ms).
+// and a click on a grid until its editing dialog is shown (target: 30 ms);
+// opening "Конфликты" on 63 directions with a full matrix (target: 50 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include "views/image_view.h"
 
 #include "shell/launcher.h"
+#include "shell/conflicts_area.h"
 #include "shell/editing_area.h"
 #include "shell/main_window.h"
 #include "views/pictures/pictures.h"
@@ -117,6 +119,63 @@ void BM_ClickToDirectionCellDialog(benchmark::State& state)
 BENCHMARK(BM_ClickToStepDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickToCellDialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickToDirectionCellDialog)->Unit(benchmark::kMillisecond);
+
+// Every pair of directions conflicting, with an intergreen time each way,
+// and a minimum green for each: the most the grid can show.
+SafetyTable fullMatrix()
+{
+    SafetyTable table = SafetyTable::empty();
+    for (int i = 0; i < DirectionCount; ++i) {
+        for (int j = 0; j < DirectionCount; ++j)
+            if (i != j) {
+                table.setConflict(i, j, true);
+                table.setIntergreen(i, j, (i + j) % 256);
+            }
+        table.minGreen[i] = static_cast<std::uint8_t>(i + 1);
+    }
+    return table;
+}
+
+// The safety tables of the fixture's document for one benchmark only: the
+// others measure a project without them.
+struct MatrixInDocument {
+    Document& document;
+    explicit MatrixInDocument(Document& d) : document(d) { document.project.safety = fullMatrix(); }
+    ~MatrixInDocument() { document.project.safety.reset(); }
+};
+
+// From another tab to "Конфликты" showing tables it has not shown before (as
+// after opening a project): the redraw pass that builds the grid and the
+// painting of the grid, everything the user waits for.
+void BM_OpenConflictsTab(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const MatrixInDocument matrix(f.document);
+    ConflictsGrid* grid = f.window->conflicts().grid();
+    bool flip = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.window->showTab(MainTab::Directions);
+        QApplication::processEvents();
+        flip = !flip;
+        f.document.project.safety->setConflict(0, 1, flip);  // tables the grid has not shown
+        state.ResumeTiming();
+        f.window->showTab(MainTab::Conflicts);
+        f.window->redrawPass();
+        grid->viewport()->repaint();
+    }
+    if (grid->directions().size() != DirectionCount)
+        state.SkipWithError("not every direction in the grid");
+}
+BENCHMARK(BM_OpenConflictsTab)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// The redraw pass while "Конфликты" is shown and nothing changed.
+void BM_RedrawConflictsTab(benchmark::State& state)
+{
+    const MatrixInDocument matrix(fixture().document);
+    redrawTab(state, MainTab::Conflicts);
+}
+BENCHMARK(BM_RedrawConflictsTab)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
 }  // namespace
 

@@ -34,6 +34,15 @@ inline constexpr std::string_view SameTime = "Задано несколько, �
 // An entry whose stored program no list offers, confirmed without choosing one.
 inline constexpr std::string_view NoProgramChosen = "Не выбран номер программы.";
 
+// The safety tables.
+inline constexpr std::string_view SuggestConflictsTitle = "Предложить по программам";
+inline constexpr std::string_view SuggestConflictsQuestion =
+    "Пар направлений, которым ни одна программа не дает право проезда одновременно: %1.\n"
+    "Отметить их как конфликтующие?";
+inline constexpr std::string_view NoConflictsToSuggest =
+    "Новых конфликтов нет: каждой паре направлений без конфликта какая-нибудь программа "
+    "дает право проезда одновременно.";
+
 // The names of the undo steps ("Отменить: …", "Повторить: …").
 inline constexpr std::string_view UndoPrefix = "Отменить";
 inline constexpr std::string_view RedoPrefix = "Повторить";
@@ -53,5 +62,9 @@ inline constexpr std::string_view NameChangeAlarm = "изменение буди
 inline constexpr std::string_view NameDeleteAlarm = "удаление будильника";
 inline constexpr std::string_view NameCopyDay = "копирование суточного плана";
 inline constexpr std::string_view NameDelay = "задержка ТВП";
+inline constexpr std::string_view NameConflict = "конфликт направлений";
+inline constexpr std::string_view NameIntergreen = "промежуточное время";
+inline constexpr std::string_view NameMinimumGreen = "минимальное зеленое";
+inline constexpr std::string_view NameSuggestConflicts = "конфликты по программам";
 
 }  // namespace zenod::edit

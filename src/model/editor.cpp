@@ -1,8 +1,13 @@
 #include "editor.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "edit_texts.h"
+#include "text_format.h"
 
 namespace zenod {
 
@@ -95,7 +100,56 @@ void createDirectionRow(Configuration& config, int program, int d, int kind, con
     }
 }
 
+bool validDirection(int d) { return d >= 0 && d < DirectionCount; }
+
+// Direction d is another direction now: what the tables said about the one
+// before goes.
+void clearSafetyDirection(SafetyTable& table, int d)
+{
+    for (int j = 0; j < DirectionCount; ++j)
+        table.setConflict(d, j, false);
+    table.minGreen[d] = 0;
+}
+
+// The pairs (i < j) of safety directions that no step of programs 4..16
+// gives right of way together.
+std::vector<std::pair<int, int>> pairsNeverTogether(const Configuration& config)
+{
+    const std::vector<int> used = safetyDirections(config);
+    std::array<std::array<bool, DirectionCount>, DirectionCount> together{};
+    std::vector<int> going;
+    for (int p = FixedProgramCount; p < ProgramCount; ++p)
+        for (int s = 0; s < StepCount; ++s) {
+            if (stepKindAt(config, p, s) == StepEmpty)
+                continue;
+            going.clear();
+            for (int d : used)
+                if (hasRightOfWay(config.directionKind[d], config.stepSignals[p][s][d]))
+                    going.push_back(d);
+            for (std::size_t a = 0; a < going.size(); ++a)
+                for (std::size_t b = a + 1; b < going.size(); ++b)
+                    together[going[a]][going[b]] = true;
+        }
+    std::vector<std::pair<int, int>> pairs;
+    for (std::size_t a = 0; a < used.size(); ++a)
+        for (std::size_t b = a + 1; b < used.size(); ++b)
+            if (!together[used[a]][used[b]])
+                pairs.emplace_back(used[a], used[b]);
+    return pairs;
+}
+
 }  // namespace
+
+std::vector<int> safetyDirections(const Configuration& config)
+{
+    std::vector<int> directions;
+    for (int d = 0; d < DirectionCount; ++d) {
+        const int kind = config.directionKind[d];
+        if (isCountedDirection(kind) && kind != KindTvp1 && kind != KindTvp2)
+            directions.push_back(d);
+    }
+    return directions;
+}
 
 Editor::Editor(Document& document, Prompter& prompter) : document_(document), prompter_(prompter) {}
 
@@ -254,6 +308,8 @@ bool Editor::addDirection(int kind)
         for (int i = 0; i < (tram ? 3 : 1); ++i) {
             CellPlan rowPlan;
             cellPlanFor(kind + i, rowPlan);
+            if (document_.project.safety && isCountedDirection(config.directionKind[d + i]))
+                clearSafetyDirection(*document_.project.safety, d + i);
             createDirectionRow(config, program, d + i, kind + i, rowPlan);
         }
         recomputeFreeChannels(config);
@@ -277,6 +333,8 @@ void Editor::deleteDirection()
             shifts.push_back({RowShift::RemoveDirection, 0, first});
             applyRowShift(document_.project.config, shifts.back());
             recomputeFreeChannels(document_.project.config);
+            if (document_.project.safety)
+                removeSafetyDirection(*document_.project.safety, first);
         }
         document_.context.currentDirection = first;
         return true;
@@ -429,6 +487,96 @@ void Editor::copyDayPlan(int sourceDay, int day)
         sortCalendarDay(document_.project.config);
         return true;
     });
+}
+
+void Editor::recordSafety(std::string_view name, const std::function<bool(SafetyTable&)>& change,
+                          std::string_view mergeKey)
+{
+    const bool changed = record(
+        name,
+        [&](auto&) {
+            std::optional<SafetyTable>& safety = document_.project.safety;
+            const SafetyTable was = safety ? *safety : SafetyTable::empty();
+            SafetyTable table = was;
+            if (!change(table) || table == was)
+                return false;
+            safety = std::move(table);
+            return true;
+        },
+        mergeKey);
+    if (changed)
+        document_.modified = true;
+}
+
+std::string Editor::entryKey(std::string_view what, int a, int b, bool startsEntry)
+{
+    if (startsEntry)
+        ++entrySerial_;
+    return std::string(what) + ':' + std::to_string(a) + ':' + std::to_string(b) + ':' + std::to_string(entrySerial_);
+}
+
+void Editor::toggleConflict(int i, int j)
+{
+    if (!validDirection(i) || !validDirection(j) || i == j)
+        return;
+    recordSafety(edit::NameConflict, [&](SafetyTable& table) {
+        table.setConflict(i, j, !table.conflicts(i, j));
+        return true;
+    });
+}
+
+void Editor::setIntergreen(int from, int to, int seconds, bool startsEntry)
+{
+    if (!validDirection(from) || !validDirection(to) || from == to ||
+        (seconds != NoIntergreen && (seconds < 0 || seconds > MaxSafetySeconds)))
+        return;
+    recordSafety(
+        edit::NameIntergreen,
+        [&](SafetyTable& table) {
+            if (!table.conflicts(from, to)) {
+                if (seconds == NoIntergreen)
+                    return false;
+                table.setConflict(from, to, true);
+            }
+            table.setIntergreen(from, to, seconds);
+            return true;
+        },
+        entryKey("ig", from, to, startsEntry));
+}
+
+void Editor::setMinimumGreen(int d, int seconds, bool startsEntry)
+{
+    if (!validDirection(d) || seconds < 0 || seconds > MaxSafetySeconds)
+        return;
+    recordSafety(
+        edit::NameMinimumGreen,
+        [&](SafetyTable& table) {
+            table.minGreen[d] = static_cast<std::uint8_t>(seconds);
+            return true;
+        },
+        entryKey("min", d, d, startsEntry));
+}
+
+int Editor::suggestConflicts()
+{
+    std::vector<std::pair<int, int>> pairs = pairsNeverTogether(document_.project.config);
+    if (const auto& safety = document_.project.safety)
+        std::erase_if(pairs, [&](const auto& pair) { return safety->conflicts(pair.first, pair.second); });
+    const std::string title(edit::SuggestConflictsTitle);
+    if (pairs.empty()) {
+        prompter_.tell(title, std::string(edit::NoConflictsToSuggest), MessageIcon::Information);
+        return 0;
+    }
+    const std::string count = std::to_string(pairs.size());
+    if (prompter_.ask(title, formatText(edit::SuggestConflictsQuestion, {count}), MessageIcon::Question,
+                      MessageButtons::YesNo) != Answer::Yes)
+        return 0;
+    recordSafety(edit::NameSuggestConflicts, [&](SafetyTable& table) {
+        for (const auto& [i, j] : pairs)
+            table.setConflict(i, j, true);
+        return true;
+    });
+    return static_cast<int>(pairs.size());
 }
 
 void Editor::dialogClosed(bool regenerateFixed)

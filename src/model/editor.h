@@ -1,13 +1,14 @@
 #pragma once
 // The editing commands: the step grid's cell and step edits, the row commands
 // of steps, directions and calendar entries, the direction-cell settings, the
-// channel count and the delays. Each works on the Document and its editing
+// channel count, the delays and the safety tables. Each works on the Document and its editing
 // context, asks and tells through the Prompter, keeps Modified as the
 // configurator always has, and records one undo step when it changed
 // something.
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "document.h"
 #include "edit_values.h"
@@ -21,6 +22,10 @@ enum class AlarmOutcome {
     DayFull,    // nothing stored; the dialog closes, then tellDayFull()
     Refused,    // nothing stored; the message has been shown and the dialog stays open
 };
+
+// The directions the safety tables are edited for, in table order: every
+// counted direction but the call panels (ТВП), which never have right of way.
+std::vector<int> safetyDirections(const Configuration& config);
 
 class Editor {
 public:
@@ -67,6 +72,24 @@ public:
     void deleteCalendarEntry(int day, int slot);
     void copyDayPlan(int sourceDay, int day);
 
+    // --- The safety tables (directions d 0..62) ---------------------------------
+    // The first change of a project without them creates them, empty.
+    // Sets the conflict of i and j (both ways) when they have none, clears it
+    // (and both intergreen times) when they have one.
+    void toggleConflict(int i, int j);
+    // IG(from, to): 0..255 seconds, or NoIntergreen to clear it. Giving one to
+    // a pair that does not conflict sets their conflict too. While the user
+    // goes on typing into the same cell (`startsEntry` false) the changes
+    // make one undo step.
+    void setIntergreen(int from, int to, int seconds, bool startsEntry = true);
+    // Direction d's minimum green, 0..255 seconds (0: not checked).
+    void setMinimumGreen(int d, int seconds, bool startsEntry = true);
+    // "Предложить по программам": every pair of the safety directions that no
+    // program 4..16 gives right of way in the same step becomes conflicting,
+    // once the user has confirmed their number; conflicts are only added.
+    // Returns the number of pairs added.
+    int suggestConflicts();
+
     // Any editing dialog closed, by any button: Modified is set; the
     // direction dialogs also regenerate the fixed programs.
     void dialogClosed(bool regenerateFixed);
@@ -86,10 +109,16 @@ private:
                 std::string_view mergeKey = {});
     bool insertStepAt(int step);
     bool calendarTimeTaken(int day, int exceptSlot, int hour, int minute) const;
+    // Runs `change` on the safety tables (made empty first when there are
+    // none) as one command; marks the project modified when it changed them.
+    void recordSafety(std::string_view name, const std::function<bool(SafetyTable&)>& change,
+                      std::string_view mergeKey = {});
+    std::string entryKey(std::string_view what, int a, int b, bool startsEntry);
 
     Document& document_;
     Prompter& prompter_;
     UndoHistory history_;
+    unsigned entrySerial_ = 0;  // numbers the typing entries into the safety cells
 };
 
 }  // namespace zenod

@@ -181,6 +181,19 @@ struct UndoHistory::Entry {
         RowShift shift;
         std::vector<std::uint8_t> dropped;
     };
+    // The safety tables before and after the step (either may be none).
+    struct SafetyChange {
+        std::optional<SafetyTable> before, after;
+
+        std::size_t bytes() const
+        {
+            std::size_t total = sizeof(SafetyChange);
+            for (const auto* table : {&before, &after})
+                if (*table)
+                    total += (*table)->otherKeys.capacity();
+            return total;
+        }
+    };
     std::uint64_t number = 0;
     std::string name;
     std::string mergeKey;
@@ -190,8 +203,10 @@ struct UndoHistory::Entry {
     std::vector<std::uint8_t> beforeBytes, afterBytes;
     bool textsChanged = false;  // the delays: kept whole, they are short
     TableTexts textsBefore, textsAfter;
+    std::unique_ptr<SafetyChange> safety;  // only when the step changed them
 
-    bool onlyDelays() const { return moves.empty() && runs.empty(); }
+    bool onlyDelays() const { return moves.empty() && runs.empty() && !safety; }
+    bool onlySafety() const { return moves.empty() && runs.empty() && !textsChanged && safety; }
 
     std::size_t bytes() const
     {
@@ -200,6 +215,8 @@ struct UndoHistory::Entry {
                             textBytes(textsBefore) + textBytes(textsAfter);
         for (const Move& move : moves)
             total += move.dropped.capacity();
+        if (safety)
+            total += safety->bytes();
         return total;
     }
 
@@ -224,6 +241,7 @@ UndoHistory::~UndoHistory() = default;
 void UndoHistory::begin(const Document& document)
 {
     *before_ = document.project.config;
+    safetyBefore_ = document.project.safety;
     contextBefore_ = document.context;
     open_ = true;
 }
@@ -286,20 +304,29 @@ bool UndoHistory::commit(const Document& document, std::string name, const std::
         entry->textsBefore = {};
         entry->textsAfter = {};
     }
-    if (entry->moves.empty() && entry->runs.empty() && !entry->textsChanged)
+    if (document.project.safety != safetyBefore_)
+        entry->safety = std::make_unique<Entry::SafetyChange>(
+            Entry::SafetyChange{std::move(safetyBefore_), document.project.safety});
+    safetyBefore_.reset();
+    if (entry->moves.empty() && entry->runs.empty() && !entry->textsChanged && !entry->safety)
         return false;
     entry->runs.shrink_to_fit();
     entry->beforeBytes.shrink_to_fit();
     entry->afterBytes.shrink_to_fit();
 
     undone_.clear();
-    if (mergeable_ && !mergeKey.empty() && !done_.empty() && done_.back()->mergeKey == mergeKey &&
-        done_.back()->onlyDelays() && entry->onlyDelays()) {
+    const bool merges = mergeable_ && !mergeKey.empty() && !done_.empty() && done_.back()->mergeKey == mergeKey &&
+                        ((done_.back()->onlyDelays() && entry->onlyDelays()) ||
+                         (done_.back()->onlySafety() && entry->onlySafety()));
+    if (merges) {
         Entry& top = *done_.back();
         // The saved state, if it was this step's, is no longer one the history can reach.
         if (top.number == saved_)
             saved_ = NoSavedState;
-        top.textsAfter = entry->textsAfter;
+        if (top.safety)
+            top.safety->after = std::move(entry->safety->after);
+        else
+            top.textsAfter = entry->textsAfter;
         top.contextAfter = entry->contextAfter;
         ++changes_;
         return true;
@@ -331,6 +358,8 @@ bool UndoHistory::undo(Document& document)
         undoRowShift(c, it->shift, it->dropped);
     if (entry->textsChanged)
         setTableTexts(c, entry->textsBefore);
+    if (entry->safety)
+        document.project.safety = entry->safety->before;
     document.context = entry->contextBefore;
     undone_.push_back(std::move(entry));
     ++changes_;
@@ -352,6 +381,8 @@ bool UndoHistory::redo(Document& document)
     entry->writeRuns(c, entry->afterBytes);
     if (entry->textsChanged)
         setTableTexts(c, entry->textsAfter);
+    if (entry->safety)
+        document.project.safety = entry->safety->after;
     document.context = entry->contextAfter;
     done_.push_back(std::move(entry));
     ++changes_;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,7 @@ private:
     struct Entry;
     std::unique_ptr<Configuration> before_;
     std::unique_ptr<Configuration> shadow_;
+    std::optional<SafetyTable> safetyBefore_;
     EditingContext contextBefore_;
     std::deque<std::unique_ptr<Entry>> done_;
     std::vector<std::unique_ptr<Entry>> undone_;

@@ -1,5 +1,5 @@
 #pragma once
-// The third tab, "Связь с ДК", and the Controller's items of "Инструменты":
+// The last tab, "Связь с ДК", and the Controller's items of "Инструменты":
 // the serial link with its exchange dialog and frame-trace file, the write
 // and read of the configuration with their safeguards, the journal, the
 // clock, the information, "Сервис", "Загрузчик" and "Сравнить с ДК".

@@ -31,6 +31,7 @@ const QColor ErrorListBackground{246, 239, 140};
 constexpr std::pair<MainTab, const char*> PageNames[] = {
     {MainTab::Directions, "directionsPage"},
     {MainTab::Programs, "programsPage"},
+    {MainTab::Conflicts, "conflictsPage"},
     {MainTab::Link, "linkPage"},
 };
 
@@ -141,6 +142,7 @@ QTabWidget* buildMainTabs(QWidget* central, MainControls& ui)
     ui.mainTabs = place(new QTabWidget(central), 5, 25, 970, 470);
     for (const auto& [tab, caption] : {std::pair{MainTab::Directions, shelltext::DirectionsTab},
                                        std::pair{MainTab::Programs, shelltext::ProgramsTab},
+                                       std::pair{MainTab::Conflicts, shelltext::ConflictsTab},
                                        std::pair{MainTab::Link, shelltext::LinkTab}}) {
         auto* page = new QWidget;
         page->setObjectName(QString::fromLatin1(pageName(tab)));

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's controls by their role, the three tabs by name, and the
+// The main window's controls by their role, the four tabs by name, and the
 // building of each tab's page: where every control sits and what it says.
+// The page of "Конфликты" is filled by the window's conflicts area.
 
 #include <QImage>
 #include <QTabWidget>
@@ -20,7 +21,7 @@ namespace zenod {
 class ImageView;
 
 // The main window's tabs, in the order they are shown.
-enum class MainTab { Directions, Programs, Link };
+enum class MainTab { Directions, Programs, Conflicts, Link };
 
 // The main window's controls, by their role.
 struct MainControls {
@@ -64,10 +65,10 @@ struct MainControls {
 QWidget* mainTabPage(const QTabWidget& tabs, MainTab tab);
 // Brings `tab` to the front.
 void showMainTab(QTabWidget& tabs, MainTab tab);
-// The tab in front, or nothing when the front page is none of the three.
+// The tab in front, or nothing when the front page is none of the four.
 std::optional<MainTab> shownMainTab(const QTabWidget& tabs);
 
-// The three tabs with their pages, at the window's place for them.
+// The four tabs with their pages, at the window's place for them.
 QTabWidget* buildMainTabs(QWidget* central, MainControls& ui);
 // The controls of each page. The views show the given pictures.
 void buildDirectionsTab(QWidget* page, MainControls& ui, const QImage* directionTable);

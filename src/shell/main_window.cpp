@@ -16,6 +16,7 @@
 
 #include "settings/window_memory.h"
 #include "shell/about_window.h"
+#include "shell/conflicts_area.h"
 #include "shell/controller_area.h"
 #include "shell/editing_area.h"
 #include "shell/export_area.h"
@@ -152,6 +153,13 @@ void MainWindow::composeAreas()
         EditingArea::Wiring{services_.pictures, *this, ui_, diagram_, directionTable_, *menuItem(C::Undo),
                            *menuItem(C::Redo), [this] { files_->projectCommands().colourDelayFields(); }});
 
+    conflicts_ = std::make_unique<ConflictsArea>(
+        document_, editing_->editor(),
+        ConflictsArea::Wiring{*mainTabPage(*ui_.mainTabs, MainTab::Conflicts), services_.pictures, canvasText_, [this] {
+                                  setWindowModified(document_.modified);
+                                  editing_->updateUndoItems();
+                              }});
+
     auto* fileMenu = qobject_cast<QMenu*>(menuItem(C::Exit)->parent());
     files_ = std::make_unique<FileArea>(
         document_, prompter,
@@ -256,6 +264,7 @@ void MainWindow::redrawPass()
         ui_.diagramView->refresh();
         break;
     }
+    case MainTab::Conflicts: conflicts_->refresh(); break;
     case MainTab::Link: break;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The configurator's main window: it builds the menus, the three tabs and
+// The configurator's main window: it builds the menus, the four tabs and
 // the error area, runs the redraw of the shown tab, and composes the areas
-// that answer the commands: the file commands, the editing, the Controller,
-// the tools and the exports.
+// that answer the commands: the file commands, the editing, the safety
+// tables ("Конфликты"), the Controller, the tools and the exports.
 
 #include <QMainWindow>
 #include <QTimer>
@@ -31,6 +31,7 @@ namespace zenod {
 
 class AboutWindow;
 class ClockSource;
+class ConflictsArea;
 class ControllerArea;
 class EditingArea;
 class ExportArea;
@@ -90,6 +91,7 @@ public:
     // The window's areas.
     FileArea& files() { return *files_; }
     EditingArea& editing() { return *editing_; }
+    ConflictsArea& conflicts() { return *conflicts_; }
     ControllerArea& controller() { return *controller_; }
     ToolsArea& tools() { return *tools_; }
     ExportArea& exports() { return *exports_; }
@@ -156,6 +158,7 @@ private:
     std::unique_ptr<RememberedFolderDialogs> rememberedFolders_;
     // Declared in the order they are made; each may use the ones above it.
     std::unique_ptr<EditingArea> editing_;
+    std::unique_ptr<ConflictsArea> conflicts_;
     std::unique_ptr<FileArea> files_;
     std::unique_ptr<ControllerArea> controller_;
     std::unique_ptr<ToolsArea> tools_;

@@ -65,7 +65,30 @@ inline constexpr std::string_view CancelItem = "Отмена";
 
 inline constexpr std::string_view DirectionsTab = "Направления,каналы,календарь";
 inline constexpr std::string_view ProgramsTab = "Программы,фазы,такты";
+inline constexpr std::string_view ConflictsTab = "Конфликты";
 inline constexpr std::string_view LinkTab = "Связь с ДК";
+
+// "Конфликты"
+inline constexpr std::string_view SuggestConflictsButton = "Предложить по программам";
+// The grid's corner above the labels (rows: from, columns: to) and the
+// minimum-green column's heading.
+inline constexpr std::string_view ConflictsCorner = "из \\ в";
+inline constexpr std::string_view MinGreenHeading = "Мин.\nзел.";
+// Over the empty grid of a project without directions.
+inline constexpr std::string_view NoSafetyDirections =
+    "Нет направлений: они задаются на вкладке \"Направления,каналы,календарь\".";
+inline constexpr std::string_view ConflictsLegendFrame = "Обозначения";
+inline constexpr std::string_view LegendConflict = "конфликт, промежуточное время задано (с)";
+inline constexpr std::string_view LegendIntergreenMissing = "конфликт без промежуточного времени";
+inline constexpr std::string_view LegendNoConflict = "нет конфликта";
+inline constexpr std::string_view LegendDiagonal = "то же направление";
+inline constexpr std::string_view ConflictsHelp =
+    "Строка - из какого направления, столбец - в какое.\n"
+    "Щелчок или пробел: конфликт (и обратный).\n"
+    "Цифры: промежуточное время, с.\n"
+    "Delete: стереть время.\n"
+    "Стрелки: выбор ячейки.\n"
+    "\"Мин. зел.\": минимальное зеленое, с (0 - не проверяется).";
 
 // "Направления,каналы,календарь"
 inline constexpr std::string_view CalendarFrame = "Календарь";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -641,6 +642,305 @@ TEST_F(EditorTest, UndoingBackToTheSavedStateClearsModified)
     ASSERT_TRUE(small.undo(d));
     EXPECT_EQ(d.project.config.tvp2Delay, "1");
     EXPECT_TRUE(d.modified) << "the saved state (\"0\") was dropped, this is not it";
+}
+
+
+// --- The safety tables ---------------------------------------------------------
+
+// IG(i, j) of the tables, NoIntergreen when there are none.
+int intergreenOf(const Document& d, int i, int j)
+{
+    return d.project.safety ? d.project.safety->intergreen[i][j] : NoIntergreen;
+}
+bool conflictOf(const Document& d, int i, int j) { return d.project.safety && d.project.safety->conflicts(i, j); }
+
+TEST_F(EditorTest, AConflictIsSetAndClearedForBothDirectionsAtOnce)
+{
+    ASSERT_FALSE(doc.project.safety);
+    editor.toggleConflict(1, 4);
+    ASSERT_TRUE(doc.project.safety) << "the first edit creates the tables";
+    EXPECT_TRUE(conflictOf(doc, 1, 4));
+    EXPECT_TRUE(conflictOf(doc, 4, 1));
+    EXPECT_TRUE(doc.modified);
+    editor.setIntergreen(1, 4, 5);
+    editor.setIntergreen(4, 1, 3);
+    EXPECT_EQ(intergreenOf(doc, 1, 4), 5);
+    EXPECT_EQ(intergreenOf(doc, 4, 1), 3) << "intergreen times are not symmetric";
+
+    editor.toggleConflict(4, 1);  // from the mirror cell
+    EXPECT_FALSE(conflictOf(doc, 1, 4));
+    EXPECT_FALSE(conflictOf(doc, 4, 1));
+    EXPECT_EQ(intergreenOf(doc, 1, 4), NoIntergreen) << "no intergreen without a conflict";
+    EXPECT_EQ(intergreenOf(doc, 4, 1), NoIntergreen);
+
+    // An intergreen typed for a pair without a conflict sets the conflict.
+    editor.setIntergreen(2, 7, 0);
+    EXPECT_TRUE(conflictOf(doc, 7, 2));
+    EXPECT_EQ(intergreenOf(doc, 2, 7), 0);
+    EXPECT_EQ(intergreenOf(doc, 7, 2), NoIntergreen);
+
+    // Refused: the diagonal, out of range; clearing what is not there adds no step.
+    const std::size_t steps = editor.history().size();
+    editor.toggleConflict(3, 3);
+    editor.toggleConflict(-1, 3);
+    editor.toggleConflict(3, DirectionCount);
+    editor.setIntergreen(2, 7, MaxSafetySeconds + 1);
+    editor.setIntergreen(2, 7, -5);
+    editor.setIntergreen(5, 6, NoIntergreen);
+    editor.setMinimumGreen(5, 256);
+    editor.setMinimumGreen(5, 0);
+    EXPECT_EQ(editor.history().size(), steps);
+    EXPECT_FALSE(conflictOf(doc, 3, 3));
+    EXPECT_FALSE(conflictOf(doc, 5, 6));
+    EXPECT_EQ(intergreenOf(doc, 2, 7), 0);
+
+    // Undoing the first edit leaves the project without tables again.
+    while (editor.undo()) {
+    }
+    EXPECT_FALSE(doc.project.safety);
+}
+
+TEST_F(EditorTest, EverySafetyEditIsTakenBackAndDoneAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Editor&)> command;
+        std::string undoName;
+    };
+    const Case cases[] = {
+        {"conflict on", [](Editor& e) { e.toggleConflict(0, 2); }, "конфликт направлений"},
+        {"conflict off", [](Editor& e) { e.toggleConflict(1, 0); }, "конфликт направлений"},
+        {"intergreen set", [](Editor& e) { e.setIntergreen(0, 1, 255); }, "промежуточное время"},
+        {"intergreen changed", [](Editor& e) { e.setIntergreen(1, 0, 9); }, "промежуточное время"},
+        {"intergreen cleared", [](Editor& e) { e.setIntergreen(1, 0, NoIntergreen); }, "промежуточное время"},
+        {"minimum green set", [](Editor& e) { e.setMinimumGreen(62, 255); }, "минимальное зеленое"},
+        {"minimum green cleared", [](Editor& e) { e.setMinimumGreen(3, 0); }, "минимальное зеленое"},
+    };
+    for (const bool withTables : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withTables ? " (tables)" : " (none)"));
+            doc = Document{};
+            editor.history().clear();
+            if (withTables) {
+                doc.project.safety = SafetyTable::empty();
+                doc.project.safety->setConflict(0, 1, true);
+                doc.project.safety->setIntergreen(1, 0, 4);
+                doc.project.safety->minGreen[3] = 7;
+                doc.project.safety->otherKeys = R"({"author":"script"})";
+            }
+            const Project before = doc.project;
+            c.command(editor);
+            if (!withTables && editor.history().size() == 0) {
+                EXPECT_TRUE(doc.project == before) << "nothing to clear: still no tables";
+                continue;
+            }
+            const Project after = doc.project;
+            ASSERT_NE(after, before);
+            ASSERT_EQ(editor.history().size(), 1u);
+            EXPECT_EQ(editor.undoText(), "Отменить: " + c.undoName);
+            if (withTables) {
+                EXPECT_EQ(after.safety->otherKeys, before.safety->otherKeys);
+            }
+            EXPECT_TRUE(after.config == before.config);
+            doc.modified = false;
+            ASSERT_TRUE(editor.undo());
+            EXPECT_TRUE(doc.project == before);
+            EXPECT_TRUE(doc.modified);
+            ASSERT_TRUE(editor.redo());
+            EXPECT_TRUE(doc.project == after);
+            ASSERT_TRUE(editor.undo());
+            EXPECT_TRUE(doc.project == before);
+        }
+    }
+}
+
+TEST_F(EditorTest, TypingIntoOneSafetyCellIsOneUndoStep)
+{
+    editor.setIntergreen(2, 3, 1);
+    editor.setIntergreen(2, 3, 12, false);
+    editor.setIntergreen(2, 3, 120, false);
+    editor.setMinimumGreen(2, 6);
+    editor.setMinimumGreen(2, 60, false);
+    editor.setIntergreen(2, 3, 7);  // a new entry into the same cell
+    EXPECT_EQ(editor.history().size(), 3u);
+    EXPECT_GE(editor.history().memoryBytes(), 3 * 2 * sizeof(SafetyTable)) << "each step keeps two tables";
+    EXPECT_EQ(intergreenOf(doc, 2, 3), 7);
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(intergreenOf(doc, 2, 3), 120);
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(doc.project.safety->minGreen[2], 0);
+    ASSERT_TRUE(editor.undo());
+    EXPECT_FALSE(doc.project.safety);
+    ASSERT_TRUE(editor.redo());
+    EXPECT_EQ(intergreenOf(doc, 2, 3), 120);
+}
+
+// The tables as they are made below: direction d conflicts with d + 1 and
+// with 62 - d, the intergreen time from d to the other is d, each minimum
+// green is d + 1, so every row can be told from every other.
+SafetyTable numberedTables()
+{
+    SafetyTable table = SafetyTable::empty();
+    for (int d = 0; d < DirectionCount; ++d) {
+        for (int other : {d + 1, DirectionCount - 1 - d})
+            if (other < DirectionCount && other != d) {
+                table.setConflict(d, other, true);
+                table.setIntergreen(d, other, d);
+            }
+        table.minGreen[d] = static_cast<std::uint8_t>(d + 1);
+    }
+    return table;
+}
+
+TEST_F(EditorTest, DeletingDirectionsMovesTheSafetyRowsWithThem)
+{
+    struct Case {
+        const char* name;
+        int current;  // the direction the delete is given
+        int first, rows;  // the rows removed
+    };
+    const Case cases[] = {
+        {"a direction", 1, 1, 1},
+        {"a tram group, from its last row", 6, 4, 3},
+        {"a tram group, from its middle row", 5, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc = Document{};
+        doc.project.config = examples::buildCrossroads();
+        doc.project.safety = numberedTables();
+        editor.history().clear();
+        const Project before = doc.project;
+        at().currentDirection = c.current;
+        editor.deleteDirection();
+        const Project after = doc.project;
+        ASSERT_TRUE(after.safety);
+        const SafetyTable& was = *before.safety;
+        const SafetyTable& now = *after.safety;
+        // Where each direction went (-1: removed).
+        auto moved = [&](int d) { return d < c.first ? d : d < c.first + c.rows ? -1 : d - c.rows; };
+        for (int i = 0; i < DirectionCount; ++i) {
+            const int ni = moved(i);
+            if (ni < 0)
+                continue;
+            EXPECT_EQ(now.minGreen[ni], was.minGreen[i]) << i;
+            for (int j = 0; j < DirectionCount; ++j)
+                if (const int nj = moved(j); nj >= 0) {
+                    EXPECT_EQ(now.conflicts(ni, nj), was.conflicts(i, j)) << i << "," << j;
+                    EXPECT_EQ(now.intergreen[ni][nj], was.intergreen[i][j]) << i << "," << j;
+                }
+        }
+        for (int last = DirectionCount - c.rows; last < DirectionCount; ++last) {
+            EXPECT_EQ(now.minGreen[last], 0);
+            for (int j = 0; j < DirectionCount; ++j)
+                EXPECT_FALSE(now.conflicts(last, j));
+        }
+        ASSERT_EQ(editor.history().size(), 1u);
+        ASSERT_TRUE(editor.undo());
+        EXPECT_TRUE(doc.project == before);
+        ASSERT_TRUE(editor.redo());
+        EXPECT_TRUE(doc.project == after);
+    }
+}
+
+TEST_F(EditorTest, DirectionRowsWithoutTablesStayWithoutThem)
+{
+    config() = examples::buildCrossroads();
+    at().currentDirection = 2;
+    editor.deleteDirection();
+    at().currentDirection = 7;
+    ASSERT_TRUE(editor.addDirection(KindPedestrian));
+    EXPECT_FALSE(doc.project.safety);
+}
+
+TEST_F(EditorTest, ANewDirectionOverAnOldOneTakesNothingOfItsTables)
+{
+    // A tram group put over rows that hold directions (a file may leave
+    // such a gap): the directions there are replaced, and what the tables
+    // said about them goes; rows that held none keep what a file gave them.
+    config().directionKind[0] = KindTransport;
+    config().directionKind[2] = KindTransport;
+    doc.project.safety = numberedTables();
+    at().currentDirection = 1;
+    ASSERT_TRUE(editor.addDirection(KindTramLeft));
+    const SafetyTable& now = *doc.project.safety;
+    EXPECT_EQ(now.minGreen[2], 0);
+    EXPECT_FALSE(now.conflicts(2, 3));
+    EXPECT_FALSE(now.conflicts(2, 60));
+    EXPECT_EQ(now.minGreen[1], 2);
+    EXPECT_TRUE(now.conflicts(1, 0));
+    EXPECT_EQ(now.minGreen[3], 4);
+    EXPECT_TRUE(now.conflicts(3, 4));
+    ASSERT_TRUE(editor.undo());
+    EXPECT_TRUE(*doc.project.safety == numberedTables());
+}
+
+TEST_F(EditorTest, SuggestingConflictsAddsThePairsNoProgramLetsGoTogether)
+{
+    // Directions 0, 1, 2 transport, 3 a tram group's straight row within
+    // rows 3..5, 6 a call panel (never in the tables).
+    for (int d : {0, 1, 2})
+        config().directionKind[d] = KindTransport;
+    for (int i = 0; i < 3; ++i)
+        config().directionKind[3 + i] = static_cast<std::uint8_t>(KindTramLeft + i);
+    config().directionKind[6] = KindTvp1;
+    auto step = [&](int p, int s, std::int32_t kind, std::initializer_list<std::pair<int, SignalCode>> signals) {
+        config().stepTable[p][s] = {kind, 1, 5, 0, 0};
+        for (const auto& [d, code] : signals)
+            config().stepSignals[p][s][d] = code;
+    };
+    step(3, 0, StepPhase, {{0, SignalGreen}, {1, SignalGreenFlashing}, {6, SignalGreen}});
+    step(3, 1, StepIntermediate, {{2, SignalGreen}, {3, SignalGreen}, {4, SignalGreenFlashing}});
+    step(9, 4, StepTvp1, {{1, SignalGreen}, {5, SignalGreen}});
+    // Not counted: a fixed program, and signals left in an empty step.
+    step(0, 0, StepPhase, {{0, SignalGreen}, {2, SignalGreen}});
+    step(3, 7, StepEmpty, {{0, SignalGreen}, {3, SignalGreen}});
+    // Together: 0-1, 2-3, 1-5. A tram row's flashing green is no right of way,
+    // so 4 goes with nobody; 6 is a call panel.
+    doc.project.safety = SafetyTable::empty();
+    doc.project.safety->setConflict(0, 1, true);  // kept although 0 and 1 go together
+    doc.project.safety->setConflict(0, 2, true);  // already there
+    const std::vector<std::pair<int, int>> expected = {{0, 3}, {0, 4}, {0, 5}, {1, 2}, {1, 3}, {1, 4},
+                                                       {2, 4}, {2, 5}, {3, 4}, {3, 5}, {4, 5}};
+    prompter.answers = {Answer::No};
+    EXPECT_EQ(editor.suggestConflicts(), 0);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Предложить по программам");
+    EXPECT_EQ(prompter.shown[0].text,
+              "Пар направлений, которым ни одна программа не дает право проезда одновременно: 11.\n"
+              "Отметить их как конфликтующие?");
+    EXPECT_EQ(editor.history().size(), 0u);
+    EXPECT_FALSE(doc.modified);
+
+    const SafetyTable before = *doc.project.safety;
+    prompter.answers = {Answer::Yes};
+    EXPECT_EQ(editor.suggestConflicts(), 11);
+    const SafetyTable& now = *doc.project.safety;
+    for (int i = 0; i < 7; ++i)
+        for (int j = i + 1; j < 7; ++j) {
+            const bool suggested = std::find(expected.begin(), expected.end(), std::pair{i, j}) != expected.end();
+            EXPECT_EQ(now.conflicts(i, j), suggested || before.conflicts(i, j)) << i << "," << j;
+        }
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(editor.undoText(), "Отменить: конфликты по программам");
+    EXPECT_EQ(editor.history().size(), 1u);
+
+    // Nothing left to add: said so, nothing asked.
+    prompter.shown.clear();
+    EXPECT_EQ(editor.suggestConflicts(), 0);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(editor.history().size(), 1u);
+
+    ASSERT_TRUE(editor.undo());
+    EXPECT_TRUE(*doc.project.safety == before);
+}
+
+TEST_F(EditorTest, SafetyDirectionsAreTheCountedOnesButTheCallPanels)
+{
+    const Configuration crossroads = examples::buildCrossroads();
+    EXPECT_EQ(safetyDirections(crossroads), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(safetyDirections(Configuration::startValues()).empty());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "project/project_file.h"
 #include "settings/settings_write.h"
 #include "shell/about_window.h"
+#include "shell/conflicts_area.h"
 #include "views/image_view.h"
 #include "shell/shell_texts.h"
 #include "support/shell_fixture.h"
@@ -144,6 +145,7 @@ TEST_F(MainWindowTest, EachTabIsFoundByItsNameWithItsControls)
         {MainTab::Link, QStringLiteral("Связь с ДК"), c.writeButton},
         {MainTab::Directions, QStringLiteral("Направления,каналы,календарь"), c.directionTableView},
         {MainTab::Programs, QStringLiteral("Программы,фазы,такты"), c.diagramView},
+        {MainTab::Conflicts, QStringLiteral("Конфликты"), window->conflicts().grid()},
     };
     for (const auto& [tab, caption, control] : tabs) {
         QWidget* page = mainTabPage(*c.mainTabs, tab);
@@ -163,10 +165,11 @@ TEST_F(MainWindowTest, EachTabIsFoundByItsNameWithItsControls)
 TEST_F(MainWindowTest, ControlsAtTheirPlaces)
 {
     const MainControls& c = ui();
-    ASSERT_EQ(c.mainTabs->count(), 3);
+    ASSERT_EQ(c.mainTabs->count(), 4);
     EXPECT_EQ(c.mainTabs->tabText(0), QStringLiteral("Направления,каналы,календарь"));
     EXPECT_EQ(c.mainTabs->tabText(1), QStringLiteral("Программы,фазы,такты"));
-    EXPECT_EQ(c.mainTabs->tabText(2), QStringLiteral("Связь с ДК"));
+    EXPECT_EQ(c.mainTabs->tabText(2), QStringLiteral("Конфликты"));
+    EXPECT_EQ(c.mainTabs->tabText(3), QStringLiteral("Связь с ДК"));
 
     const std::pair<QWidget*, QRect> places[] = {
         {c.mainTabs, {5, 25, 970, 470}},

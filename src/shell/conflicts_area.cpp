@@ -1,0 +1,414 @@
+#include "shell/conflicts_area.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "shell/shell_texts.h"
+#include "views/grid_drawing.h"
+
+namespace zenod {
+
+using namespace conflictgrid;
+using shelltext::qt;
+
+namespace {
+
+// The colours of the cells (CellLook), the selection and the lines.
+struct LookColours {
+    ConflictsGrid::CellLook look;
+    QColor fill;
+    std::string_view legend;
+};
+const LookColours Looks[] = {
+    {ConflictsGrid::CellLook::Conflict, QColor(226, 74, 74), shelltext::LegendConflict},
+    {ConflictsGrid::CellLook::IntergreenMissing, QColor(255, 186, 48), shelltext::LegendIntergreenMissing},
+    {ConflictsGrid::CellLook::NoConflict, QColor(255, 255, 255), shelltext::LegendNoConflict},
+    {ConflictsGrid::CellLook::Diagonal, QColor(128, 128, 128), shelltext::LegendDiagonal},
+};
+const QColor GridLine{190, 190, 190};
+const QColor HeaderFill{212, 208, 200};
+const QColor MinGreenFill{224, 244, 224};
+const QColor SelectionFrame{0, 0, 200};
+constexpr int SelectionWidth = 3;
+
+QColor fillOf(ConflictsGrid::CellLook look)
+{
+    for (const LookColours& entry : Looks)
+        if (entry.look == look)
+            return entry.fill;
+    return Qt::white;
+}
+
+// The number of a direction as its label shows it: tram rows with the
+// ordinal of their group after a dot.
+QString directionNumber(const Configuration& config, int d)
+{
+    QString number = QString::number(d + 1);
+    if (isTramKind(config.directionKind[d]))
+        number += QLatin1Char('.') + QString::number(tramGroupOrdinal(config, d));
+    return number;
+}
+
+}  // namespace
+
+ConflictsGrid::ConflictsGrid(Document& document, Editor& editor, const Pictures& pictures, const CanvasText& text,
+                             std::function<void()> edited, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      document_(document),
+      editor_(editor),
+      pictures_(pictures),
+      text_(text),
+      edited_(std::move(edited))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(text.font());
+    horizontalScrollBar()->setSingleStep(CellSize);
+    verticalScrollBar()->setSingleStep(CellSize);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void ConflictsGrid::refresh()
+{
+    if (shown_ && document_.project.config.directionKind == kinds_ && document_.project.safety == safety_)
+        return;
+    // Changed elsewhere (an undo, another tab, a project opened): digits
+    // typed next begin a new number.
+    typed_ = -1;
+    rebuild();
+}
+
+void ConflictsGrid::rebuild()
+{
+    const Configuration& config = document_.project.config;
+    kinds_ = config.directionKind;
+    safety_ = document_.project.safety;
+    directions_ = safetyDirections(config);
+    shown_ = true;
+    const int count = int(directions_.size());
+    if (count == 0) {
+        row_ = -1;
+        column_ = 0;
+    } else {
+        row_ = std::clamp(row_, 0, count - 1);
+        column_ = std::clamp(column_, MinGreenColumn, count - 1);
+    }
+    updateScrollRange();
+    viewport()->update();
+}
+
+void ConflictsGrid::updateScrollRange()
+{
+    const int count = int(directions_.size());
+    const QSize area = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, CellsX + count * CellSize - area.width()));
+    horizontalScrollBar()->setPageStep(std::max(CellSize, area.width() - CellsX));
+    verticalScrollBar()->setRange(0, std::max(0, HeaderHeight + count * CellSize - area.height()));
+    verticalScrollBar()->setPageStep(std::max(CellSize, area.height() - HeaderHeight));
+}
+
+void ConflictsGrid::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void ConflictsGrid::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    refresh();
+}
+
+QRect ConflictsGrid::cellRect(int row, int column) const
+{
+    const int y = HeaderHeight + row * CellSize - verticalScrollBar()->value();
+    if (column == MinGreenColumn)
+        return {LabelWidth, y, MinGreenWidth, CellSize};
+    return {CellsX + column * CellSize - horizontalScrollBar()->value(), y, CellSize, CellSize};
+}
+
+ConflictsGrid::CellLook ConflictsGrid::lookOf(int row, int column) const
+{
+    if (row == column)
+        return CellLook::Diagonal;
+    const auto& safety = document_.project.safety;
+    const int i = directions_[row], j = directions_[column];
+    if (!safety || !safety->conflicts(i, j))
+        return CellLook::NoConflict;
+    return safety->intergreen[i][j] == NoIntergreen ? CellLook::IntergreenMissing : CellLook::Conflict;
+}
+
+QString ConflictsGrid::cellText(int row, int column) const
+{
+    const auto& safety = document_.project.safety;
+    if (!safety || row < 0 || row >= int(directions_.size()) || column >= int(directions_.size()))
+        return {};
+    const int i = directions_[row];
+    if (column == MinGreenColumn)
+        return safety->minGreen[i] ? QString::number(safety->minGreen[i]) : QString();
+    const int seconds = column == row ? NoIntergreen : safety->intergreen[i][directions_[column]];
+    return seconds == NoIntergreen || !safety->conflicts(i, directions_[column]) ? QString() : QString::number(seconds);
+}
+
+void ConflictsGrid::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    if (directions_.empty()) {
+        painter.setPen(Qt::black);
+        painter.drawText(viewport()->rect().adjusted(10, 10, -10, -10), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         qt(shelltext::NoSafetyDirections));
+        return;
+    }
+    paintCells(painter, event->rect());
+    paintHeaders(painter);
+}
+
+void ConflictsGrid::paintCells(QPainter& painter, const QRect& visible)
+{
+    const int count = int(directions_.size());
+    const int hx = horizontalScrollBar()->value(), vy = verticalScrollBar()->value();
+    // Only the cells in sight.
+    const int firstRow = std::max(0, (visible.top() - HeaderHeight + vy) / CellSize);
+    const int lastRow = std::min(count - 1, (visible.bottom() - HeaderHeight + vy) / CellSize);
+    const int firstColumn = std::max(0, (visible.left() - CellsX + hx) / CellSize);
+    const int lastColumn = std::min(count - 1, (visible.right() - CellsX + hx) / CellSize);
+    painter.save();
+    painter.setClipRect(QRect(CellsX, HeaderHeight, viewport()->width(), viewport()->height()));
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            const QRect cell = cellRect(r, c);
+            const CellLook look = lookOf(r, c);
+            painter.fillRect(cell, fillOf(look));
+            painter.setPen(GridLine);
+            painter.drawRect(cell.adjusted(0, 0, -1, -1));
+            if (const QString text = cellText(r, c); !text.isEmpty()) {
+                painter.setPen(look == CellLook::Conflict ? Qt::white : Qt::black);
+                painter.drawText(cell, Qt::AlignCenter, text);
+            }
+        }
+    if (row_ >= 0 && column_ != MinGreenColumn) {
+        painter.setPen(QPen(SelectionFrame, SelectionWidth));
+        painter.drawRect(cellRect(row_, column_).adjusted(1, 1, -2, -2));
+    }
+    painter.restore();
+}
+
+void ConflictsGrid::paintHeaders(QPainter& painter)
+{
+    const Configuration& config = document_.project.config;
+    const int count = int(directions_.size());
+    const int width = viewport()->width(), height = viewport()->height();
+    // The labels and minimum greens, which scroll up and down only.
+    painter.save();
+    painter.setClipRect(QRect(0, HeaderHeight, CellsX, height));
+    for (int r = 0; r < count; ++r) {
+        const QRect minGreen = cellRect(r, MinGreenColumn);
+        if (minGreen.bottom() < HeaderHeight || minGreen.top() > height)
+            continue;
+        drawDirectionLabel(painter, minGreen.top(), config, directions_[r], pictures_, text_);
+        painter.fillRect(minGreen, MinGreenFill);
+        painter.setPen(GridLine);
+        painter.drawRect(minGreen.adjusted(0, 0, -1, -1));
+        painter.setPen(Qt::black);
+        painter.drawText(minGreen, Qt::AlignCenter, cellText(r, MinGreenColumn));
+        if (r == row_ && column_ == MinGreenColumn) {
+            painter.setPen(QPen(SelectionFrame, SelectionWidth));
+            painter.drawRect(minGreen.adjusted(1, 1, -2, -2));
+        }
+    }
+    painter.restore();
+    // The column numbers, which scroll sideways only.
+    painter.fillRect(QRect(0, 0, width, HeaderHeight), HeaderFill);
+    painter.save();
+    painter.setClipRect(QRect(CellsX, 0, width, HeaderHeight));
+    painter.setPen(Qt::black);
+    for (int c = 0; c < count; ++c) {
+        const QRect cell = cellRect(0, c);
+        if (cell.right() < CellsX || cell.left() > width)
+            continue;
+        const QRect heading(cell.left(), 0, CellSize, HeaderHeight);
+        painter.drawRect(heading.adjusted(0, 0, -1, -1));
+        painter.drawText(heading, Qt::AlignCenter, directionNumber(config, directions_[c]));
+    }
+    painter.restore();
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, 0, LabelWidth, HeaderHeight), Qt::AlignCenter, qt(shelltext::ConflictsCorner));
+    painter.drawText(QRect(LabelWidth, 0, MinGreenWidth, HeaderHeight), Qt::AlignCenter,
+                     qt(shelltext::MinGreenHeading));
+}
+
+bool ConflictsGrid::cellAt(QPoint pos, int& row, int& column) const
+{
+    const int count = int(directions_.size());
+    if (pos.y() < HeaderHeight || pos.x() < LabelWidth)
+        return false;
+    row = (pos.y() - HeaderHeight + verticalScrollBar()->value()) / CellSize;
+    if (pos.x() < CellsX)
+        column = MinGreenColumn;
+    else
+        column = (pos.x() - CellsX + horizontalScrollBar()->value()) / CellSize;
+    return row < count && column < count;
+}
+
+void ConflictsGrid::select(int row, int column)
+{
+    const int count = int(directions_.size());
+    if (count == 0)
+        return;
+    row = std::clamp(row, 0, count - 1);
+    column = std::clamp(column, MinGreenColumn, count - 1);
+    if (row != row_ || column != column_)
+        typed_ = -1;
+    row_ = row;
+    column_ = column;
+    ensureSelectedVisible();
+    viewport()->update();
+}
+
+void ConflictsGrid::ensureSelectedVisible()
+{
+    const QRect cell = cellRect(row_, column_);
+    const QSize area = viewport()->size();
+    QScrollBar* across = horizontalScrollBar();
+    QScrollBar* down = verticalScrollBar();
+    if (column_ != MinGreenColumn) {
+        if (cell.left() < CellsX)
+            across->setValue(across->value() - (CellsX - cell.left()));
+        else if (cell.right() >= area.width())
+            across->setValue(across->value() + cell.right() - area.width() + 1);
+    }
+    if (cell.top() < HeaderHeight)
+        down->setValue(down->value() - (HeaderHeight - cell.top()));
+    else if (cell.bottom() >= area.height())
+        down->setValue(down->value() + cell.bottom() - area.height() + 1);
+}
+
+void ConflictsGrid::mousePressEvent(QMouseEvent* event)
+{
+    int row = 0, column = 0;
+    if (!cellAt(event->position().toPoint(), row, column))
+        return;
+    select(row, column);
+    // A left click on a pair toggles its conflict; a right click only selects.
+    if (event->button() == Qt::LeftButton && column != MinGreenColumn)
+        toggleSelected();
+}
+
+void ConflictsGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (row_ < 0) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int key = event->key();
+    switch (key) {
+    case Qt::Key_Left: select(row_, column_ - 1); return;
+    case Qt::Key_Right: select(row_, column_ + 1); return;
+    case Qt::Key_Up: select(row_ - 1, column_); return;
+    case Qt::Key_Down: select(row_ + 1, column_); return;
+    case Qt::Key_Space: toggleSelected(); return;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace: clearSelected(); return;
+    default: break;
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        typeDigit(key - Qt::Key_0);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void ConflictsGrid::typeDigit(int digit)
+{
+    if (column_ == row_)
+        return;
+    // The digits typed into one cell make one number (and one undo step);
+    // a digit that would take it past the largest starts a new one.
+    const bool goesOn = typed_ >= 0 && typed_ * 10 + digit <= MaxSafetySeconds;
+    const int value = goesOn ? typed_ * 10 + digit : digit;
+    if (column_ == MinGreenColumn)
+        editor_.setMinimumGreen(directions_[row_], value, !goesOn);
+    else
+        editor_.setIntergreen(directions_[row_], directions_[column_], value, !goesOn);
+    typed_ = value;
+    afterEdit();
+}
+
+void ConflictsGrid::clearSelected()
+{
+    typed_ = -1;
+    if (column_ == MinGreenColumn)
+        editor_.setMinimumGreen(directions_[row_], 0);
+    else if (column_ != row_)
+        editor_.setIntergreen(directions_[row_], directions_[column_], NoIntergreen);
+    afterEdit();
+}
+
+void ConflictsGrid::toggleSelected()
+{
+    typed_ = -1;
+    if (column_ == MinGreenColumn || column_ == row_)
+        return;
+    editor_.toggleConflict(directions_[row_], directions_[column_]);
+    afterEdit();
+}
+
+void ConflictsGrid::afterEdit()
+{
+    rebuild();
+    if (edited_)
+        edited_();
+}
+
+ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
+    : editor_(editor), wiring_(std::move(wiring))
+{
+    QWidget& page = wiring_.page;
+    grid_ = new ConflictsGrid(document, editor, wiring_.pictures, wiring_.text, wiring_.edited, &page);
+    grid_->setGeometry(5, 10, 745, 425);
+
+    constexpr int PanelX = 760, PanelWidth = 195;
+    suggestButton_ = new QPushButton(qt(shelltext::SuggestConflictsButton), &page);
+    suggestButton_->setGeometry(PanelX, 10, PanelWidth, 24);
+    connect(suggestButton_, &QPushButton::clicked, this, &ConflictsArea::suggestConflicts);
+
+    auto* legend = new QGroupBox(qt(shelltext::ConflictsLegendFrame), &page);
+    legend->setGeometry(PanelX, 45, PanelWidth, 140);
+    int y = 26;
+    for (const LookColours& entry : Looks) {
+        auto* swatch = new QLabel(legend);
+        swatch->setGeometry(10, y, 18, 18);
+        swatch->setFrameShape(QFrame::Box);
+        swatch->setAutoFillBackground(true);
+        QPalette colours = swatch->palette();
+        colours.setColor(QPalette::Window, entry.fill);
+        swatch->setPalette(colours);
+        auto* caption = new QLabel(qt(entry.legend), legend);
+        caption->setGeometry(34, y - 4, PanelWidth - 40, 26);
+        caption->setWordWrap(true);
+        y += 28;
+    }
+
+    auto* help = new QLabel(qt(shelltext::ConflictsHelp), &page);
+    help->setGeometry(PanelX, 195, PanelWidth, 160);
+    help->setWordWrap(true);
+    help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ConflictsArea::suggestConflicts()
+{
+    if (editor_.suggestConflicts() > 0) {
+        grid_->refresh();
+        if (wiring_.edited)
+            wiring_.edited();
+    }
+}
+
+}  // namespace zenod
