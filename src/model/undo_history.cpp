@@ -358,8 +358,11 @@ bool UndoHistory::undo(Document& document)
         undoRowShift(c, it->shift, it->dropped);
     if (entry->textsChanged)
         setTableTexts(c, entry->textsBefore);
+    // Tables made in this session and undone to nothing stay as empty
+    // tables: a save then writes them empty rather than leaving the
+    // companion file of an earlier save to come back at the next opening.
     if (entry->safety)
-        document.project.safety = entry->safety->before;
+        document.project.safety = entry->safety->before ? entry->safety->before : SafetyTable::empty();
     document.context = entry->contextBefore;
     undone_.push_back(std::move(entry));
     ++changes_;

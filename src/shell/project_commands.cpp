@@ -169,8 +169,14 @@ SaveOutcome ProjectCommands::save(bool alwaysAskForName)
 
 SaveOutcome ProjectCommands::writeTo(const QString& target)
 {
+    // A project without tables saved over another project takes the place
+    // of that project's companion file too: it is written empty.
     std::filesystem::path keptCopy;
-    if (const ProjectWriteStatus status = writeProject(pathOf(target), document_.project, &keptCopy);
+    Project saved = document_.project;
+    if (!saved.safety && target.toStdString() != document_.currentFile &&
+        std::filesystem::exists(safetyFilePath(pathOf(target))))
+        saved.safety = SafetyTable::empty();
+    if (const ProjectWriteStatus status = writeProject(pathOf(target), saved, &keptCopy);
         status != ProjectWriteStatus::Ok) {
         warn(writeFailureText(pathOf(target), status,
                               serializeProject(document_.project.config, document_.project.plan).size()));

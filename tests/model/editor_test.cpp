@@ -694,10 +694,12 @@ TEST_F(EditorTest, AConflictIsSetAndClearedForBothDirectionsAtOnce)
     EXPECT_FALSE(conflictOf(doc, 5, 6));
     EXPECT_EQ(intergreenOf(doc, 2, 7), 0);
 
-    // Undoing the first edit leaves the project without tables again.
+    // Undoing the first edit leaves empty tables, which a save writes as such
+    // (a companion file saved meanwhile must not come back).
     while (editor.undo()) {
     }
-    EXPECT_FALSE(doc.project.safety);
+    ASSERT_TRUE(doc.project.safety);
+    EXPECT_EQ(*doc.project.safety, SafetyTable::empty());
 }
 
 TEST_F(EditorTest, EverySafetyEditIsTakenBackAndDoneAgain)
@@ -742,14 +744,18 @@ TEST_F(EditorTest, EverySafetyEditIsTakenBackAndDoneAgain)
                 EXPECT_EQ(after.safety->otherKeys, before.safety->otherKeys);
             }
             EXPECT_TRUE(after.config == before.config);
+            // Tables made here are undone to empty ones, never to none.
+            Project undone = before;
+            if (!undone.safety)
+                undone.safety = SafetyTable::empty();
             doc.modified = false;
             ASSERT_TRUE(editor.undo());
-            EXPECT_TRUE(doc.project == before);
+            EXPECT_TRUE(doc.project == undone);
             EXPECT_TRUE(doc.modified);
             ASSERT_TRUE(editor.redo());
             EXPECT_TRUE(doc.project == after);
             ASSERT_TRUE(editor.undo());
-            EXPECT_TRUE(doc.project == before);
+            EXPECT_TRUE(doc.project == undone);
         }
     }
 }
@@ -770,7 +776,7 @@ TEST_F(EditorTest, TypingIntoOneSafetyCellIsOneUndoStep)
     ASSERT_TRUE(editor.undo());
     EXPECT_EQ(doc.project.safety->minGreen[2], 0);
     ASSERT_TRUE(editor.undo());
-    EXPECT_FALSE(doc.project.safety);
+    EXPECT_EQ(doc.project.safety, SafetyTable::empty());
     ASSERT_TRUE(editor.redo());
     EXPECT_EQ(intergreenOf(doc, 2, 3), 120);
 }

@@ -96,7 +96,7 @@ TEST_F(ConflictsTabTest, ClicksAndDigitsEditTheTablesThroughTheEditor)
     EXPECT_EQ(grid()->selectedRow(), 1);
     EXPECT_EQ(grid()->selectedColumn(), 1);
 
-    // "Правка" takes the steps back one by one, to no tables at all.
+    // "Правка" takes the steps back one by one, to empty tables.
     QAction* undo = window->menuItem(MenuCommand::Undo);
     int steps = 0;
     while (undo->isEnabled()) {
@@ -104,7 +104,7 @@ TEST_F(ConflictsTabTest, ClicksAndDigitsEditTheTablesThroughTheEditor)
         ++steps;
     }
     EXPECT_EQ(steps, 8);  // conflict, 3, space, 7, 256 (two numbers), Delete, Backspace
-    EXPECT_FALSE(document.project.safety);
+    EXPECT_EQ(document.project.safety, SafetyTable::empty());
 }
 
 TEST_F(ConflictsTabTest, TheGridFollowsTheDirectionRowsAndTheSuggestion)

@@ -554,3 +554,23 @@ TEST_F(ProjectCommandsTest, SafetyTablesOpenAndSaveWithTheProjectAndADamagedFile
     commands.newProject();
     EXPECT_FALSE(document.project.safety);
 }
+
+TEST_F(ProjectCommandsTest, AProjectWithoutTablesSavedOverAnotherTakesItsCompanionsPlaceEmpty)
+{
+    Project other{Configuration::startValues(), {}};
+    other.safety = SafetyTable::empty();
+    other.safety->setConflict(0, 1, true);
+    ASSERT_EQ(writeProject(work / "other.ptm", other), ProjectWriteStatus::Ok);
+
+    document.project.config = editedConfiguration();
+    dialogs.saveAnswers = {q(work / "other.ptm")};
+    prompter.answers = {Answer::Yes};
+    ASSERT_EQ(commands.saveProjectAs(), SaveOutcome::Saved);
+    EXPECT_EQ(readProject(work / "other.ptm").project.safety, SafetyTable::empty());
+    EXPECT_FALSE(document.project.safety);
+
+    // Its own file again: a companion someone put there meanwhile is left alone.
+    putFile(work / "other.safety.json", textBytes(serializeSafetyFile(*other.safety)));
+    ASSERT_EQ(commands.saveProject(), SaveOutcome::Saved);
+    EXPECT_EQ(readProject(work / "other.ptm").project.safety, other.safety);
+}
