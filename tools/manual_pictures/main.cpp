@@ -30,6 +30,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,8 @@ constexpr int SideStreetPedestrians = 3;
 // simulation runs before its picture.
 constexpr int EmulatorStartMs = 5000;
 constexpr int SimulationRunMs = 2500;
+// The emulated Controller's clock at its start: a minute before the PC's.
+const QString ControllerClock = QStringLiteral("0,29,9,1,1,6,26");
 
 // The step whose properties the dialog shows: program 4, step 1, by the
 // middle of its header on the step grid.
@@ -158,7 +161,8 @@ public:
     {
         process_.setProgram(program);
         process_.setArguments({QStringLiteral("--link"), link_, QStringLiteral("--images"), folder + QStringLiteral("/images"),
-                               QStringLiteral("--paced")});
+                               QStringLiteral("--paced"), QStringLiteral("--every-event"),
+                               QStringLiteral("--clock"), ControllerClock});
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
     ~EmulatedController()
@@ -257,22 +261,27 @@ public:
 
         make("window-directions.png", [&] { return grabTab(MainTab::Directions); });
         make("window-programs.png", [&] { return grabTab(MainTab::Programs); });
-        make("window-link.png", [&] { return grabTab(MainTab::Link); });
         make("step-dialog.png", [&] { return stepDialog(); });
         make("simulator-empty.png", [&] { return simulator(false); });
         make("simulator-running.png", [&] { return simulator(true); });
-        makeTransferPictures();
-
-        // The same example with its safety tables, opened again as a user would.
-        Project withSafety = example_;
-        withSafety.safety = exampleSafety();
-        if (writeProject(pathOf(project), withSafety) != ProjectWriteStatus::Ok ||
-            !window_->files().projectCommands().openProjectAt(project) || !document_.project.safety)
-            return failRest(QStringLiteral("cannot open the example's copy with its safety tables ") + project);
-        make("window-conflicts.png", [&] { return grabTab(MainTab::Conflicts); });
-        make("test-verdict.png", [&] { return testVerdict(); });
         make("report-page1.png", [&] { return reportPage(); });
         make("diagram.png", [&] { return diagram(); });
+
+        // A copy with safety tables beside it, opened as a user would: the
+        // conflicts and what "Тест" finds.
+        const QString guarded = work_ + QStringLiteral("/safety/crossroads.ptm");
+        Project withSafety = example_;
+        withSafety.safety = exampleSafety();
+        if (!QDir().mkpath(QFileInfo(guarded).path()) || writeProject(pathOf(guarded), withSafety) != ProjectWriteStatus::Ok ||
+            !window_->files().projectCommands().openProjectAt(guarded) || !document_.project.safety)
+            return failRest(QStringLiteral("cannot open the example's copy with its safety tables ") + guarded);
+        make("window-conflicts.png", [&] { return grabTab(MainTab::Conflicts); });
+        make("test-verdict.png", [&] { return testVerdict(); });
+
+        // The example again (its write would be refused over the findings).
+        if (!window_->files().projectCommands().openProjectAt(project))
+            return failRest(QStringLiteral("cannot open the example's copy again ") + project);
+        makeTransferPictures();
         return failures_;
     }
 
@@ -352,6 +361,7 @@ private:
         ui.dateField->setDate(QDate(PictureMoment.year, PictureMoment.month, PictureMoment.day));
         ui.timeField->setTime(QTime(PictureMoment.hour, PictureMoment.minute, PictureMoment.second));
         ui.setClockButton->click();
+        ui.drawingArea->setFocus();  // no field shown with its text selected
         if (running) {
             ui.startButton->click();
             QTest::qWait(SimulationRunMs);
@@ -387,6 +397,11 @@ private:
             if (!started.isEmpty())
                 return fail(started);
             return exchangeDuringWrite();
+        });
+        make("window-link.png", [&]() -> std::optional<QImage> {
+            if (!started.isEmpty())
+                return fail(started);
+            return linkTab();
         });
         qunsetenv("ZENOD_PORT");
     }
@@ -429,6 +444,19 @@ private:
         if (image.isNull())
             return fail(QStringLiteral("the write ended before its progress bar was seen part-way") + messagesSoFar());
         return image;
+    }
+
+    // "Связь с ДК" after the write, with the Controller's clock and journal read.
+    std::optional<QImage> linkTab()
+    {
+        window_->showTab(MainTab::Link);
+        window_->controls().readClockButton->click();
+        settle();
+        window_->controls().readJournalButton->click();
+        settle();
+        if (window_->controls().journalList->topLevelItemCount() == 0)
+            return fail(QStringLiteral("\"Читать журнал\" listed nothing") + messagesSoFar());
+        return grabTab(MainTab::Link);
     }
 
     std::optional<QImage> testVerdict()
