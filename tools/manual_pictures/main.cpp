@@ -537,6 +537,18 @@ bool writeProducedList(const QString& out, const QStringList& produced)
     return list.flush();
 }
 
+// The offscreen platform tells of every window that it cannot pass size
+// hints on; nothing for the manual's build to read.
+QtMessageHandler standardHandler = nullptr;
+
+void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("does not support propagateSizeHints")))
+        return;
+    if (standardHandler)
+        standardHandler(type, context, message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -556,6 +568,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", work.filePath(QStringLiteral("runtime")).toLocal8Bit());
 
+    standardHandler = qInstallMessageHandler(quietPlatform);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zenod"));
     QCoreApplication::setApplicationName(QStringLiteral("zenod-manual-pictures"));
