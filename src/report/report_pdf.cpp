@@ -97,20 +97,43 @@ public:
         y_ += height;
     }
 
-    // One line of text, cut with "…" when wider than the page.
+    // One line of text; wider than the page, it goes on over the next lines,
+    // broken at spaces (a single word wider than the page is cut with "…").
     void line(const QString& line, const QFont& font, const QColor& colour = Qt::black)
     {
         const QFontMetricsF m = metrics(font);
         const double height = m.height() * 1.25;
-        keep(height);
-        const QRectF box(left(), y_, width(), height);
-        const QString shown = m.elidedText(line, Qt::ElideMiddle, box.width());
-        add([=](QPainter& p) {
-            p.setFont(font);
-            p.setPen(colour);
-            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
-        });
-        y_ += height;
+        for (const QString& piece : brokenAtSpaces(line, m, width())) {
+            keep(height);
+            const QRectF box(left(), y_, width(), height);
+            const QString shown = m.elidedText(piece, Qt::ElideRight, box.width());
+            add([=](QPainter& p) {
+                p.setFont(font);
+                p.setPen(colour);
+                p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
+            });
+            y_ += height;
+        }
+    }
+
+    static QStringList brokenAtSpaces(const QString& text, const QFontMetricsF& m, double room)
+    {
+        QStringList pieces;
+        QString rest = text;
+        while (m.horizontalAdvance(rest) > room) {
+            qsizetype cut = -1;
+            for (qsizetype at = rest.indexOf(u' '); at > 0; at = rest.indexOf(u' ', at + 1)) {
+                if (m.horizontalAdvance(rest.left(at)) > room)
+                    break;
+                cut = at;
+            }
+            if (cut <= 0)
+                break;  // no space to break at: the piece is cut
+            pieces << rest.left(cut).trimmed();
+            rest = rest.mid(cut).trimmed();
+        }
+        pieces << rest;
+        return pieces;
     }
 
     void heading(const QString& title, double keepBelow)

@@ -259,3 +259,21 @@ TEST(Report, SafetySectionWithTheMatrixInParts)
                                 .value_or(QString());
     EXPECT_FALSE(without.contains(QStringLiteral("Проверка безопасности")));
 }
+
+// A line wider than the page goes on over the next line, whole.
+TEST(Report, ALongFindingIsBrokenAtSpacesNeverCut)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("report.pdf"));
+    Project project{examples::buildCrossroads(), {}, SafetyTable::empty()};
+    project.safety->setConflict(0, 3, true);  // the main street goes with the walk across the side street
+    ASSERT_TRUE(writeReport(project, source, pictures(), file));
+    QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), file, QStringLiteral("-")}).value_or(QString());
+    text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "( Программа № 4 Такт №1 ) - Конфликтующие направления №1 и №4 получают право проезда одновременно")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("…")));
+}
