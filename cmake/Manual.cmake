@@ -63,3 +63,14 @@ add_custom_command(OUTPUT ${_stamp}
   COMMENT "Building the user manual (pictures and HTML) in ${ZENOD_MANUAL_HTML}"
   VERBATIM)
 add_custom_target(manual ALL DEPENDS ${_stamp})
+
+# A configurator run from the build tree opens the manual built there: the
+# tree's root relative to the program (known by its CMakeCache.txt) and the
+# HTML relative to the root (manualFolderCandidates, src/shell/launcher.cpp).
+if(TARGET zenod-configurator)
+  get_target_property(_program_dir zenod-configurator BINARY_DIR)
+  file(RELATIVE_PATH _tree_root ${_program_dir} ${PROJECT_BINARY_DIR})
+  file(RELATIVE_PATH _tree_manual ${PROJECT_BINARY_DIR} ${ZENOD_MANUAL_HTML})
+  set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/shell/launcher.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/src/shell
+    APPEND PROPERTY COMPILE_DEFINITIONS ZENOD_BUILD_TREE_ROOT="${_tree_root}" ZENOD_BUILD_TREE_MANUAL="${_tree_manual}")
+endif()
