@@ -58,8 +58,10 @@ QStringList helpFileCandidates(const std::filesystem::path& programDir)
 QStringList manualFolderCandidates(const QString& executableDir)
 {
     const QDir dir(executableDir);
-    QStringList folders{QDir::cleanPath(dir.filePath(QStringLiteral("manual"))),
-                        QDir::cleanPath(dir.filePath(QStringLiteral("../share/doc/zenod/manual")))};
+    QStringList folders{QDir::cleanPath(dir.filePath(QStringLiteral("manual")))};
+#ifndef Q_OS_WIN
+    folders << QDir::cleanPath(dir.filePath(QStringLiteral("../share/doc/zenod/manual")));
+#endif
 #if defined(ZENOD_BUILD_TREE_ROOT) && defined(ZENOD_BUILD_TREE_MANUAL)
     // Only from the build tree: an installed program names no folder of it.
     const QDir buildTree(dir.filePath(QStringLiteral(ZENOD_BUILD_TREE_ROOT)));

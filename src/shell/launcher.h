@@ -32,9 +32,9 @@ QStringList helpFileCandidates(const std::filesystem::path& programDir);
 
 // The folders the user manual's HTML (index.html, the contents, and a page
 // a chapter) may be in, in order: "manual" beside the executable (the
-// Windows program folder), share/doc/zenod/manual beside the executable's
-// bin (installed on Linux, cmake/Install.cmake) and, for a program run from
-// the build tree, the manual built there (cmake/Manual.cmake).
+// Windows program folder) and, not on Windows, share/doc/zenod/manual beside
+// the executable's bin (installed, cmake/Install.cmake) and, for a program
+// run from the build tree, the manual built there (cmake/Manual.cmake).
 QStringList manualFolderCandidates(const QString& executableDir);
 
 // The manual's chapters a window's help opens (their pages, docs/manual).
