@@ -38,8 +38,9 @@ constexpr QLatin1StringView ManualContents("index.html");
 // The page of `chapter` (or the contents) in the first folder that has it.
 QString manualPage(const QStringList& folders, std::string_view chapter)
 {
-    const QString page = chapter.empty() ? QString(ManualContents)
-                                         : QString::fromUtf8(chapter.data(), qsizetype(chapter.size())) + QStringLiteral(".html");
+    const QString page = chapter.empty()
+                             ? QString(ManualContents)
+                             : QString::fromUtf8(chapter.data(), qsizetype(chapter.size())) + QStringLiteral(".html");
     for (const QString& folder : folders) {
         const QString file = QDir(folder).filePath(page);
         if (QFileInfo(file).isFile())
