@@ -4,7 +4,8 @@
 # (application/x-zenod-project, *.ptm) into share. On Debian the package
 # needs no scripts of its own: the triggers of shared-mime-info,
 # hicolor-icon-theme and desktop-file-utils refresh the MIME, icon and
-# desktop caches when it is installed or removed.
+# desktop caches when it is installed or removed. The user manual goes into
+# share/doc/zenod/manual.
 if(ZENOD_FUZZ OR ZENOD_WINDOWS_CROSS)
   return()
 endif()
@@ -26,6 +27,13 @@ if(TARGET zenod-configurator AND UNIX AND NOT APPLE)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
             RENAME zenod-configurator.png)
   endforeach()
+endif()
+
+# The user manual's HTML (cmake/Manual.cmake), where "Справка" looks for it:
+# share/doc/zenod/manual beside the programs' bin (src/shell/launcher.h).
+if(TARGET manual)
+  install(DIRECTORY ${ZENOD_MANUAL_HTML}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zenod/manual
+          PATTERN .buildinfo EXCLUDE)
 endif()
 
 # The Debian package. The maintainer line is the packager's to give:
@@ -52,7 +60,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Declares an intersection's signal groups, 
 channel, edits the signal programs as a step grid and schedules them in a
 weekly calendar, checks the result, saves it as a .ptm project, compiles it
 into the controller's memory images and writes and reads them over a serial
-link. Includes a simulator of the intersection.
+link. Includes a simulator of the intersection and a user manual in
+Russian (HTML, share/doc/zenod/manual).
 .
 Programs: zenod-configurator (the desktop program), zenod-cli (the same
 without a window), zenod-portlist (the serial ports present) and

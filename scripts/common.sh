@@ -8,6 +8,15 @@ configure_and_build() {
   cmake --build "$build_dir" -j "$(nproc)"
 }
 
+# The user manual alone from the Linux build, configured when it is not yet
+# (scripts/package-windows: the Windows folder takes the manual's HTML from it).
+build_linux_manual() {
+  [ -f "$build_dir/CMakeCache.txt" ] ||
+    cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENOD_WERROR=ON \
+      -DZENOD_BUILD_TESTS=OFF -DZENOD_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --build "$build_dir" -j "$(nproc)" --target manual
+}
+
 # The Windows build (Qt for MinGW from the cache, scripts/windows-deps.sh):
 # every Windows program in build-windows/, bundled with its DLLs in
 # build-windows/package/ with the setup program and the portable zip.
@@ -43,6 +52,13 @@ package_windows() {
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows_build_dir/CMakeCache.txt")
   local package="$windows_build_dir/package"
   local name="zenod-configurator-$version"
+  # The user manual is built by the Linux build (Sphinx, and the pictures the
+  # Linux configurator makes); the Windows folder takes its HTML.
+  local linux_build manual
+  linux_build=$(sed -n 's/^ZENOD_LINUX_BUILD_DIR:[A-Z]*=//p' "$windows_build_dir/CMakeCache.txt")
+  manual="${linux_build:-$build_dir}/docs/manual/html"
+  [ -f "$manual/index.html" ] ||
+    { echo "package_windows: no user manual at $manual (build the Linux target manual first)" >&2; return 1; }
   local bundle="$package/$name"
   rm -rf "$package"
   mkdir -p "$package"
@@ -58,7 +74,8 @@ package_windows() {
     --search /usr/x86_64-w64-mingw32/lib \
     --file "$qm=translations/qtbase_ru.qm" \
     --file "$root/examples/crossroads.ptm=examples/crossroads.ptm" \
-    --file "$windows_build_dir/src/shell/zenod-configurator.ico=zenod-configurator.ico"
+    --file "$windows_build_dir/src/shell/zenod-configurator.ico=zenod-configurator.ico" \
+    --dir "$manual=manual"
   python3 "$root/packaging/windows/bundle.py" check "$bundle"
   (cd "$package" && cmake -E tar cf "$name-windows.zip" --format=zip "$name")
   # The installer's file lists: what it copies, and what its uninstaller removes.

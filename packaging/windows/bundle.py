@@ -6,8 +6,10 @@ import tables (objdump -p), followed recursively:
 
   bundle.py make OUT --exe A.exe [--exe B.exe] --plugin platforms/qwindows.dll
             --search DIR [--search DIR] [--plugin-root DIR] [--file SRC=DEST]
+            [--dir SRC=DEST]
       copies the executables, the named Qt plugins (below --plugin-root,
-      keeping their subfolder) and every DLL they import that one of the
+      keeping their subfolder), the files and folders named (a folder
+      without its hidden files) and every DLL they import that one of the
       --search folders holds; an import found nowhere fails, unless Windows
       itself has it.
   bundle.py nsis OUT FILES.nsh UNFILES.nsh
@@ -15,7 +17,9 @@ import tables (objdump -p), followed recursively:
       content, and the Delete and RMDir commands that remove exactly that.
   bundle.py check OUT
       fails when an executable or DLL in OUT imports a DLL that is neither in
-      the program's folder (OUT) nor a Windows system DLL.
+      the program's folder (OUT) nor a Windows system DLL, or when the user
+      manual's contents (manual/index.html, which "Справка" opens) is not
+      there.
 
 Windows system DLLs are the ones wine implements (its x86_64-windows folder)
 plus the API sets (api-ms-win-*, ext-ms-win-*).
@@ -30,6 +34,8 @@ import sys
 OBJDUMP = "x86_64-w64-mingw32-objdump"
 STRIP = "x86_64-w64-mingw32-strip"
 WINE_DLLS = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows"
+# The user manual's contents, where the configurator looks for it beside itself.
+MANUAL_CONTENTS = "manual/index.html"
 
 
 def imports(path):
@@ -77,6 +83,12 @@ def make(args):
         dest = os.path.join(args.out, dest)
         os.makedirs(os.path.dirname(dest), exist_ok=True)
         shutil.copy2(source, dest)
+    for pair in args.dir:
+        source, dest = pair.split("=", 1)
+        if not os.path.isdir(source):
+            sys.exit(f"bundle.py: no folder {source}")
+        shutil.copytree(source, os.path.join(args.out, dest), dirs_exist_ok=True,
+                        ignore=lambda folder, names: [n for n in names if n.startswith(".")])
     present = {n.lower() for n in os.listdir(args.out)}
     missing = []
     while pending:
@@ -113,10 +125,12 @@ def check(args):
             for dll in imports(path):
                 if dll.lower() not in present and not is_system(dll, system):
                     problems.append(f"{os.path.relpath(path, args.out)} imports {dll}, which is not in the bundle")
+    if not os.path.isfile(os.path.join(args.out, MANUAL_CONTENTS)):
+        problems.append(f"the user manual is not in the bundle: no {MANUAL_CONTENTS}")
     if problems:
         print("\n".join(problems), file=sys.stderr)
         return 1
-    print(f"bundle.py: every import of {args.out} is in the bundle or a Windows system DLL")
+    print(f"bundle.py: every import of {args.out} is in the bundle or a Windows system DLL, and the manual is there")
     return 0
 
 
@@ -151,6 +165,7 @@ def main():
     m.add_argument("--plugin-root", default="")
     m.add_argument("--search", action="append", default=[])
     m.add_argument("--file", action="append", default=[])
+    m.add_argument("--dir", action="append", default=[])
     c = sub.add_parser("check")
     c.add_argument("out")
     n = sub.add_parser("nsis")

@@ -1,10 +1,12 @@
 #pragma once
-// Starting things outside the configurator: the help file, the maker's web
-// site and the Controller's firmware loader. Failures are silent.
+// Starting things outside the configurator: the help file or the user
+// manual, the maker's web site and the Controller's firmware loader.
+// Failures are silent.
 
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <string_view>
 
 #include "model/prompter.h"
 
@@ -25,12 +27,30 @@ public:
     void startProgram(const QString& path) override;
 };
 
-// Where "Справка" looks for help, in order: for now the help file in the
-// program folder.
+// Where "Справка" looks for the help file: in the program folder.
 QStringList helpFileCandidates(const std::filesystem::path& programDir);
 
-// "Справка" and F1: opens the first of `candidates` that exists; when none
-// does, tells the user every place the help was looked for.
-void openHelp(Launcher& launcher, Prompter& prompter, const QStringList& candidates);
+// The folders the user manual's HTML (index.html, the contents, and a page
+// a chapter) may be in, in order: "manual" beside the executable (the
+// Windows program folder) and, not on Windows, share/doc/zenod/manual beside
+// the executable's bin (installed, cmake/Install.cmake) and, for a program
+// run from the build tree, the manual built there (cmake/Manual.cmake).
+QStringList manualFolderCandidates(const QString& executableDir);
+
+// The manual's chapters a window's help opens (their pages, docs/manual).
+namespace manualchapter {
+inline constexpr std::string_view Simulator = "simulator";
+}  // namespace manualchapter
+
+struct HelpPlaces {
+    QStringList helpFiles;      // opened as they are, by the system's handler
+    QStringList manualFolders;  // the manual's HTML, opened in the browser
+};
+
+// "Справка" and F1: opens the first help file that exists, else the
+// contents of the first manual found, as a file:// address in the browser;
+// when there is neither, tells the user every place help was looked for.
+// A `chapter` opens that page of the manual first, when a manual has it.
+void openHelp(Launcher& launcher, Prompter& prompter, const HelpPlaces& places, std::string_view chapter = {});
 
 }  // namespace zenod

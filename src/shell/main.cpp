@@ -8,6 +8,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "files/file_io.h"
 #include "files/qt_path.h"
@@ -98,7 +99,9 @@ int main(int argc, char** argv)
     zenod::QtPrompter prompter;
     zenod::DesktopLauncher launcher;
     const auto programDir = programDirectory();
-    zenod::MainWindow window(document, {prompter, launcher, pictures, zenod::defaultAboutSettings(), programDir});
+    zenod::MainWindow::Services services{prompter, launcher, pictures, zenod::defaultAboutSettings(), programDir};
+    services.manualFolders = zenod::manualFolderCandidates(QCoreApplication::applicationDirPath());
+    zenod::MainWindow window(document, std::move(services));
     prompter.setParent(&window);
     QObject::connect(&window, &zenod::MainWindow::programEnds, &app, [] { QCoreApplication::exit(0); });
     window.show();

@@ -197,7 +197,8 @@ void MainWindow::composeAreas()
         document_, prompter,
         ToolsArea::Wiring{services_.pictures, *this, fileDialogs, services_.programDir,
                          [this](const QStringList& lines) { showErrorLines(lines, false); },
-                         [this] { return editing_->editingDialog() != nullptr; }});
+                         [this] { return editing_->editingDialog() != nullptr; },
+                         [this] { openHelp(manualchapter::Simulator); }});
     exports_ = std::make_unique<ExportArea>(document_, prompter, fileDialogs, services_.pictures);
 }
 
@@ -205,7 +206,7 @@ void MainWindow::connectCommands()
 {
     using C = MenuCommand;
     connect(menuItem(C::Exit), &QAction::triggered, this, &QWidget::close);
-    connect(menuItem(C::Help), &QAction::triggered, this, &MainWindow::openHelp);
+    connect(menuItem(C::Help), &QAction::triggered, this, [this] { openHelp(); });
     connect(menuItem(C::Site), &QAction::triggered, this, &MainWindow::openSite);
     connect(menuItem(C::About), &QAction::triggered, this, &MainWindow::openAbout);
     connect(ui_.testButton, &QPushButton::clicked, tools_.get(), &ToolsArea::runTest);
@@ -316,9 +317,10 @@ void MainWindow::delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2)
     }
 }
 
-void MainWindow::openHelp()
+void MainWindow::openHelp(std::string_view chapter)
 {
-    zenod::openHelp(services_.launcher, services_.prompter, helpFileCandidates(services_.programDir));
+    zenod::openHelp(services_.launcher, services_.prompter,
+                    {helpFileCandidates(services_.programDir), services_.manualFolders}, chapter);
 }
 
 void MainWindow::openSite()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "dialogs/file_dialogs.h"
 #include "model/document.h"
@@ -70,6 +71,9 @@ public:
         // The INI file of the window's settings (the safeguards of a
         // write); the program's settings store when empty.
         QString settingsFile = {};
+        // Where "Справка" looks for the user manual when there is no help
+        // file (manualFolderCandidates); nowhere when not given.
+        QStringList manualFolders = {};
     };
 
     static constexpr int ClientWidth = 980;
@@ -115,7 +119,9 @@ public:
     void titleChanged(const QString& title) override;
     void delayFieldsRecoloured(const QColor& tvp1, const QColor& tvp2) override;
 
-    void openHelp();
+    // "Справка" and F1: the help file, else the manual's contents; with a
+    // chapter (manualchapter), that page of the manual first.
+    void openHelp(std::string_view chapter = {});
     void openSite();
     void openAbout();
     void closeAbout();

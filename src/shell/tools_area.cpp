@@ -26,7 +26,7 @@ void ToolsArea::startSimulation()
     }
     SimulatorServices services{wiring_.pictures, prompter_, wiring_.fileDialogs, wiring_.programDir,
                                document_.project.plan, QString::fromStdString(document_.currentFile), [this] { document_.modified = true; },
-                               document_.project.safety};
+                               document_.project.safety, wiring_.openSimulatorHelp};
     simulator_ = new SimulatorWindow(document_.project.config, simulatorMemory_, std::move(services), &wiring_.window);
     simulator_->show();
 }

@@ -34,6 +34,8 @@ public:
         std::function<void(const QStringList& lines)> showVerdict;
         // True while an editing dialog is open: the simulator does not start then.
         std::function<bool()> editingBusy;
+        // The simulator's F1: its chapter of the user manual.
+        std::function<void()> openSimulatorHelp = {};
     };
 
     ToolsArea(Document& document, Prompter& prompter, Wiring wiring);

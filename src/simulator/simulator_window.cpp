@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimeEdit>
 #include <QWheelEvent>
 
@@ -106,6 +107,10 @@ SimulatorWindow::SimulatorWindow(const Configuration& config, SimulatorMemory& m
     resize(ClientWidth, ClientHeight);
     buildControls();
     buildMenus();
+    if (services_.openHelp) {
+        auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+        connect(help, &QShortcut::activated, this, [this] { services_.openHelp(); });
+    }
 
     // The opening: the engine reset with its calls and delays clear, the
     // plan and its heads from the plan file, every head dark.

@@ -63,6 +63,9 @@ struct SimulatorServices {
     // The project's safety tables, when it has them: the run is watched
     // against them. Without them the window is as it always was.
     std::optional<SafetyTable> safety = {};
+    // F1: the user manual's chapter on the simulator; F1 does nothing when
+    // not given.
+    std::function<void()> openHelp = {};
 };
 
 inline constexpr QRgb DrawingAreaBackground = 0xFF00007D;  // RGB (0, 0, 125)

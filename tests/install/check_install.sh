@@ -3,7 +3,8 @@
 # Installs BUILD_DIR into a temporary DESTDIR with prefix /usr and checks
 # what a desktop needs of it: the programs, the desktop entry (validated
 # with desktop-file-validate when present), the icon at every size, and
-# the project file type that the entry's MimeType names.
+# the project file type that the entry's MimeType names, and the user
+# manual's HTML where "Справка" looks for it.
 set -euo pipefail
 cmake=$1 build=$2 source=$3
 stage=$(mktemp -d)
@@ -65,4 +66,14 @@ if command -v update-mime-database >/dev/null; then
 else
   echo "update-mime-database is missing (shared-mime-info): the MIME package is not compiled"
 fi
+# The user manual: the whole HTML of the build, where the configurator looks
+# for it beside its bin (share/doc/zenod/manual/index.html).
+manual=$usr/bin/../share/doc/zenod/manual
+html=$build/docs/manual/html
+[ -f "$manual/index.html" ] || fail "no user manual at share/doc/zenod/manual/index.html"
+[ -d "$html" ] || fail "no manual in the build at $html"
+built_pages=$(cd "$html" && find . -type f ! -name '.*' | sort)
+installed_pages=$(cd "$manual" && find . -type f | sort)
+[ "$built_pages" = "$installed_pages" ] ||
+  fail "the installed manual is not the built one: $(diff <(echo "$built_pages") <(echo "$installed_pages") | head -5)"
 echo "installed tree is complete"

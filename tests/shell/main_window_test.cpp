@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "link/configuration_transfer.h"
 #include "files/qt_path.h"
@@ -437,7 +438,7 @@ TEST_F(MainWindowTest, HelpSiteAndLoaderStartFromTheProgramFolder)
     EXPECT_EQ(launcher.urls, QStringList{"https://zenod.example"});
 }
 
-// Without a help file "Справка" says where it looked, never nothing.
+// Without a help file or a manual "Справка" says where it looked, never nothing.
 TEST_F(MainWindowTest, HelpThatIsMissingSaysWhereItWasLookedFor)
 {
     programDir = "/opt/zenod";
@@ -450,11 +451,125 @@ TEST_F(MainWindowTest, HelpThatIsMissingSaysWhereItWasLookedFor)
                                           QDir::toNativeSeparators(QStringLiteral("/opt/zenod/help.chm")).toStdString());
     EXPECT_EQ(prompter.shown[0].icon, MessageIcon::Warning);
 
-    const QStringList several{QStringLiteral("/opt/zenod/help.chm"), QStringLiteral("/opt/zenod/manual.pdf")};
+    // The manual's contents in every folder it may be in, after the help file.
     prompter.shown.clear();
-    openHelp(launcher, prompter, several);
+    const QStringList folders{QStringLiteral("/opt/zenod/manual"), QStringLiteral("/usr/share/doc/zenod/manual")};
+    openHelp(launcher, prompter, {{QStringLiteral("/opt/zenod/help.chm")}, folders}, manualchapter::Simulator);
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_NE(prompter.shown[0].text.find("manual.pdf"), std::string::npos) << "every place looked in is named";
+    EXPECT_EQ(prompter.shown[0].text,
+              "Справка не найдена. Файл справки искался здесь:\n" +
+                  QDir::toNativeSeparators(QStringLiteral("/opt/zenod/help.chm")).toStdString() + "\n" +
+                  QDir::toNativeSeparators(QStringLiteral("/opt/zenod/manual/index.html")).toStdString() + "\n" +
+                  QDir::toNativeSeparators(QStringLiteral("/usr/share/doc/zenod/manual/index.html")).toStdString());
+    EXPECT_TRUE(launcher.urls.isEmpty());
+}
+
+namespace {
+
+// A manual's folder with the contents and the pages given.
+QString makeManual(const QString& folder, const QStringList& pages)
+{
+    EXPECT_TRUE(QDir().mkpath(folder));
+    for (const QString& page : pages) {
+        QFile file(QDir(folder).filePath(page));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html></html>");
+    }
+    return folder;
+}
+
+QString urlOf(const QString& file) { return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded); }
+
+}  // namespace
+
+// F1 with no help file opens the installed manual's contents in the browser,
+// as a file address (a folder with a space and Cyrillic in its name).
+TEST_F(MainWindowTest, F1WithoutAHelpFileOpensTheManualsContents)
+{
+    QTemporaryDir root;
+    const QString installed = makeManual(root.filePath(QStringLiteral("Программа ДК/manual")), {"index.html"});
+    programDir = pathOf(root.path());
+    makeWindow();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Without manual folders given, F1 finds nothing and says so.
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(launcher.urls.isEmpty());
+
+    prompter.shown.clear();
+    MainWindow::Services services{prompter, launcher, loadedPictures(), about, programDir, &fileDialogs};
+    services.settingsFile = settingsFile;
+    services.manualFolders = {root.filePath(QStringLiteral("absent")), installed};
+    window = std::make_unique<MainWindow>(document, std::move(services));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(launcher.files.isEmpty());
+    ASSERT_EQ(launcher.urls.size(), 1);
+    EXPECT_EQ(launcher.urls[0], urlOf(installed + QStringLiteral("/index.html")));
+    EXPECT_EQ(QUrl(launcher.urls[0]).toLocalFile(), QDir(installed).filePath(QStringLiteral("index.html")));
+}
+
+// Which page opens: the help file comes first, a chapter asked for opens its
+// page when a manual has it, else what "Справка" opens.
+TEST(OpenHelp, TheHelpFileThenTheChapterThenTheContents)
+{
+    QTemporaryDir root;
+    const QString help = root.filePath(QStringLiteral("help.chm"));
+    QFile(help).open(QIODevice::WriteOnly);
+    const QString withChapter = makeManual(root.filePath(QStringLiteral("a")), {"index.html", "simulator.html"});
+    const QString contentsOnly = makeManual(root.filePath(QStringLiteral("b")), {"index.html"});
+    const QString absent = root.filePath(QStringLiteral("none"));
+    struct Case {
+        const char* what;
+        HelpPlaces places;
+        std::string_view chapter;
+        QStringList files, urls;
+    };
+    const Case cases[] = {
+        {"the help file before the manual", {{help}, {withChapter}}, {}, {help}, {}},
+        {"the manual when the help file is not there", {{absent + "/help.chm"}, {absent, contentsOnly, withChapter}}, {},
+         {}, {urlOf(contentsOnly + "/index.html")}},
+        {"a chapter before the help file", {{help}, {withChapter}}, manualchapter::Simulator, {},
+         {urlOf(withChapter + "/simulator.html")}},
+        {"a chapter in a later folder", {{}, {contentsOnly, withChapter}}, manualchapter::Simulator, {},
+         {urlOf(withChapter + "/simulator.html")}},
+        {"a chapter no manual has: the help file", {{help}, {contentsOnly}}, manualchapter::Simulator, {help}, {}},
+        {"a chapter no manual has: the contents", {{}, {contentsOnly}}, manualchapter::Simulator, {},
+         {urlOf(contentsOnly + "/index.html")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompter prompter;
+        RecordingLauncher launcher;
+        openHelp(launcher, prompter, c.places, c.chapter);
+        EXPECT_EQ(launcher.files, c.files);
+        EXPECT_EQ(launcher.urls, c.urls);
+        EXPECT_TRUE(prompter.shown.empty());
+    }
+}
+
+// Where the manual is looked for beside a program: the Windows folder, the
+// Linux installation, and the build tree only for a program run from it.
+TEST(OpenHelp, ManualFoldersBesideTheProgram)
+{
+    QTemporaryDir root;
+    const QString bin = root.filePath(QStringLiteral("usr/bin"));
+    EXPECT_EQ(manualFolderCandidates(bin),
+              (QStringList{bin + "/manual", root.filePath(QStringLiteral("usr/share/doc/zenod/manual"))}));
+
+    // The program of a build tree (build/src/shell) finds the manual built there.
+    const QString program = root.filePath(QStringLiteral("build/src/shell"));
+    ASSERT_EQ(manualFolderCandidates(program).size(), 2) << "not a build tree yet";
+    QDir().mkpath(program);
+    QFile(root.filePath(QStringLiteral("build/CMakeCache.txt"))).open(QIODevice::WriteOnly);
+    const QStringList folders = manualFolderCandidates(program);
+    ASSERT_EQ(folders.size(), 3);
+    EXPECT_EQ(folders[2], root.filePath(QStringLiteral("build/docs/manual/html")));
 }
 
 TEST_F(MainWindowTest, AboutWindow)

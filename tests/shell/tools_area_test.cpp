@@ -3,6 +3,7 @@
 // while no editing dialog is open.
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "checker/checker.h"
@@ -27,10 +28,11 @@ protected:
     QWidget window;
     std::vector<QStringList> verdicts;
     bool editing = false;
+    int simulatorHelps = 0;
     ToolsArea area{document, prompter,
                    ToolsArea::Wiring{loadedPictures(), window, dialogs, pathOf(folder.path()),
                                     [this](const QStringList& lines) { verdicts.push_back(lines); },
-                                    [this] { return editing; }}};
+                                    [this] { return editing; }, [this] { ++simulatorHelps; }}};
 };
 
 }  // namespace
@@ -80,5 +82,21 @@ TEST_F(ToolsAreaTest, TheSimulatorOnlyForAConfigurationThatPasses)
     EXPECT_EQ(simulator->parentWidget(), &window);
     area.startSimulation();
     EXPECT_EQ(area.simulatorWindow(), simulator) << "one simulator at a time";
+    simulator->close();
+}
+
+// F1 in the simulator opens its chapter of the manual (the main window's F1,
+// the contents, does not reach the application-modal simulator).
+TEST_F(ToolsAreaTest, F1InTheSimulatorAsksForItsChapter)
+{
+    document.project.config = examples::buildCrossroads();
+    area.startSimulation();
+    SimulatorWindow* simulator = area.simulatorWindow();
+    ASSERT_NE(simulator, nullptr);
+    simulator->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(simulator));
+    EXPECT_EQ(simulatorHelps, 0);
+    QTest::keyClick(simulator, Qt::Key_F1);
+    EXPECT_EQ(simulatorHelps, 1);
     simulator->close();
 }
