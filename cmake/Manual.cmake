@@ -29,26 +29,19 @@ set(_stamp ${ZENOD_MANUAL_DIR}/html.stamp)
 file(GLOB_RECURSE _manual_sources CONFIGURE_DEPENDS ${ZENOD_MANUAL_SOURCE_DIR}/*)
 list(SORT _manual_sources)
 
-set(_pictures_steps)
-set(_pictures_depends)
+if(NOT TARGET zenod-manual-pictures)
+  message(FATAL_ERROR "The user manual needs its pictures: tools/manual_pictures must be built with it")
+endif()
 set(_sphinx_warnings -W --keep-going)
-if(TARGET zenod-manual-pictures)
-  set(_pictures_steps
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZENOD_MANUAL_SRC}/pictures
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-            $<TARGET_FILE:zenod-manual-pictures> --out ${ZENOD_MANUAL_SRC}/pictures)
-  # The tool's executable (relinked when a library of the program changes),
-  # the emulator it writes to and the example project it shows.
-  set(_pictures_depends zenod-manual-pictures ${PROJECT_SOURCE_DIR}/examples/crossroads.ptm)
-  if(TARGET zenod-emulator)
-    list(APPEND _pictures_depends zenod-emulator)
-  endif()
-else()
-  # A tree without the pictures tool: the pages are built without their
-  # pictures, so Sphinx's warnings about them cannot stop the build; the
-  # test `manual_links` still names every missing picture.
-  message(WARNING "zenod-manual-pictures is not in this tree: the user manual is built without its pictures")
-  set(_sphinx_warnings)
+set(_pictures_steps
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ZENOD_MANUAL_SRC}/pictures
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+          $<TARGET_FILE:zenod-manual-pictures> --out ${ZENOD_MANUAL_SRC}/pictures)
+# The tool's executable (relinked when a library of the program changes),
+# the emulator it writes to and the example project it shows.
+set(_pictures_depends zenod-manual-pictures ${PROJECT_SOURCE_DIR}/examples/crossroads.ptm)
+if(TARGET zenod-emulator)
+  list(APPEND _pictures_depends zenod-emulator)
 endif()
 
 add_custom_command(OUTPUT ${_stamp}
