@@ -28,16 +28,6 @@ int countdownSeconds(std::int32_t loaded)
 
 bool isTvpStep(std::int32_t kind) { return kind == StepTvp1 || kind == StepTvp2; }
 
-// The directions the engine shows: from direction 1 up to the first one
-// whose kind is not counted.
-int shownDirectionCount(const Configuration& config)
-{
-    int n = 0;
-    while (n < DirectionCount && isCountedDirection(config.directionKind[n]))
-        ++n;
-    return n;
-}
-
 // The steps of a program's cycle: from the first up to the first empty one.
 int cycleLength(const Configuration& config, int p)
 {

@@ -140,17 +140,6 @@ std::vector<std::pair<int, int>> pairsNeverTogether(const Configuration& config)
 
 }  // namespace
 
-std::vector<int> safetyDirections(const Configuration& config)
-{
-    std::vector<int> directions;
-    for (int d = 0; d < DirectionCount; ++d) {
-        const int kind = config.directionKind[d];
-        if (isCountedDirection(kind) && kind != KindTvp1 && kind != KindTvp2)
-            directions.push_back(d);
-    }
-    return directions;
-}
-
 Editor::Editor(Document& document, Prompter& prompter) : document_(document), prompter_(prompter) {}
 
 bool Editor::record(std::string_view name, const std::function<bool(std::vector<RowShift>&)>& change,

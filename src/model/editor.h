@@ -23,10 +23,6 @@ enum class AlarmOutcome {
     Refused,    // nothing stored; the message has been shown and the dialog stays open
 };
 
-// The directions the safety tables are edited for, in table order: every
-// counted direction but the call panels (ТВП), which never have right of way.
-std::vector<int> safetyDirections(const Configuration& config);
-
 class Editor {
 public:
     Editor(Document& document, Prompter& prompter);

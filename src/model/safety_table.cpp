@@ -97,6 +97,25 @@ void insertSafetyDirection(SafetyTable& table, int d)
     table.minGreen[d] = 0;
 }
 
+std::vector<int> safetyDirections(const Configuration& config)
+{
+    std::vector<int> directions;
+    for (int d = 0; d < DirectionCount; ++d) {
+        const int kind = config.directionKind[d];
+        if (isCountedDirection(kind) && kind != KindTvp1 && kind != KindTvp2)
+            directions.push_back(d);
+    }
+    return directions;
+}
+
+int shownDirectionCount(const Configuration& config)
+{
+    int n = 0;
+    while (n < DirectionCount && isCountedDirection(config.directionKind[n]))
+        ++n;
+    return n;
+}
+
 bool hasRightOfWay(int kind, int signal)
 {
     if (!isCountedDirection(kind) || kind == KindTvp1 || kind == KindTvp2)

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "configuration.h"
 
@@ -56,6 +57,14 @@ struct SafetyTable {
 void removeSafetyDirection(SafetyTable& table, int d);
 // Directions d..61 move down one, direction d becomes clear, 62 is dropped.
 void insertSafetyDirection(SafetyTable& table, int d);
+
+// The directions the safety tables are about: every counted direction but
+// the call panels (ТВП directions), in order.
+std::vector<int> safetyDirections(const Configuration& config);
+
+// The directions a running program shows: from direction 1 up to the first
+// one whose kind is not counted (the engine hands out no more).
+int shownDirectionCount(const Configuration& config);
 
 // Right of way: the signal lets the direction's traffic go. Green and
 // flashing green; for the three rows of a tram group only their green.

@@ -165,19 +165,6 @@ std::vector<std::string> sizeReport(const Configuration& config, const Verdict& 
     return result;
 }
 
-// The directions the matrix shows: used ones that can have right of way.
-std::vector<int> safetyDirections(const Configuration& config)
-{
-    std::vector<int> shown;
-    const int used = usedDirectionCount(config);
-    for (int d = 0; d < used; ++d) {
-        const int kind = config.directionKind[d];
-        if (kind != KindNone && kind != KindTvp1 && kind != KindTvp2)
-            shown.push_back(d);
-    }
-    return shown;
-}
-
 std::string matrixCell(const SafetyTable& table, int from, int to)
 {
     if (from == to)

@@ -2,21 +2,8 @@
 
 namespace zenod {
 
-namespace {
-
-// The directions the engine hands out: up to the first that is not counted.
-int handedOutDirections(const Configuration& config)
-{
-    int n = 0;
-    while (n < DirectionCount && isCountedDirection(config.directionKind[n]))
-        ++n;
-    return n;
-}
-
-}  // namespace
-
 SafetyMonitor::SafetyMonitor(const Configuration& config, const SafetyTable& table)
-    : config_(config), table_(table), directions_(handedOutDirections(config))
+    : config_(config), table_(table), directions_(shownDirectionCount(config))
 {
 }
 
