@@ -27,12 +27,14 @@ bool keepUnreadableCompanion(const fs::path& projectPath, fs::path* keptCopy)
     std::error_code error;
     if (!fs::is_regular_file(companion, error))
         return true;
-    const SafetyParseResult present = readSafetyFile(projectPath);
-    if (present.status == SafetyFileStatus::Ok || present.status == SafetyFileStatus::Absent)
-        return true;
-    const FileContents old = readWholeFile(companion, std::size_t{64} << 20);
+    // Read once, whole (a copy needs every byte), and judged as opening would.
+    const FileContents old = readWholeFile(companion, MaxProjectFileBytes);
     if (old.status != FileReadStatus::Ok)
         return false;
+    if (old.bytes.size() <= MaxSafetyFileBytes &&
+        parseSafetyFile(std::string_view(reinterpret_cast<const char*>(old.bytes.data()), old.bytes.size())).status ==
+            SafetyFileStatus::Ok)
+        return true;
     for (int n = 1; n < 1000; ++n) {
         fs::path copy = companion;
         copy += n == 1 ? std::string(".bad") : ".bad" + std::to_string(n);

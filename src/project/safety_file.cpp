@@ -15,9 +15,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-// Far above any real table (63 × 62 pairs).
-constexpr std::size_t MaxSafetyFileBytes = std::size_t{16} << 20;
-
 constexpr std::string_view KeyFormat = "format", KeyVersion = "version", KeyConflicts = "conflicts",
                            KeyIntergreen = "intergreen", KeyMinGreen = "min_green";
 

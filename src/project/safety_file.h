@@ -12,6 +12,7 @@
 // conflicting pairs, "min_green" [direction, seconds]. Keys this program
 // does not know are kept and written back.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ namespace zenod {
 inline constexpr std::string_view SafetyFileSuffix = ".safety.json";
 inline constexpr std::string_view SafetyFormatName = "zenod-safety";
 inline constexpr int SafetyFormatVersion = 1;
+// Far above any real table (63 × 62 pairs): a larger file is not read.
+inline constexpr std::size_t MaxSafetyFileBytes = std::size_t{16} << 20;
 
 // "<folder>/<name>.safety.json" for "<folder>/<name>.ptm" (any extension).
 std::filesystem::path safetyFilePath(const std::filesystem::path& projectPath);
