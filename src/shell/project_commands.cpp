@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <optional>
 
 #include "checker/delay_value.h"
 #include "files/qt_path.h"
@@ -172,10 +173,13 @@ SaveOutcome ProjectCommands::writeTo(const QString& target)
     // A project without tables saved over another project takes the place
     // of that project's companion file too: it is written empty.
     std::filesystem::path keptCopy;
-    Project saved = document_.project;
-    if (!saved.safety && target.toStdString() != document_.currentFile &&
-        std::filesystem::exists(safetyFilePath(pathOf(target))))
-        saved.safety = SafetyTable::empty();
+    std::optional<Project> withEmptyTables;
+    if (!document_.project.safety && target.toStdString() != document_.currentFile &&
+        std::filesystem::exists(safetyFilePath(pathOf(target)))) {
+        withEmptyTables = document_.project;
+        withEmptyTables->safety = SafetyTable::empty();
+    }
+    const Project& saved = withEmptyTables ? *withEmptyTables : document_.project;
     if (const ProjectWriteStatus status = writeProject(pathOf(target), saved, &keptCopy);
         status != ProjectWriteStatus::Ok) {
         warn(writeFailureText(pathOf(target), status,
