@@ -20,7 +20,12 @@ qt_flags=(-DCMAKE_BUILD_TYPE=Release -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OF
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF
   -DFEATURE_tabletevent=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF
   -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
-  -DFEATURE_system_jpeg=OFF)
+  -DFEATURE_system_jpeg=OFF
+  # Only what the Windows programs load: Core, Gui, Widgets, the windows
+  # platform and style plugins. Xml, PrintSupport, Test and the GIF, ICO and
+  # JPEG readers are never used there.
+  -DFEATURE_xml=OFF -DFEATURE_printsupport=OFF -DFEATURE_testlib=OFF
+  -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_jpeg=OFF -DFEATURE_imageformatplugin=OFF)
 # The toolchain of these builds: the posix flavour with the shared MinGW
 # runtime (Qt's DLLs need it anyway). Kept in the cache, because Qt's
 # qt.toolchain.cmake loads it again by path when the programs are built.

@@ -8,6 +8,7 @@
 #include "bytes.h"
 #include "configuration.h"
 #include "safety_table.h"
+#include "traffic_table.h"
 
 namespace zenod {
 
@@ -23,11 +24,14 @@ struct EditingContext {
 // file carries after its tables; the simulator changes it here and saving
 // writes it from here. The safety tables live in a companion file beside
 // the project file; a project without one has none here either, and then
-// nothing about it differs from a project that never had them.
+// nothing about it differs from a project that never had them. The
+// traffic (flows and where each direction drives) lives in a second
+// companion file, in the same way.
 struct Project {
     Configuration config = Configuration::startValues();
     Bytes plan;  // empty: no plan
     std::optional<SafetyTable> safety{};
+    std::optional<TrafficTable> traffic{};
 
     bool operator==(const Project&) const = default;
 };
