@@ -87,11 +87,14 @@ void sharedRightOfWay(const Cycle& cycle, const std::array<Mask, DirectionCount>
     }
 }
 
-// For every step where j's right of way starts, the time since i's last
+// Every intergreen the cycle runs: for each step s where j's right of way
+// starts while i does not have it, the seconds since i's right of way last
 // ended, with every ТВП step in between passed over and every other step at
-// its shortest.
-void shortIntergreens(const Cycle& cycle, const SafetyTable& table, int directions, int p,
-                      std::vector<SafetyFinding>& out)
+// its shortest. Only the pairs `wanted(i, j)` are walked; `visit(i, j, s,
+// gapSeconds)` is told each one. The check and the intergreens a program
+// gives (givenIntergreens) both read this one walk.
+template <class Wanted, class Visit>
+void walkIntergreens(const Cycle& cycle, int directions, const Wanted& wanted, const Visit& visit)
 {
     const int n = cycle.length;
     // A right of way starts where the step before lacks it; ТВП steps before
@@ -112,7 +115,7 @@ void shortIntergreens(const Cycle& cycle, const SafetyTable& table, int directio
     for (int i = 0; i < directions; ++i) {
         bool needed = false;
         for (int j = 0; j < directions && !needed; ++j)
-            needed = table.conflicts(i, j) && table.intergreen[i][j] != NoIntergreen && !starts[j].empty();
+            needed = i != j && !starts[j].empty() && wanted(i, j);
         if (!needed)
             continue;
         int last = -1;
@@ -127,20 +130,31 @@ void shortIntergreens(const Cycle& cycle, const SafetyTable& table, int directio
                 last = s;
         }
         for (int j = 0; j < directions; ++j) {
-            const int required = table.intergreen[i][j];
-            if (!table.conflicts(i, j) || required == NoIntergreen)
+            if (i == j || !wanted(i, j))
                 continue;
             for (const int s : starts[j]) {
                 if (cycle.rightOfWay[s] & bit(i))
                     continue;
                 const int x = lastBefore[s];
                 const int ended = cycle.start[x] + cycle.seconds[x];
-                const int gap = x < s ? cycle.start[s] - ended : cycle.total - ended + cycle.start[s];
-                if (gap < required)
-                    out.push_back({SafetyRule::ShortIntergreen, p, s, i, j, required, gap});
+                const int gapSeconds = x < s ? cycle.start[s] - ended : cycle.total - ended + cycle.start[s];
+                visit(i, j, s, gapSeconds);
             }
         }
     }
+}
+
+void shortIntergreens(const Cycle& cycle, const SafetyTable& table, int directions, int p,
+                      std::vector<SafetyFinding>& out)
+{
+    walkIntergreens(
+        cycle, directions,
+        [&](int i, int j) { return table.conflicts(i, j) && table.intergreen[i][j] != NoIntergreen; },
+        [&](int i, int j, int s, int gapSeconds) {
+            const int required = table.intergreen[i][j];
+            if (gapSeconds < required)
+                out.push_back({SafetyRule::ShortIntergreen, p, s, i, j, required, gapSeconds});
+        });
 }
 
 // Every run of steps with the direction's right of way, at its shortest:
@@ -190,31 +204,80 @@ bool callsPossible(const Configuration& config)
                        [](std::uint8_t kind) { return kind == KindTvp1 || kind == KindTvp2; });
 }
 
-std::vector<SafetyFinding> checkSafety(const Configuration& config, const SafetyTable& table)
+namespace {
+
+std::array<Mask, DirectionCount> conflictMasks(const SafetyTable& table, int directions)
 {
-    std::vector<SafetyFinding> findings;
-    const int directions = shownDirectionCount(config);
     std::array<Mask, DirectionCount> conflicts{};
     for (int i = 0; i < directions; ++i)
         for (int j = 0; j < directions; ++j)
             if (i != j && table.conflicts(i, j))
                 conflicts[i] |= bit(j);
+    return conflicts;
+}
+
+void checkCycle(const Cycle& cycle, const SafetyTable& table, const std::array<Mask, DirectionCount>& conflicts,
+                int directions, int p, std::vector<SafetyFinding>& findings)
+{
+    if (cycle.length == 0)
+        return;
+    const std::size_t first = findings.size();
+    sharedRightOfWay(cycle, conflicts, p, findings);
+    shortIntergreens(cycle, table, directions, p, findings);
+    shortGreens(cycle, table, directions, p, findings);
+    std::sort(findings.begin() + static_cast<std::ptrdiff_t>(first), findings.end(),
+              [](const SafetyFinding& a, const SafetyFinding& b) {
+                  return std::tie(a.step, a.rule, a.from, a.to) < std::tie(b.step, b.rule, b.from, b.to);
+              });
+}
+
+bool checkedProgram(int p) { return p >= FirstCheckedProgram && p < ProgramCount; }
+
+}  // namespace
+
+std::vector<SafetyFinding> checkSafety(const Configuration& config, const SafetyTable& table)
+{
+    std::vector<SafetyFinding> findings;
+    const int directions = shownDirectionCount(config);
+    const auto conflicts = conflictMasks(table, directions);
     const bool calls = callsPossible(config);
     auto cycle = std::make_unique<Cycle>();
     for (int p = FirstCheckedProgram; p < ProgramCount; ++p) {
         readCycle(config, p, directions, calls, *cycle);
-        if (cycle->length == 0)
-            continue;
-        const std::size_t first = findings.size();
-        sharedRightOfWay(*cycle, conflicts, p, findings);
-        shortIntergreens(*cycle, table, directions, p, findings);
-        shortGreens(*cycle, table, directions, p, findings);
-        std::sort(findings.begin() + static_cast<std::ptrdiff_t>(first), findings.end(),
-                  [](const SafetyFinding& a, const SafetyFinding& b) {
-                      return std::tie(a.step, a.rule, a.from, a.to) < std::tie(b.step, b.rule, b.from, b.to);
-                  });
+        checkCycle(*cycle, table, conflicts, directions, p, findings);
     }
     return findings;
+}
+
+std::vector<SafetyFinding> checkProgramSafety(const Configuration& config, const SafetyTable& table, int program)
+{
+    std::vector<SafetyFinding> findings;
+    if (!checkedProgram(program))
+        return findings;
+    const int directions = shownDirectionCount(config);
+    auto cycle = std::make_unique<Cycle>();
+    readCycle(config, program, directions, callsPossible(config), *cycle);
+    checkCycle(*cycle, table, conflictMasks(table, directions), directions, program, findings);
+    return findings;
+}
+
+ProgramIntergreens givenIntergreens(const Configuration& config, int program)
+{
+    ProgramIntergreens given;
+    given.program = program;
+    if (!checkedProgram(program))
+        return given;
+    const int directions = shownDirectionCount(config);
+    auto cycle = std::make_unique<Cycle>();
+    readCycle(config, program, directions, callsPossible(config), *cycle);
+    walkIntergreens(
+        *cycle, directions, [](int, int) { return true; },
+        [&](int i, int j, int s, int gapSeconds) {
+            GivenIntergreen& pair = given.pairs[i][j];
+            if (pair.shortestSeconds == NoGivenIntergreen || gapSeconds < pair.shortestSeconds)
+                pair = {gapSeconds, s};
+        });
+    return given;
 }
 
 std::string safetyFindingText(const SafetyFinding& f)

@@ -11,6 +11,7 @@
 // meets is among the findings (the property test of the simulator holds the
 // two together).
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,33 @@ bool callsPossible(const Configuration& config);
 // Every finding, by program, then step, then rule and pair. Directions that
 // are not counted (or are call panels) are never part of one.
 std::vector<SafetyFinding> checkSafety(const Configuration& config, const SafetyTable& table);
+
+// The findings of one program (0..15) alone, in checkSafety's order; none
+// for the fixed programs 1..3, which the check does not hold to the tables.
+std::vector<SafetyFinding> checkProgramSafety(const Configuration& config, const SafetyTable& table, int program);
+
+// The intergreen a program really gives a pair of directions: over its
+// closed cycle, at the shortest times the check runs each step (the same
+// walk as ShortIntergreen's), the least seconds from the end of `from`'s
+// right of way to the start of `to`'s, and the step where `to`'s starts
+// after it. None when the program never starts `to`'s right of way after
+// `from`'s has ended (or always starts it while `from` still has it: that
+// is SharedRightOfWay).
+inline constexpr int NoGivenIntergreen = -1;
+struct GivenIntergreen {
+    int shortestSeconds = NoGivenIntergreen;
+    int atStep = -1;  // 0..320; -1 with NoGivenIntergreen
+
+    bool operator==(const GivenIntergreen&) const = default;
+};
+struct ProgramIntergreens {
+    int program = 0;  // 0..15
+    // [from][to], directions 0..62 as in the Configuration.
+    std::array<std::array<GivenIntergreen, DirectionCount>, DirectionCount> pairs{};
+};
+// Every ordered pair of the directions the engine hands out; nothing for
+// the fixed programs 1..3.
+ProgramIntergreens givenIntergreens(const Configuration& config, int program);
 
 // One finding in the words of the checker's verdicts, numbers as on screen.
 std::string safetyFindingText(const SafetyFinding& finding);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,113 @@ TEST(SafetyCheck, FindingsOfSmallPrograms)
         c.tables(table);
         EXPECT_EQ(checkSafety(withProgram(c.kinds, c.steps), table), c.expected);
     }
+}
+
+// The intergreen program 4 gives a pair, worked by hand from the step times
+// (a shown step at its Tmain, or at its Tmin when a ТВП panel lets a call
+// cut it; a ТВП step passed over). {from, to, seconds, step}, seconds -1: none.
+struct Given {
+    int from, to, seconds, step;
+};
+struct GivenCase {
+    const char* name;
+    std::vector<int> kinds;
+    std::vector<Step> steps;
+    std::vector<Given> expected;
+};
+
+TEST(SafetyCheck, IntergreensAProgramGives)
+{
+    const std::vector<GivenCase> cases = {
+        // 1 ends after step 1 (t 10), step 2 runs 3 s, 2 starts at step 3:
+        // 1 -> 2 is 3 s. 2 ends after step 3 (t 23), step 4 runs 2 s, the
+        // cycle wraps to 1 at step 1: 2 -> 1 is 2 s.
+        {"TwoPhasesAcrossTheWrap", {T, T},
+         {{StepPhase, 10, 10, "GR"}, {StepIntermediate, 0, 3, "YR"}, {StepPhase, 10, 10, "RG"},
+          {StepIntermediate, 0, 2, "RY"}},
+         {{0, 1, 3, 2}, {1, 0, 2, 0}}},
+        // Steps at t 0, 10, 13, 23, 33, 37, cycle 38 s: 1 has right of way in
+        // steps 1 and 4, 2 in steps 3 and 5. 1 -> 2: at step 3 13 - 10 = 3 s,
+        // at step 5 33 - 33 = 0 s; the shortest, 0 s at step 5. 2 -> 1: at
+        // step 1 (after the wrap) 38 - 37 + 0 = 1 s, at step 4 23 - 23 = 0 s.
+        {"TheShortestOfTwoStarts", {T, T},
+         {{StepPhase, 10, 10, "GR"}, {StepIntermediate, 0, 3, "YR"}, {StepPhase, 10, 10, "RG"},
+          {StepPhase, 10, 10, "GR"}, {StepPhase, 4, 4, "RG"}, {StepIntermediate, 0, 1, "RY"}},
+         {{0, 1, 0, 4}, {1, 0, 0, 3}}},
+        // A call cuts phases to Tmin (5 s), the ТВП step between may be passed
+        // over: 1 ends at t 5, the intermediate runs 3 s, 2 starts at t 8:
+        // 3 s. 2 ends at t 13 and 1 starts again at the wrap (total 13): 0 s.
+        {"CallsCutToTminAndPassOverTvp", {T, T, Panel},
+         {{StepPhase, 5, 20, "GRR"}, {StepIntermediate, 0, 3, "YRR"}, {StepTvp1, 0, 6, "RRR"},
+          {StepPhase, 5, 20, "RGR"}},
+         {{0, 1, 3, 3}, {1, 0, 0, 0}}},
+        // 2 never has right of way: nothing either way; 1 never ends.
+        {"NoRightOfWayNoIntergreen", {T, T}, {{StepPhase, 10, 10, "GR"}, {StepIntermediate, 0, 3, "GR"}},
+         {{0, 1, -1, -1}, {1, 0, -1, -1}}},
+        // 1 and 2 start together: never an intergreen between them.
+        {"TogetherIsNotAnIntergreen", {T, T}, {{StepPhase, 10, 10, "GG"}, {StepIntermediate, 0, 3, "YY"}},
+         {{0, 1, -1, -1}, {1, 0, -1, -1}}},
+    };
+    for (const GivenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Configuration config = withProgram(c.kinds, c.steps);
+        const ProgramIntergreens given = givenIntergreens(config, P4);
+        EXPECT_EQ(given.program, P4);
+        for (const Given& g : c.expected) {
+            SCOPED_TRACE(std::to_string(g.from + 1) + " -> " + std::to_string(g.to + 1));
+            EXPECT_EQ(given.pairs[g.from][g.to], (GivenIntergreen{g.seconds, g.step}));
+        }
+    }
+}
+
+TEST(SafetyCheck, GivenIntergreensAreWhatTheCheckMeasures)
+{
+    // Every pair with a required time one more than it gets is a finding
+    // with the given seconds and step; required exactly what it gets is none.
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const Configuration config = withProgram(c.kinds, c.steps);
+        const ProgramIntergreens given = givenIntergreens(config, P4);
+        const int directions = int(c.kinds.size());
+        for (int i = 0; i < directions; ++i)
+            for (int j = 0; j < directions; ++j) {
+                const GivenIntergreen pair = given.pairs[i][j];
+                if (i == j || pair.shortestSeconds == NoGivenIntergreen || pair.shortestSeconds >= MaxSafetySeconds)
+                    continue;
+                SafetyTable table = SafetyTable::empty();
+                table.setConflict(i, j, true);
+                table.setIntergreen(i, j, pair.shortestSeconds + 1);
+                const std::vector<SafetyFinding> short1 = checkProgramSafety(config, table, P4);
+                const bool named = std::any_of(short1.begin(), short1.end(), [&](const SafetyFinding& f) {
+                    return f.rule == S2 && f.from == i && f.to == j && f.step == pair.atStep &&
+                           f.actual == pair.shortestSeconds;
+                });
+                EXPECT_TRUE(named) << i << " -> " << j;
+                table.setIntergreen(i, j, pair.shortestSeconds);
+                for (const SafetyFinding& f : checkProgramSafety(config, table, P4))
+                    EXPECT_NE(f.rule, S2) << i << " -> " << j;
+            }
+    }
+}
+
+TEST(SafetyCheck, OneProgramAloneIsThatProgramsShareOfTheCheck)
+{
+    Configuration config = withProgram({T, T}, {{StepPhase, 10, 10, "GG"}, {StepIntermediate, 0, 3, "YY"}});
+    config.stepTable[P4 + 2] = config.stepTable[P4];
+    config.stepSignals[P4 + 2] = config.stepSignals[P4];
+    SafetyTable table = SafetyTable::empty();
+    table.setConflict(0, 1, true);
+    const std::vector<SafetyFinding> all = checkSafety(config, table);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(checkProgramSafety(config, table, P4), (std::vector<SafetyFinding>{all[0]}));
+    EXPECT_EQ(checkProgramSafety(config, table, P4 + 2), (std::vector<SafetyFinding>{all[1]}));
+    EXPECT_TRUE(checkProgramSafety(config, table, P4 + 1).empty());
+    // The fixed programs are not checked; nor is a program out of range.
+    config.stepTable[0] = config.stepTable[P4];
+    config.stepSignals[0] = config.stepSignals[P4];
+    EXPECT_TRUE(checkProgramSafety(config, table, 0).empty());
+    EXPECT_TRUE(checkProgramSafety(config, table, ProgramCount).empty());
+    EXPECT_EQ(givenIntergreens(config, 0).pairs[0][1].shortestSeconds, NoGivenIntergreen);
 }
 
 TEST(SafetyCheck, MirrorAndRowMoves)
