@@ -90,6 +90,17 @@ inline constexpr const char* StepTmain = "Т осн";
 // The cell signal dialog: %1 direction, %2 step.
 inline constexpr const char* CellSignalTitle = "Напр.№%1  Такт№%2";
 
+// "Предложить по программам". %1: how many pairs.
+inline constexpr const char* SuggestConflictsTitle = "Предложить по программам";
+inline constexpr const char* SuggestConflictsIntro =
+    "Пар направлений, которым ни одна программа 4–16 не дает право проезда одновременно: %1. "
+    "Отмеченные станут конфликтующими (промежуточные времена задаются потом).";
+inline constexpr const char* SuggestConflictsAdd = "Добавить";
+inline constexpr const char* SuggestConflictsTickAll = "Отметить все";
+inline constexpr const char* SuggestConflictsTickNone = "Снять все";
+// One pair of the list: the two directions as their labels show them.
+inline constexpr const char* SuggestConflictsPair = "%1 и %2";
+
 }  // namespace dialogtext
 
 }  // namespace zenod

@@ -36,9 +36,17 @@ inline constexpr std::string_view NoProgramChosen = "Не выбран номе�
 
 // The safety tables.
 inline constexpr std::string_view SuggestConflictsTitle = "Предложить по программам";
-inline constexpr std::string_view SuggestConflictsQuestion =
-    "Пар направлений, которым ни одна программа не дает право проезда одновременно: %1.\n"
-    "Отметить их как конфликтующие?";
+inline constexpr std::string_view ClearConflictTitle = "Конфликт направлений";
+// %1, %2: the pair; %3: its intergreen times, IntergreenOfPair joined by ", ".
+inline constexpr std::string_view ClearConflictQuestion =
+    "Снять конфликт направлений %1 и %2?\nЕго промежуточные времена будут удалены: %3.";
+inline constexpr std::string_view IntergreenOfPair = "%1 → %2: %3 с";
+inline constexpr std::string_view SafetySecondsTitle = "Конфликты";
+// %1: the number typed, %2: the largest.
+inline constexpr std::string_view IntergreenTooLong =
+    "Промежуточное время %1 с не принято: оно не может быть больше %2 с.";
+inline constexpr std::string_view MinimumGreenTooLong =
+    "Минимальный зелёный %1 с не принят: он не может быть больше %2 с.";
 inline constexpr std::string_view NoConflictsToSuggest =
     "Новых конфликтов нет: каждой паре направлений без конфликта какая-нибудь программа "
     "дает право проезда одновременно.";

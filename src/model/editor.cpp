@@ -138,6 +138,35 @@ std::vector<std::pair<int, int>> pairsNeverTogether(const Configuration& config)
     return pairs;
 }
 
+// Two directions that are one signal head, which never go together by
+// nature, not because their paths cross: rows of one tram group, or two
+// directions with a lamp on the same output channel.
+bool oneSignalHead(const Configuration& config, int i, int j)
+{
+    const int group = tramGroupStart(config, i);
+    if (group >= 0 && group == tramGroupStart(config, j))
+        return true;
+    for (int a = 0; a < CellCount; ++a) {
+        const int channel = config.directionChannels[i][a];
+        if (channel == 0 || !usesCell(config.directionKind[i], a))
+            continue;
+        for (int b = 0; b < CellCount; ++b)
+            if (config.directionChannels[j][b] == channel && usesCell(config.directionKind[j], b))
+                return true;
+    }
+    return false;
+}
+
+// A direction as the direction table labels it: its number, and a tram
+// row's group after a dot ("5.1").
+std::string directionLabel(const Configuration& config, int d)
+{
+    std::string label = std::to_string(d + 1);
+    if (isTramKind(config.directionKind[d]))
+        label += '.' + std::to_string(tramGroupOrdinal(config, d));
+    return label;
+}
+
 }  // namespace
 
 Editor::Editor(Document& document, Prompter& prompter) : document_(document), prompter_(prompter) {}
@@ -508,17 +537,42 @@ void Editor::toggleConflict(int i, int j)
 {
     if (!validDirection(i) || !validDirection(j) || i == j)
         return;
+    if (const auto& safety = document_.project.safety; safety && safety->conflicts(i, j)) {
+        const Configuration& config = document_.project.config;
+        std::string times;
+        for (const auto& [from, to] : {std::pair{i, j}, std::pair{j, i}})
+            if (const int seconds = safety->intergreen[from][to]; seconds != NoIntergreen)
+                times += (times.empty() ? "" : ", ") + formatText(edit::IntergreenOfPair,
+                                                                  {directionLabel(config, from),
+                                                                   directionLabel(config, to), std::to_string(seconds)});
+        if (!times.empty() &&
+            prompter_.ask(std::string(edit::ClearConflictTitle),
+                          formatText(edit::ClearConflictQuestion,
+                                     {directionLabel(config, std::min(i, j)), directionLabel(config, std::max(i, j)), times}),
+                          MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes)
+            return;
+    }
     recordSafety(edit::NameConflict, [&](SafetyTable& table) {
         table.setConflict(i, j, !table.conflicts(i, j));
         return true;
     });
 }
 
-void Editor::setIntergreen(int from, int to, int seconds, bool startsEntry)
+bool Editor::refuseSafetySeconds(std::string_view text, int seconds)
 {
-    if (!validDirection(from) || !validDirection(to) || from == to ||
-        (seconds != NoIntergreen && (seconds < 0 || seconds > MaxSafetySeconds)))
-        return;
+    if (seconds <= MaxSafetySeconds)
+        return false;
+    prompter_.tell(std::string(edit::SafetySecondsTitle),
+                   formatText(text, {std::to_string(seconds), std::to_string(MaxSafetySeconds)}),
+                   MessageIcon::Warning);
+    return true;
+}
+
+bool Editor::setIntergreen(int from, int to, int seconds, bool startsEntry)
+{
+    if (!validDirection(from) || !validDirection(to) || from == to || (seconds != NoIntergreen && seconds < 0) ||
+        refuseSafetySeconds(edit::IntergreenTooLong, seconds))
+        return false;
     recordSafety(
         edit::NameIntergreen,
         [&](SafetyTable& table) {
@@ -531,12 +585,13 @@ void Editor::setIntergreen(int from, int to, int seconds, bool startsEntry)
             return true;
         },
         entryKey("ig", from, to, startsEntry));
+    return true;
 }
 
-void Editor::setMinimumGreen(int d, int seconds, bool startsEntry)
+bool Editor::setMinimumGreen(int d, int seconds, bool startsEntry)
 {
-    if (!validDirection(d) || seconds < 0 || seconds > MaxSafetySeconds)
-        return;
+    if (!validDirection(d) || seconds < 0 || refuseSafetySeconds(edit::MinimumGreenTooLong, seconds))
+        return false;
     recordSafety(
         edit::NameMinimumGreen,
         [&](SafetyTable& table) {
@@ -544,28 +599,46 @@ void Editor::setMinimumGreen(int d, int seconds, bool startsEntry)
             return true;
         },
         entryKey("min", d, d, startsEntry));
+    return true;
 }
 
-int Editor::suggestConflicts()
+std::vector<std::pair<int, int>> Editor::suggestedConflicts() const
 {
-    std::vector<std::pair<int, int>> pairs = pairsNeverTogether(document_.project.config);
-    if (const auto& safety = document_.project.safety)
-        std::erase_if(pairs, [&](const auto& pair) { return safety->conflicts(pair.first, pair.second); });
-    const std::string title(edit::SuggestConflictsTitle);
+    const Configuration& config = document_.project.config;
+    std::vector<std::pair<int, int>> pairs = pairsNeverTogether(config);
+    const auto& safety = document_.project.safety;
+    std::erase_if(pairs, [&](const auto& pair) {
+        return (safety && safety->conflicts(pair.first, pair.second)) ||
+               oneSignalHead(config, pair.first, pair.second);
+    });
+    return pairs;
+}
+
+int Editor::suggestConflicts(const ConflictChooser& choose)
+{
+    const std::vector<std::pair<int, int>> pairs = suggestedConflicts();
     if (pairs.empty()) {
-        prompter_.tell(title, std::string(edit::NoConflictsToSuggest), MessageIcon::Information);
+        prompter_.tell(std::string(edit::SuggestConflictsTitle), std::string(edit::NoConflictsToSuggest),
+                       MessageIcon::Information);
         return 0;
     }
-    const std::string count = std::to_string(pairs.size());
-    if (prompter_.ask(title, formatText(edit::SuggestConflictsQuestion, {count}), MessageIcon::Question,
-                      MessageButtons::YesNo) != Answer::Yes)
+    const std::optional<std::vector<std::pair<int, int>>> chosen = choose(pairs);
+    if (!chosen)
+        return 0;
+    // Only what was offered: a chooser cannot add a pair of its own.
+    std::vector<std::pair<int, int>> kept;
+    for (const auto& pair : *chosen)
+        if (std::find(pairs.begin(), pairs.end(), pair) != pairs.end() &&
+            std::find(kept.begin(), kept.end(), pair) == kept.end())
+            kept.push_back(pair);
+    if (kept.empty())
         return 0;
     recordSafety(edit::NameSuggestConflicts, [&](SafetyTable& table) {
-        for (const auto& [i, j] : pairs)
+        for (const auto& [i, j] : kept)
             table.setConflict(i, j, true);
         return true;
     });
-    return static_cast<int>(pairs.size());
+    return static_cast<int>(kept.size());
 }
 
 void Editor::dialogClosed(bool regenerateFixed)

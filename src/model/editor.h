@@ -7,7 +7,9 @@
 // something.
 
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "document.h"
@@ -71,20 +73,30 @@ public:
     // --- The safety tables (directions d 0..62) ---------------------------------
     // The first change of a project without them creates them, empty.
     // Sets the conflict of i and j (both ways) when they have none, clears it
-    // (and both intergreen times) when they have one.
+    // (and both intergreen times) when they have one; clearing a conflict
+    // that holds an intergreen time asks first and keeps it on No.
     void toggleConflict(int i, int j);
     // IG(from, to): 0..255 seconds, or NoIntergreen to clear it. Giving one to
     // a pair that does not conflict sets their conflict too. While the user
     // goes on typing into the same cell (`startsEntry` false) the changes
-    // make one undo step.
-    void setIntergreen(int from, int to, int seconds, bool startsEntry = true);
-    // Direction d's minimum green, 0..255 seconds (0: not checked).
-    void setMinimumGreen(int d, int seconds, bool startsEntry = true);
-    // "Предложить по программам": every pair of the safety directions that no
-    // program 4..16 gives right of way in the same step becomes conflicting,
-    // once the user has confirmed their number; conflicts are only added.
-    // Returns the number of pairs added.
-    int suggestConflicts();
+    // make one undo step. A time above 255 is refused with a message (the
+    // table keeps what it had); returns whether the time was taken.
+    bool setIntergreen(int from, int to, int seconds, bool startsEntry = true);
+    // Direction d's minimum green, 0..255 seconds (0: not checked); above
+    // 255 refused with a message as the intergreen is.
+    bool setMinimumGreen(int d, int seconds, bool startsEntry = true);
+    // "Предложить по программам": the pairs (lower index first) of the safety
+    // directions that no program 4..16 gives right of way in the same step,
+    // that do not conflict yet and are not one signal head (two rows of one
+    // tram group, or two directions wired to one lamp channel).
+    std::vector<std::pair<int, int>> suggestedConflicts() const;
+    // Shows the suggested pairs to `choose`, which hands back the ones the
+    // user kept (nothing: cancelled), and makes those conflicting as one
+    // undo step; with none to suggest, says so instead. Conflicts are only
+    // added. Returns the number of pairs added.
+    using ConflictChooser =
+        std::function<std::optional<std::vector<std::pair<int, int>>>(const std::vector<std::pair<int, int>>&)>;
+    int suggestConflicts(const ConflictChooser& choose);
 
     // Any editing dialog closed, by any button: Modified is set; the
     // direction dialogs also regenerate the fixed programs.
@@ -110,6 +122,8 @@ private:
     void recordSafety(std::string_view name, const std::function<bool(SafetyTable&)>& change,
                       std::string_view mergeKey = {});
     std::string entryKey(std::string_view what, int a, int b, bool startsEntry);
+    // Tells that `seconds` (above 255) is refused, with `text`; false when it is not above.
+    bool refuseSafetySeconds(std::string_view text, int seconds);
 
     Document& document_;
     Prompter& prompter_;

@@ -1,14 +1,20 @@
 #include "shell/conflicts_area.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 
+#include "dialogs/suggest_conflicts_dialog.h"
+#include "dialogs/dialog_texts.h"
+#include "model/text_format.h"
 #include "shell/shell_texts.h"
 #include "views/grid_drawing.h"
 
@@ -35,6 +41,12 @@ const QColor GridLine{190, 190, 190};
 const QColor HeaderFill{212, 208, 200};
 const QColor MinGreenFill{224, 244, 224};
 const QColor SelectionFrame{0, 0, 200};
+// The strip at the bottom of a conflict cell with the intergreen the chosen
+// program gives: black on white, red where it is short.
+const QColor GivenStrip{255, 255, 255};
+const QColor GivenEnough{0, 0, 0};
+const QColor GivenShort{210, 0, 0};
+constexpr int GivenStripHeight = 13;
 constexpr int SelectionWidth = 3;
 
 QColor fillOf(ConflictsGrid::CellLook look)
@@ -76,6 +88,10 @@ ConflictsGrid::ConflictsGrid(Document& document, Editor& editor, const Pictures&
 
 void ConflictsGrid::refresh()
 {
+    if (givenChanged()) {
+        takeGiven();
+        viewport()->update();
+    }
     if (shown_ && document_.project.config.directionKind == kinds_ && document_.project.safety == safety_)
         return;
     // Changed elsewhere (an undo, another tab, a project opened): digits
@@ -101,6 +117,34 @@ void ConflictsGrid::rebuild()
     }
     updateScrollRange();
     viewport()->update();
+}
+
+void ConflictsGrid::showProgram(int program)
+{
+    program_ = program >= FirstCheckedProgram && program < ProgramCount ? program : -1;
+    takeGiven();
+    viewport()->update();
+}
+
+bool ConflictsGrid::givenChanged() const
+{
+    if (program_ < 0)
+        return false;
+    const Configuration& config = document_.project.config;
+    return !given_ || config.directionKind != kinds_ || config.stepTable[program_] != givenSteps_ ||
+           config.stepSignals[program_] != givenSignals_;
+}
+
+void ConflictsGrid::takeGiven()
+{
+    if (program_ < 0) {
+        given_.reset();
+        return;
+    }
+    const Configuration& config = document_.project.config;
+    givenSteps_ = config.stepTable[program_];
+    givenSignals_ = config.stepSignals[program_];
+    given_ = std::make_unique<ProgramIntergreens>(givenIntergreens(config, program_));
 }
 
 void ConflictsGrid::updateScrollRange()
@@ -156,6 +200,37 @@ QString ConflictsGrid::cellText(int row, int column) const
     return seconds == NoIntergreen || !safety->conflicts(i, directions_[column]) ? QString() : QString::number(seconds);
 }
 
+ConflictsGrid::PairCell ConflictsGrid::pairCell(int row, int column) const
+{
+    PairCell shown;
+    if (row < 0 || column < 0 || row >= int(directions_.size()) || column >= int(directions_.size()))
+        return shown;
+    shown.look = lookOf(row, column);
+    if (shown.look != CellLook::Conflict && shown.look != CellLook::IntergreenMissing)
+        return shown;
+    const Configuration& config = document_.project.config;
+    const int i = directions_[row], j = directions_[column];
+    const int required = document_.project.safety->intergreen[i][j];
+    const std::string from = directionNumber(config, i).toStdString(), to = directionNumber(config, j).toStdString();
+    shown.required = cellText(row, column);
+    std::string tip = required == NoIntergreen ? formatText(shelltext::PairNoRequiredTip, {from, to})
+                                               : formatText(shelltext::PairRequiredTip, {from, to, std::to_string(required)});
+    if (given_) {
+        const std::string program = std::to_string(given_->program + 1);
+        const GivenIntergreen& pair = given_->pairs[i][j];
+        if (pair.shortestSeconds == NoGivenIntergreen)
+            tip += "; " + formatText(shelltext::PairNotGivenTip, {program});
+        else {
+            shown.given = QString::number(pair.shortestSeconds);
+            shown.givenShort = required != NoIntergreen && pair.shortestSeconds < required;
+            tip += "; " + formatText(shelltext::PairGivenTip, {program, std::to_string(pair.shortestSeconds),
+                                                               std::to_string(pair.atStep + 1)});
+        }
+    }
+    shown.toolTip = QString::fromStdString(tip);
+    return shown;
+}
+
 void ConflictsGrid::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
@@ -182,22 +257,39 @@ void ConflictsGrid::paintCells(QPainter& painter, const QRect& visible)
     painter.save();
     painter.setClipRect(QRect(CellsX, HeaderHeight, viewport()->width(), viewport()->height()));
     for (int r = firstRow; r <= lastRow; ++r)
-        for (int c = firstColumn; c <= lastColumn; ++c) {
-            const QRect cell = cellRect(r, c);
-            const CellLook look = lookOf(r, c);
-            painter.fillRect(cell, fillOf(look));
-            painter.setPen(GridLine);
-            painter.drawRect(cell.adjusted(0, 0, -1, -1));
-            if (const QString text = cellText(r, c); !text.isEmpty()) {
-                painter.setPen(look == CellLook::Conflict ? Qt::white : Qt::black);
-                painter.drawText(cell, Qt::AlignCenter, text);
-            }
-        }
+        for (int c = firstColumn; c <= lastColumn; ++c)
+            paintPairCell(painter, cellRect(r, c), pairCell(r, c));
     if (row_ >= 0 && column_ != MinGreenColumn) {
         painter.setPen(QPen(SelectionFrame, SelectionWidth));
         painter.drawRect(cellRect(row_, column_).adjusted(1, 1, -2, -2));
     }
     painter.restore();
+}
+
+// One pair cell: its colour, IG(i, j) and, with a program chosen, the
+// intergreen that program gives in a strip along the bottom.
+void ConflictsGrid::paintPairCell(QPainter& painter, const QRect& cell, const PairCell& shown) const
+{
+    painter.fillRect(cell, fillOf(shown.look));
+    QRect numberArea = cell;
+    if (!shown.given.isEmpty()) {
+        const QRect strip(cell.left() + 2, cell.bottom() - GivenStripHeight, cell.width() - 4, GivenStripHeight - 1);
+        numberArea.setBottom(strip.top() - 1);
+        painter.fillRect(strip, GivenStrip);
+        QFont small = painter.font();
+        small.setBold(shown.givenShort);
+        painter.save();
+        painter.setFont(small);
+        painter.setPen(shown.givenShort ? GivenShort : GivenEnough);
+        painter.drawText(strip, Qt::AlignCenter, shown.given);
+        painter.restore();
+    }
+    painter.setPen(GridLine);
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    if (!shown.required.isEmpty()) {
+        painter.setPen(shown.look == CellLook::Conflict ? Qt::white : Qt::black);
+        painter.drawText(numberArea, Qt::AlignCenter, shown.required);
+    }
 }
 
 void ConflictsGrid::paintHeaders(QPainter& painter)
@@ -292,13 +384,41 @@ void ConflictsGrid::ensureSelectedVisible()
 
 void ConflictsGrid::mousePressEvent(QMouseEvent* event)
 {
+    // Any button only selects: a conflict changes by a key or a double click.
     int row = 0, column = 0;
-    if (!cellAt(event->position().toPoint(), row, column))
+    if (cellAt(event->position().toPoint(), row, column))
+        select(row, column);
+}
+
+void ConflictsGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    int row = 0, column = 0;
+    if (event->button() != Qt::LeftButton || !cellAt(event->position().toPoint(), row, column))
         return;
     select(row, column);
-    // A left click on a pair toggles its conflict; a right click only selects.
-    if (event->button() == Qt::LeftButton && column != MinGreenColumn)
+    if (column == MinGreenColumn || column == row)
+        return;
+    const int from = directions_[row], to = directions_[column];
+    const auto& safety = document_.project.safety;
+    if (safety && safety->conflicts(from, to))
+        emit pairActivated(from, to);
+    else
         toggleSelected();
+}
+
+bool ConflictsGrid::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    int row = 0, column = 0;
+    const QPoint at = viewport()->mapFrom(this, help->pos());
+    const QString tip = cellAt(at, row, column) ? pairCell(row, column).toolTip : QString();
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this, cellRect(row, column));
+    return true;
 }
 
 void ConflictsGrid::keyPressEvent(QKeyEvent* event)
@@ -313,7 +433,9 @@ void ConflictsGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right: select(row_, column_ + 1); return;
     case Qt::Key_Up: select(row_ - 1, column_); return;
     case Qt::Key_Down: select(row_ + 1, column_); return;
-    case Qt::Key_Space: toggleSelected(); return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: toggleSelected(); return;
     case Qt::Key_Delete:
     case Qt::Key_Backspace: clearSelected(); return;
     default: break;
@@ -329,15 +451,15 @@ void ConflictsGrid::typeDigit(int digit)
 {
     if (column_ == row_)
         return;
-    // The digits typed into one cell make one number (and one undo step);
-    // a digit that would take it past the largest starts a new one.
-    const bool goesOn = typed_ >= 0 && typed_ * 10 + digit <= MaxSafetySeconds;
+    // The digits typed into one cell make one number (and one undo step).
+    // One that would take it past 255 is refused with a message and ends
+    // the number: the cell keeps what it had.
+    const bool goesOn = typed_ >= 0;
     const int value = goesOn ? typed_ * 10 + digit : digit;
-    if (column_ == MinGreenColumn)
-        editor_.setMinimumGreen(directions_[row_], value, !goesOn);
-    else
-        editor_.setIntergreen(directions_[row_], directions_[column_], value, !goesOn);
-    typed_ = value;
+    const bool taken = column_ == MinGreenColumn
+                           ? editor_.setMinimumGreen(directions_[row_], value, !goesOn)
+                           : editor_.setIntergreen(directions_[row_], directions_[column_], value, !goesOn);
+    typed_ = taken ? value : -1;
     afterEdit();
 }
 
@@ -379,8 +501,22 @@ ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
     suggestButton_->setGeometry(PanelX, 10, PanelWidth, 24);
     connect(suggestButton_, &QPushButton::clicked, this, &ConflictsArea::suggestConflicts);
 
+    auto* programCaption = new QLabel(qt(shelltext::GivenProgramCaption), &page);
+    programCaption->setGeometry(PanelX, 44, 70, 22);
+    programBox_ = new QComboBox(&page);
+    programBox_->setGeometry(PanelX + 72, 44, PanelWidth - 72, 22);
+    programBox_->addItem(qt(shelltext::GivenProgramNone), -1);
+    for (int p = FirstCheckedProgram; p < ProgramCount; ++p)
+        programBox_->addItem(QString::fromStdString(formatText(shelltext::GivenProgramItem, {std::to_string(p + 1)})), p);
+    connect(programBox_, &QComboBox::currentIndexChanged, this,
+            [this] { grid_->showProgram(programBox_->currentData().toInt()); });
+    auto* programHint = new QLabel(qt(shelltext::GivenProgramHint), &page);
+    programHint->setGeometry(PanelX, 68, PanelWidth, 56);
+    programHint->setWordWrap(true);
+    programHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     auto* legend = new QGroupBox(qt(shelltext::ConflictsLegendFrame), &page);
-    legend->setGeometry(PanelX, 45, PanelWidth, 140);
+    legend->setGeometry(PanelX, 126, PanelWidth, 140);
     int y = 26;
     for (const LookColours& entry : Looks) {
         auto* swatch = new QLabel(legend);
@@ -397,18 +533,39 @@ ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
     }
 
     auto* help = new QLabel(qt(shelltext::ConflictsHelp), &page);
-    help->setGeometry(PanelX, 195, PanelWidth, 160);
+    help->setGeometry(PanelX, 272, PanelWidth, 165);
     help->setWordWrap(true);
     help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void ConflictsArea::suggestConflicts()
 {
-    if (editor_.suggestConflicts() > 0) {
+    Editor::ConflictChooser choose = wiring_.chooseConflicts;
+    if (!choose)
+        choose = [this](const std::vector<std::pair<int, int>>& pairs) {
+            return chooseSuggestedConflicts(&wiring_.page, editor_.document().project.config, pairs);
+        };
+    if (editor_.suggestConflicts(choose) > 0) {
         grid_->refresh();
         if (wiring_.edited)
             wiring_.edited();
     }
+}
+
+std::optional<std::vector<std::pair<int, int>>> chooseSuggestedConflicts(QWidget* parent, const Configuration& config,
+                                                                         const std::vector<std::pair<int, int>>& pairs)
+{
+    QStringList lines;
+    for (const auto& [i, j] : pairs)
+        lines << QString::fromUtf8(dialogtext::SuggestConflictsPair)
+                     .arg(directionNumber(config, i), directionNumber(config, j));
+    SuggestConflictsDialog dialog(lines, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    std::vector<std::pair<int, int>> kept;
+    for (const int row : dialog.ticked())
+        kept.push_back(pairs[std::size_t(row)]);
+    return kept;
 }
 
 }  // namespace zenod

@@ -2,21 +2,27 @@
 // The tab "Конфликты": the project's safety tables as a grid of its
 // directions. Row i, column j is the pair (i, j): its colour says whether they
 // conflict and whether IG(i, j) is given, its number is IG(i, j); the column
-// beside the labels holds each direction's minimum green. A click toggles a
-// conflict (the mirror cell follows), digits typed into the selected cell set
-// its time. Every change is an Editor command; the grid only shows the
-// Document and is redrawn from it.
+// beside the labels holds each direction's minimum green. A click selects a
+// cell; Space or Enter toggles its conflict (the mirror cell follows), a
+// double click on a cell without one sets it, digits typed into the selected
+// cell set its time. With a program chosen, each conflict cell also shows the
+// intergreen that program gives the pair (givenIntergreens), marked where it
+// is shorter than IG(i, j). Every change is an Editor command; the grid only
+// shows the Document and is redrawn from it.
 
 #include <QAbstractScrollArea>
 #include <QObject>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "checker/safety_check.h"
 #include "model/document.h"
 #include "model/editor.h"
 
+class QComboBox;
 class QPushButton;
 class QWidget;
 
@@ -64,9 +70,31 @@ public:
     // The text a cell shows: IG(row, column) or the minimum green, or none.
     QString cellText(int row, int column) const;
 
+    // What a pair cell shows, all of it; paintPairCell draws exactly this.
+    struct PairCell {
+        CellLook look = CellLook::NoConflict;
+        QString required;         // IG(i, j) in seconds, or empty
+        QString given;            // what the chosen program gives the pair, or empty
+        bool givenShort = false;  // given below required
+        QString toolTip;
+    };
+    PairCell pairCell(int row, int column) const;
+
+    // The program (0..15) whose intergreens the conflict cells show beside
+    // the required ones; -1: none.
+    void showProgram(int program);
+    int shownProgram() const { return program_; }
+
+signals:
+    // A double click on a pair that conflicts (directions `from`, `to`,
+    // indices 0..62): where the pair's own editing opens.
+    void pairActivated(int from, int to);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -79,6 +107,11 @@ private:
     void clearSelected();
     void toggleSelected();
     void paintCells(QPainter& painter, const QRect& visible);
+    void paintPairCell(QPainter& painter, const QRect& cell, const PairCell& shown) const;
+    // The given intergreens of the program shown, taken again when its steps
+    // or the direction kinds have changed since.
+    bool givenChanged() const;
+    void takeGiven();
     void paintHeaders(QPainter& painter);
     void afterEdit();
 
@@ -95,10 +128,16 @@ private:
     int row_ = -1, column_ = 0;
     // Digits typed into the selected cell so far (-1: none yet).
     int typed_ = -1;
+    // The program chosen beside the grid, its steps as last measured and
+    // what they give.
+    int program_ = -1;
+    std::array<StepRow, StepCount> givenSteps_{};
+    std::array<StepSignalRow, StepCount> givenSignals_{};
+    std::unique_ptr<ProgramIntergreens> given_;
 };
 
-// The page of the tab: the grid, the legend of its colours and
-// "Предложить по программам".
+// The page of the tab: the grid, the program chooser, the legend of its
+// colours and "Предложить по программам".
 class ConflictsArea : public QObject {
     Q_OBJECT
 public:
@@ -108,12 +147,16 @@ public:
         const CanvasText& text;
         // After an edit: the window shows it modified, "Правка" names the step.
         std::function<void()> edited;
+        // Shows the suggested pairs and hands back the ones kept (nothing:
+        // cancelled); empty: the dialog "Предложить по программам".
+        Editor::ConflictChooser chooseConflicts = {};
     };
 
     ConflictsArea(Document& document, Editor& editor, Wiring wiring);
 
     ConflictsGrid* grid() const { return grid_; }
     QPushButton* suggestButton() const { return suggestButton_; }
+    QComboBox* programBox() const { return programBox_; }
     void refresh() { grid_->refresh(); }
     void suggestConflicts();
 
@@ -122,6 +165,12 @@ private:
     Wiring wiring_;
     ConflictsGrid* grid_ = nullptr;
     QPushButton* suggestButton_ = nullptr;
+    QComboBox* programBox_ = nullptr;
 };
+
+// The dialog "Предложить по программам" over `parent`: the pairs by their
+// labels, handing back the ticked ones.
+std::optional<std::vector<std::pair<int, int>>> chooseSuggestedConflicts(QWidget* parent, const Configuration& config,
+                                                                         const std::vector<std::pair<int, int>>& pairs);
 
 }  // namespace zenod

@@ -84,11 +84,26 @@ inline constexpr std::string_view LegendNoConflict = "нет конфликта"
 inline constexpr std::string_view LegendDiagonal = "то же направление";
 inline constexpr std::string_view ConflictsHelp =
     "Строка - из какого направления, столбец - в какое.\n"
-    "Щелчок или пробел: конфликт (и обратный).\n"
-    "Цифры: промежуточное время, с.\n"
+    "Щелчок: выбрать ячейку. Пробел или Enter: конфликт (и обратный) - поставить или снять; "
+    "двойной щелчок по пустой ячейке ставит конфликт.\n"
+    "Цифры: промежуточное время, с (не больше 255).\n"
     "Delete: стереть время.\n"
     "Стрелки: выбор ячейки.\n"
-    "\"Мин. зел.\": минимальное зеленое, с (0 - не проверяется).";
+    "\"Мин. зел.\": минимальный зелёный, с (0 - не проверяется).";
+// The program chooser beside the grid and what its cells then show.
+inline constexpr std::string_view GivenProgramCaption = "Программа:";
+inline constexpr std::string_view GivenProgramNone = "не показывать";
+// %1: the program 4..16.
+inline constexpr std::string_view GivenProgramItem = "№ %1";
+inline constexpr std::string_view GivenProgramHint =
+    "Внизу ячейки - промежуточное время, которое программа дает паре при кратчайших временах тактов; "
+    "красное - меньше заданного.";
+// A pair cell's tooltip. %1, %2: the pair; %3: the seconds required.
+inline constexpr std::string_view PairRequiredTip = "%1 → %2: задано %3 с";
+inline constexpr std::string_view PairNoRequiredTip = "%1 → %2: промежуточное время не задано";
+// Added to it when a program is chosen. %1: program, %2: seconds, %3: step.
+inline constexpr std::string_view PairGivenTip = "программа %1 дает %2 с (такт %3)";
+inline constexpr std::string_view PairNotGivenTip = "программа %1 не дает промежуточного времени этой паре";
 
 // "Направления,каналы,календарь"
 inline constexpr std::string_view CalendarFrame = "Календарь";

@@ -667,7 +667,18 @@ TEST_F(EditorTest, AConflictIsSetAndClearedForBothDirectionsAtOnce)
     EXPECT_EQ(intergreenOf(doc, 1, 4), 5);
     EXPECT_EQ(intergreenOf(doc, 4, 1), 3) << "intergreen times are not symmetric";
 
+    // Clearing a conflict that holds intergreen times asks first, naming them.
+    prompter.answers = {Answer::No};
     editor.toggleConflict(4, 1);  // from the mirror cell
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Конфликт направлений");
+    EXPECT_EQ(prompter.shown[0].text, "Снять конфликт направлений 2 и 5?\n"
+                                      "Его промежуточные времена будут удалены: 5 → 2: 3 с, 2 → 5: 5 с.");
+    EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(conflictOf(doc, 1, 4)) << "No keeps it";
+    EXPECT_EQ(intergreenOf(doc, 1, 4), 5);
+    prompter.answers = {Answer::Yes};
+    editor.toggleConflict(4, 1);
     EXPECT_FALSE(conflictOf(doc, 1, 4));
     EXPECT_FALSE(conflictOf(doc, 4, 1));
     EXPECT_EQ(intergreenOf(doc, 1, 4), NoIntergreen) << "no intergreen without a conflict";
@@ -680,19 +691,24 @@ TEST_F(EditorTest, AConflictIsSetAndClearedForBothDirectionsAtOnce)
     EXPECT_EQ(intergreenOf(doc, 7, 2), NoIntergreen);
 
     // Refused: the diagonal, out of range; clearing what is not there adds no step.
+    prompter.shown.clear();
     const std::size_t steps = editor.history().size();
     editor.toggleConflict(3, 3);
     editor.toggleConflict(-1, 3);
     editor.toggleConflict(3, DirectionCount);
-    editor.setIntergreen(2, 7, MaxSafetySeconds + 1);
-    editor.setIntergreen(2, 7, -5);
-    editor.setIntergreen(5, 6, NoIntergreen);
-    editor.setMinimumGreen(5, 256);
+    EXPECT_FALSE(editor.setIntergreen(2, 7, -5));
+    EXPECT_TRUE(editor.setIntergreen(5, 6, NoIntergreen)) << "taken, though it changes nothing";
     editor.setMinimumGreen(5, 0);
     EXPECT_EQ(editor.history().size(), steps);
+    EXPECT_TRUE(prompter.shown.empty());
     EXPECT_FALSE(conflictOf(doc, 3, 3));
     EXPECT_FALSE(conflictOf(doc, 5, 6));
     EXPECT_EQ(intergreenOf(doc, 2, 7), 0);
+    // A clear without times asks nothing.
+    editor.toggleConflict(5, 6);
+    editor.toggleConflict(6, 5);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_FALSE(conflictOf(doc, 5, 6));
 
     // Undoing the first edit leaves empty tables, which a save writes as such
     // (a companion file saved meanwhile must not come back).
@@ -711,7 +727,7 @@ TEST_F(EditorTest, EverySafetyEditIsTakenBackAndDoneAgain)
     };
     const Case cases[] = {
         {"conflict on", [](Editor& e) { e.toggleConflict(0, 2); }, "конфликт направлений"},
-        {"conflict off", [](Editor& e) { e.toggleConflict(1, 0); }, "конфликт направлений"},
+        {"conflict off", [](Editor& e) { e.toggleConflict(1, 0); }, "конфликт направлений"},  // asked, Yes
         {"intergreen set", [](Editor& e) { e.setIntergreen(0, 1, 255); }, "промежуточное время"},
         {"intergreen changed", [](Editor& e) { e.setIntergreen(1, 0, 9); }, "промежуточное время"},
         {"intergreen cleared", [](Editor& e) { e.setIntergreen(1, 0, NoIntergreen); }, "промежуточное время"},
@@ -731,6 +747,7 @@ TEST_F(EditorTest, EverySafetyEditIsTakenBackAndDoneAgain)
                 doc.project.safety->otherKeys = R"({"author":"script"})";
             }
             const Project before = doc.project;
+            prompter.answers = {Answer::Yes};
             c.command(editor);
             if (!withTables && editor.history().size() == 0) {
                 EXPECT_TRUE(doc.project == before) << "nothing to clear: still no tables";
@@ -881,6 +898,45 @@ TEST_F(EditorTest, ANewDirectionOverAnOldOneTakesNothingOfItsTables)
     EXPECT_TRUE(*doc.project.safety == numberedTables());
 }
 
+TEST_F(EditorTest, SecondsAbove255AreRefusedWithAMessageAndChangeNothing)
+{
+    struct Case {
+        const char* name;
+        bool (*edit)(Editor&, int seconds);
+        const char* message;  // for 256
+    };
+    const Case cases[] = {
+        {"intergreen", [](Editor& e, int v) { return e.setIntergreen(0, 1, v); },
+         "Промежуточное время 256 с не принято: оно не может быть больше 255 с."},
+        {"intergreen typed on", [](Editor& e, int v) { return e.setIntergreen(0, 1, v, false); },
+         "Промежуточное время 256 с не принято: оно не может быть больше 255 с."},
+        {"minimum green", [](Editor& e, int v) { return e.setMinimumGreen(0, v); },
+         "Минимальный зелёный 256 с не принят: он не может быть больше 255 с."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document d;
+        ScriptedPrompter said;
+        Editor e{d, said};
+        ASSERT_TRUE(c.edit(e, 255));
+        const SafetyTable held = *d.project.safety;
+        const std::size_t steps = e.history().size();
+        for (const int seconds : {256, 2550, 1000000}) {
+            said.shown.clear();
+            EXPECT_FALSE(c.edit(e, seconds));
+            ASSERT_EQ(said.shown.size(), 1u);
+            EXPECT_EQ(said.shown[0].title, "Конфликты");
+            EXPECT_EQ(said.shown[0].icon, MessageIcon::Warning);
+            if (seconds == 256)
+                EXPECT_EQ(said.shown[0].text, c.message);
+            else
+                EXPECT_NE(said.shown[0].text.find(std::to_string(seconds) + " с"), std::string::npos);
+        }
+        EXPECT_TRUE(*d.project.safety == held) << "never turned into another number";
+        EXPECT_EQ(e.history().size(), steps);
+    }
+}
+
 TEST_F(EditorTest, SuggestingConflictsAddsThePairsNoProgramLetsGoTogether)
 {
     // Directions 0, 1, 2 transport, 3 a tram group's straight row within
@@ -902,42 +958,68 @@ TEST_F(EditorTest, SuggestingConflictsAddsThePairsNoProgramLetsGoTogether)
     step(0, 0, StepPhase, {{0, SignalGreen}, {2, SignalGreen}});
     step(3, 7, StepEmpty, {{0, SignalGreen}, {3, SignalGreen}});
     // Together: 0-1, 2-3, 1-5. A tram row's flashing green is no right of way,
-    // so 4 goes with nobody; 6 is a call panel.
+    // so 4 goes with nobody; 6 is a call panel. Rows 3..5 are one tram
+    // group and 1 and 2 light one lamp channel: one signal head each, never
+    // suggested.
+    config().directionChannels[1][CellGreen] = 5;
+    config().directionChannels[2][CellGreen] = 5;
+    config().directionChannels[0][CellTramLower] = 7;  // a cell transport does not use
+    config().directionChannels[4][CellTramLower] = 7;
     doc.project.safety = SafetyTable::empty();
     doc.project.safety->setConflict(0, 1, true);  // kept although 0 and 1 go together
     doc.project.safety->setConflict(0, 2, true);  // already there
-    const std::vector<std::pair<int, int>> expected = {{0, 3}, {0, 4}, {0, 5}, {1, 2}, {1, 3}, {1, 4},
-                                                       {2, 4}, {2, 5}, {3, 4}, {3, 5}, {4, 5}};
-    prompter.answers = {Answer::No};
-    EXPECT_EQ(editor.suggestConflicts(), 0);
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].title, "Предложить по программам");
-    EXPECT_EQ(prompter.shown[0].text,
-              "Пар направлений, которым ни одна программа не дает право проезда одновременно: 11.\n"
-              "Отметить их как конфликтующие?");
+    const std::vector<std::pair<int, int>> expected = {{0, 3}, {0, 4}, {0, 5}, {1, 3}, {1, 4}, {2, 4}, {2, 5}};
+    EXPECT_EQ(editor.suggestedConflicts(), expected);
+
+    // The chooser sees the pairs; cancelled, nothing changes.
+    std::vector<std::pair<int, int>> offered;
+    EXPECT_EQ(editor.suggestConflicts([&](const auto& pairs) {
+        offered = pairs;
+        return std::optional<std::vector<std::pair<int, int>>>{};
+    }),
+              0);
+    EXPECT_EQ(offered, expected);
+    EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(editor.history().size(), 0u);
     EXPECT_FALSE(doc.modified);
 
+    // One pair unticked; a pair that was not offered is not taken.
     const SafetyTable before = *doc.project.safety;
-    prompter.answers = {Answer::Yes};
-    EXPECT_EQ(editor.suggestConflicts(), 11);
+    std::vector<std::pair<int, int>> kept = expected;
+    std::erase(kept, std::pair{1, 4});
+    kept.push_back({5, 6});
+    EXPECT_EQ(editor.suggestConflicts([&](const auto&) { return std::optional{kept}; }), 6);
     const SafetyTable& now = *doc.project.safety;
     for (int i = 0; i < 7; ++i)
         for (int j = i + 1; j < 7; ++j) {
-            const bool suggested = std::find(expected.begin(), expected.end(), std::pair{i, j}) != expected.end();
-            EXPECT_EQ(now.conflicts(i, j), suggested || before.conflicts(i, j)) << i << "," << j;
+            const bool added = std::pair{i, j} != std::pair{1, 4} &&
+                               std::find(expected.begin(), expected.end(), std::pair{i, j}) != expected.end();
+            EXPECT_EQ(now.conflicts(i, j), added || before.conflicts(i, j)) << i << "," << j;
         }
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(editor.undoText(), "Отменить: конфликты по программам");
     EXPECT_EQ(editor.history().size(), 1u);
+    EXPECT_EQ(editor.suggestedConflicts(), (std::vector<std::pair<int, int>>{{1, 4}}));
 
-    // Nothing left to add: said so, nothing asked.
-    prompter.shown.clear();
-    EXPECT_EQ(editor.suggestConflicts(), 0);
+    // Nothing ticked: nothing added, no step.
+    EXPECT_EQ(editor.suggestConflicts([](const auto&) { return std::optional{std::vector<std::pair<int, int>>{}}; }), 0);
+    EXPECT_EQ(editor.history().size(), 1u);
+
+    // Nothing left to add: said so, the chooser not shown.
+    doc.project.safety->setConflict(1, 4, true);
+    bool shown = false;
+    EXPECT_EQ(editor.suggestConflicts([&](const auto&) {
+        shown = true;
+        return std::optional<std::vector<std::pair<int, int>>>{};
+    }),
+              0);
+    EXPECT_FALSE(shown);
     ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Предложить по программам");
     EXPECT_EQ(prompter.shown[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(editor.history().size(), 1u);
 
+    doc.project.safety->setConflict(1, 4, false);
     ASSERT_TRUE(editor.undo());
     EXPECT_TRUE(*doc.project.safety == before);
 }

@@ -1,12 +1,20 @@
-// The tab "Конфликты" in the real main window: clicks and keys on the grid
-// change the safety tables through the editor, "Правка" takes them back, and
-// the grid follows the direction rows.
+// The tab "Конфликты" in the real main window: a click selects, keys and
+// double clicks change the safety tables through the editor, "Правка" takes
+// them back, a value above 255 is refused, "Предложить по программам" lists
+// its pairs, the chosen program's intergreens stand beside the required ones,
+// and the grid follows the direction rows.
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
+#include "dialogs/suggest_conflicts_dialog.h"
 #include "shell/conflicts_area.h"
 #include "support/shell_fixture.h"
 
@@ -16,6 +24,7 @@ using namespace zenod::testing;
 namespace {
 
 using Look = ConflictsGrid::CellLook;
+using conflictgrid::MinGreenColumn;
 
 class ConflictsTabTest : public MainWindowTest {
 public:
@@ -25,6 +34,7 @@ public:
     {
         QTest::mouseClick(grid()->viewport(), button, {}, grid()->cellRect(row, column).center());
     }
+    void select(int row, int column) { grid()->select(row, column); }
     void open()
     {
         window->show();
@@ -33,7 +43,7 @@ public:
     }
 };
 
-TEST_F(ConflictsTabTest, ClicksAndDigitsEditTheTablesThroughTheEditor)
+TEST_F(ConflictsTabTest, AClickSelectsKeysAndDoubleClicksSwitchDigitsSetTimes)
 {
     for (int d : {0, 1, 2})
         config().directionKind[d] = KindTransport;
@@ -45,7 +55,15 @@ TEST_F(ConflictsTabTest, ClicksAndDigitsEditTheTablesThroughTheEditor)
     EXPECT_EQ(grid()->lookOf(0, 3), Look::NoConflict);
     EXPECT_EQ(grid()->lookOf(2, 2), Look::Diagonal);
 
+    // Clicks of either button only select.
     click(0, 3);  // directions 1 and 5
+    click(1, 0, Qt::RightButton);
+    click(0, 3);
+    EXPECT_FALSE(document.project.safety) << "a click changes nothing";
+    EXPECT_EQ(grid()->selectedRow(), 0);
+    EXPECT_EQ(grid()->selectedColumn(), 3);
+
+    QTest::keyClick(grid(), Qt::Key_Return);
     ASSERT_TRUE(document.project.safety) << "the first edit creates the tables";
     EXPECT_TRUE(tables().conflicts(0, 4));
     EXPECT_TRUE(tables().conflicts(4, 0));
@@ -62,39 +80,52 @@ TEST_F(ConflictsTabTest, ClicksAndDigitsEditTheTablesThroughTheEditor)
     window->menuItem(MenuCommand::Undo)->trigger();
     window->redrawPass();
     EXPECT_EQ(tables().intergreen[0][4], NoIntergreen);
-    EXPECT_EQ(grid()->lookOf(0, 3), Look::IntergreenMissing);
     QTest::keyClicks(grid(), "3");
     EXPECT_EQ(tables().intergreen[0][4], 3);
 
-    // The keyboard: arrows, space, digits, Delete; the diagonal takes nothing.
-    QTest::keyClick(grid(), Qt::Key_Left);  // row 0, column 2: directions 1 and 3
+    // Clearing a conflict with a time asks; No keeps it, Yes clears it.
+    prompter.answers = {Answer::No};
     QTest::keyClick(grid(), Qt::Key_Space);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Конфликт направлений");
+    EXPECT_EQ(tables().intergreen[0][4], 3);
+    prompter.answers = {Answer::Yes};
+    QTest::keyClick(grid(), Qt::Key_Enter);  // the keypad's
+    EXPECT_FALSE(tables().conflicts(0, 4));
+    EXPECT_EQ(tables().intergreen[0][4], NoIntergreen);
+
+    // A double click sets a conflict; on a conflicting pair it hands the
+    // pair on and changes nothing.
+    QSignalSpy activated(grid(), &ConflictsGrid::pairActivated);
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(2, 0).center());
     EXPECT_TRUE(tables().conflicts(2, 0));
-    QTest::keyClick(grid(), Qt::Key_Down);
-    QTest::keyClick(grid(), Qt::Key_Down);  // the diagonal of direction 3
-    QTest::keyClicks(grid(), "4");
-    QTest::keyClick(grid(), Qt::Key_Space);
+    EXPECT_EQ(activated.count(), 0);
+    const SafetyTable set = tables();
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(0, 2).center());
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated[0], (QList<QVariant>{0, 2}));
+    EXPECT_TRUE(tables() == set);
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(1, 1).center());
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(1, MinGreenColumn).center());
+    EXPECT_TRUE(tables() == set) << "the diagonal and the minimum greens take no double click";
+    EXPECT_EQ(activated.count(), 1);
+
+    // The keyboard: arrows, digits, Delete; the diagonal takes nothing.
+    select(2, 2);
+    QTest::keyClicks(grid(), "4 ");
+    QTest::keyClick(grid(), Qt::Key_Return);
+    EXPECT_TRUE(tables() == set);
     QTest::keyClick(grid(), Qt::Key_Left);
     QTest::keyClick(grid(), Qt::Key_Left);  // direction 3 to direction 1
     QTest::keyClicks(grid(), "7");
     EXPECT_EQ(tables().intergreen[2][0], 7);
-    QTest::keyClick(grid(), Qt::Key_Left);  // the minimum green of direction 3
-    QTest::keyClicks(grid(), "256");  // past 255: the 6 starts again
-    EXPECT_EQ(tables().minGreen[2], 6);
-    QTest::keyClick(grid(), Qt::Key_Delete);
-    EXPECT_EQ(tables().minGreen[2], 0);
     QTest::keyClick(grid(), Qt::Key_Right);
-    QTest::keyClick(grid(), Qt::Key_Backspace);
+    QTest::keyClick(grid(), Qt::Key_Backspace);  // nothing there: no step
+    QTest::keyClick(grid(), Qt::Key_Left);
+    QTest::keyClick(grid(), Qt::Key_Delete);
     EXPECT_EQ(tables().intergreen[2][0], NoIntergreen);
     EXPECT_TRUE(tables().conflicts(2, 0));
-
-    // A right click selects without toggling; a click on the diagonal does nothing.
-    const SafetyTable before = tables();
-    click(1, 0, Qt::RightButton);
-    click(1, 1);
-    EXPECT_TRUE(tables() == before);
-    EXPECT_EQ(grid()->selectedRow(), 1);
-    EXPECT_EQ(grid()->selectedColumn(), 1);
+    EXPECT_EQ(prompter.shown.size(), 2u) << "the two questions of the clear";
 
     // "Правка" takes the steps back one by one, to empty tables.
     QAction* undo = window->menuItem(MenuCommand::Undo);
@@ -103,26 +134,188 @@ TEST_F(ConflictsTabTest, ClicksAndDigitsEditTheTablesThroughTheEditor)
         undo->trigger();
         ++steps;
     }
-    EXPECT_EQ(steps, 8);  // conflict, 3, space, 7, 256 (two numbers), Delete, Backspace
+    EXPECT_EQ(steps, 6);  // Enter, 3, cleared, double click, 7, Delete
     EXPECT_EQ(document.project.safety, SafetyTable::empty());
 }
 
-TEST_F(ConflictsTabTest, TheGridFollowsTheDirectionRowsAndTheSuggestion)
+TEST_F(ConflictsTabTest, AValueAbove255IsRefusedWithAMessageNeverTurnedIntoAnother)
 {
-    for (int d : {0, 1, 2})
+    for (int d : {0, 1})
         config().directionKind[d] = KindTransport;
-    // Program 4: 1 and 2 go together, 3 alone.
+    open();
+    struct Case {
+        const char* name;
+        int column;          // 1: IG(1, 2); MinGreenColumn: the minimum green of 1
+        const char* typed;   // one entry
+        int kept;            // what the cell holds after it
+        int refusals;
+        int next;            // a digit typed after the entry: a new one
+    };
+    const Case cases[] = {
+        {"intergreen 256", 1, "256", 25, 1, 4},
+        {"intergreen 255", 1, "255", 255, 0, 4},
+        {"intergreen 2550", 1, "2550", 255, 1, 4},
+        {"minimum green 300", MinGreenColumn, "300", 30, 1, 9},
+        {"minimum green 0099", MinGreenColumn, "0099", 99, 0, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(0, 1);
+        QTest::keyClick(grid(), Qt::Key_Delete);
+        select(0, MinGreenColumn);
+        QTest::keyClick(grid(), Qt::Key_Delete);
+        select(0, c.column);
+        prompter.shown.clear();
+        QTest::keyClicks(grid(), c.typed);
+        auto held = [&] { return c.column == MinGreenColumn ? int(tables().minGreen[0]) : int(tables().intergreen[0][1]); };
+        EXPECT_EQ(held(), c.kept);
+        ASSERT_EQ(int(prompter.shown.size()), c.refusals);
+        if (c.refusals > 0) {
+            EXPECT_EQ(prompter.shown[0].title, "Конфликты");
+            EXPECT_NE(prompter.shown[0].text.find("не может быть больше 255 с"), std::string::npos);
+        }
+        EXPECT_EQ(grid()->cellText(0, c.column), QString::number(c.kept));
+        if (c.refusals > 0) {
+            // The refused digit ended the entry: the next one begins anew.
+            QTest::keyClicks(grid(), QString::number(c.next));
+            EXPECT_EQ(held(), c.next);
+        }
+    }
+}
+
+TEST_F(ConflictsTabTest, TheSuggestionListsThePairsAndAddsTheTickedOnes)
+{
+    for (int d : {0, 1, 2, 3})
+        config().directionKind[d] = KindTransport;
+    for (int i = 0; i < 3; ++i)  // one tram group, rows 5..7
+        config().directionKind[4 + i] = static_cast<std::uint8_t>(KindTramLeft + i);
+    // Program 4: 1 and 2 go together, then 3, then 4; the tram rows never.
     config().stepTable[3][0] = {StepPhase, 1, 5, 0, 0};
     config().stepSignals[3][0][0] = config().stepSignals[3][0][1] = SignalGreen;
     config().stepTable[3][1] = {StepPhase, 1, 5, 0, 0};
     config().stepSignals[3][1][2] = SignalGreen;
+    config().stepTable[3][2] = {StepPhase, 1, 5, 0, 0};
+    config().stepSignals[3][2][3] = SignalGreen;
+    config().stepSignals[3][2][4] = SignalGreen;  // 4 with the tram's left row
     open();
-    prompter.answers = {Answer::Yes};
+
+    // 1-3 1-4 1-5.1 1-6.1 1-7.1, 2-3 ... : every pair but 1-2, 4-5.1 and the
+    // tram group's own three.
+    QStringList lines;
+    int untick = -1;
+    auto answer = [&](bool add) {
+        QTimer::singleShot(0, [&, add] {
+            auto* dialog = qobject_cast<SuggestConflictsDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            lines.clear();
+            for (int row = 0; row < dialog->list()->count(); ++row)
+                lines << dialog->list()->item(row)->text();
+            if (untick >= 0)
+                dialog->list()->item(untick)->setCheckState(Qt::Unchecked);
+            (add ? dialog->addButton() : dialog->cancelButton())->click();
+        });
+    };
+    answer(false);
     window->conflicts().suggestButton()->click();
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_NE(prompter.shown[0].text.find(": 2."), std::string::npos) << prompter.shown[0].text;
+    const QStringList expected = {"1 и 3",   "1 и 4",   "1 и 5.1", "1 и 6.1", "1 и 7.1", "2 и 3",   "2 и 4",
+                                  "2 и 5.1", "2 и 6.1", "2 и 7.1", "3 и 4",   "3 и 5.1", "3 и 6.1", "3 и 7.1",
+                                  "4 и 6.1", "4 и 7.1"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_FALSE(document.project.safety) << "cancelled";
+
+    untick = 0;
+    answer(true);
+    window->conflicts().suggestButton()->click();
+    ASSERT_TRUE(document.project.safety);
+    EXPECT_FALSE(tables().conflicts(0, 2)) << "unticked";
+    EXPECT_TRUE(tables().conflicts(0, 3));
+    EXPECT_TRUE(tables().conflicts(3, 6));
+    EXPECT_FALSE(tables().conflicts(4, 5)) << "one tram group";
+    EXPECT_FALSE(tables().conflicts(0, 1)) << "they go together";
+    EXPECT_EQ(grid()->lookOf(0, 3), Look::IntergreenMissing);
+    EXPECT_EQ(window->menuItem(MenuCommand::Undo)->text(), QStringLiteral("Отменить: конфликты по программам"));
+
+    untick = -1;
+    answer(true);
+    window->conflicts().suggestButton()->click();
+    EXPECT_EQ(lines, QStringList{"1 и 3"});
+    EXPECT_TRUE(tables().conflicts(0, 2));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(ConflictsTabTest, TheChosenProgramsIntergreensStandBesideTheRequiredOnes)
+{
+    for (int d : {0, 1, 2})
+        config().directionKind[d] = KindTransport;
+    // Program 5: 1 green 10 s, yellow 3 s, 2 green 10 s, yellow 2 s; 3 never.
+    // 1 -> 2: 3 s at step 3; 2 -> 1: 2 s at step 1 (after the wrap).
+    const int P5 = 4;
+    const std::pair<std::int32_t, std::array<std::uint8_t, 2>> steps[] = {
+        {10, {SignalGreen, SignalRed}}, {3, {SignalYellow, SignalRed}},
+        {10, {SignalRed, SignalGreen}}, {2, {SignalRed, SignalYellow}}};
+    for (int s = 0; s < 4; ++s) {
+        config().stepTable[P5][s] = {s % 2 == 0 ? StepPhase : StepIntermediate, steps[s].first, steps[s].first, 0, 0};
+        config().stepSignals[P5][s][0] = steps[s].second[0];
+        config().stepSignals[P5][s][1] = steps[s].second[1];
+    }
+    document.project.safety = SafetyTable::empty();
+    document.project.safety->setConflict(0, 1, true);
+    document.project.safety->setIntergreen(0, 1, 3);
+    document.project.safety->setIntergreen(1, 0, 4);
+    document.project.safety->setConflict(0, 2, true);
+    open();
+
+    QComboBox* box = window->conflicts().programBox();
+    ASSERT_EQ(box->count(), 14);  // none, 4..16
+    EXPECT_EQ(grid()->pairCell(0, 1).given, QString()) << "no program chosen";
+    box->setCurrentIndex(box->findData(P5));
+    EXPECT_EQ(grid()->shownProgram(), P5);
+
+    struct Expected {
+        int row, column;
+        const char* required;
+        const char* given;
+        bool isShort;
+    };
+    const Expected cells[] = {
+        {0, 1, "3", "3", false},  // 1 -> 2: exactly enough
+        {1, 0, "4", "2", true},   // 2 -> 1: 2 s of 4
+        {0, 2, "", "", false},    // 3 never goes: nothing given
+        {1, 2, "", "", false},    // no conflict
+    };
+    for (const Expected& e : cells) {
+        SCOPED_TRACE(std::to_string(e.row) + "," + std::to_string(e.column));
+        const ConflictsGrid::PairCell cell = grid()->pairCell(e.row, e.column);
+        EXPECT_EQ(cell.required, QString::fromUtf8(e.required));
+        EXPECT_EQ(cell.given, QString::fromUtf8(e.given));
+        EXPECT_EQ(cell.givenShort, e.isShort);
+    }
+    EXPECT_EQ(grid()->pairCell(1, 0).toolTip, QStringLiteral("2 → 1: задано 4 с; программа 5 дает 2 с (такт 1)"));
+    EXPECT_EQ(grid()->pairCell(0, 2).toolTip,
+              QStringLiteral("1 → 3: промежуточное время не задано; программа 5 не дает промежуточного времени этой паре"));
+
+    // The program edited elsewhere: the next redraw measures it again.
+    config().stepTable[P5][3][FieldTmain] = 5;
+    window->redrawPass();
+    EXPECT_EQ(grid()->pairCell(1, 0).given, QStringLiteral("5"));
+    EXPECT_FALSE(grid()->pairCell(1, 0).givenShort);
+
+    box->setCurrentIndex(0);
+    EXPECT_EQ(grid()->shownProgram(), -1);
+    EXPECT_EQ(grid()->pairCell(1, 0).given, QString());
+    const QImage picture = grid()->grab().toImage();
+    EXPECT_FALSE(picture.isNull());
+}
+
+TEST_F(ConflictsTabTest, TheGridFollowsTheDirectionRows)
+{
+    for (int d : {0, 1, 2})
+        config().directionKind[d] = KindTransport;
+    document.project.safety = SafetyTable::empty();
+    document.project.safety->setConflict(0, 2, true);
+    document.project.safety->setConflict(1, 2, true);
+    open();
     EXPECT_EQ(grid()->lookOf(0, 2), Look::IntergreenMissing);
-    EXPECT_EQ(grid()->lookOf(1, 2), Look::IntergreenMissing);
     EXPECT_EQ(grid()->lookOf(0, 1), Look::NoConflict);
 
     // Direction 1 goes (as the direction table's menu does it): the grid
@@ -132,7 +325,7 @@ TEST_F(ConflictsTabTest, TheGridFollowsTheDirectionRowsAndTheSuggestion)
     window->redrawPass();
     ASSERT_EQ(grid()->directions(), (std::vector<int>{0, 1}));
     EXPECT_EQ(grid()->lookOf(0, 1), Look::IntergreenMissing);
-    window->menuItem(MenuCommand::Undo)->trigger();
+    ASSERT_TRUE(window->editing().editor().undo());
     window->redrawPass();
     EXPECT_EQ(grid()->directions().size(), 3u);
     EXPECT_EQ(grid()->lookOf(0, 2), Look::IntergreenMissing);
