@@ -73,6 +73,11 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
     const QTabWidget* tabs = buildMainTabs(central, ui_);
     buildDirectionsTab(mainTabPage(*tabs, MainTab::Directions), ui_, &directionTable_.image());
     buildProgramsTab(mainTabPage(*tabs, MainTab::Programs), ui_, &diagram_.image());
+    // A step's header cell tells the safety findings that name the step.
+    ui_.diagramView->setToolTipSource([this](QPoint at) {
+        const DiagramHit hit = diagramHitAt(at.x(), at.y(), ui_.stepScrollBar->value(), ui_.directionScrollBar->value());
+        return hit.area == DiagramHit::StepHeader ? stepFindings_.textOf(hit.step) : QString();
+    });
     buildLinkTab(mainTabPage(*tabs, MainTab::Link), ui_);
     buildErrorArea(central, ui_);
 
@@ -261,7 +266,8 @@ void MainWindow::redrawPass()
         const int program = document_.context.currentProgram;
         diagram_.drawDiagramCells(config, program, ui_.stepScrollBar->value(), ui_.directionScrollBar->value());
         diagram_.drawDirectionColumn(config, ui_.directionScrollBar->value());
-        diagram_.drawDiagramHeader(config, program, ui_.stepScrollBar->value());
+        stepFindings_.update(document_.project, program);
+        diagram_.drawDiagramHeader(config, program, ui_.stepScrollBar->value(), stepFindings_.flagged());
         ui_.diagramView->refresh();
         break;
     }

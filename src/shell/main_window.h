@@ -19,6 +19,7 @@
 #include "shell/main_tabs.h"
 #include "shell/menu_commands.h"
 #include "shell/project_commands.h"
+#include "shell/step_findings.h"
 #include "views/direction_table.h"
 #include "views/time_diagram.h"
 
@@ -87,6 +88,8 @@ public:
     const MainControls& controls() const { return ui_; }
     QAction* menuItem(MenuCommand command) const;
     const QImage& diagramImage() const { return diagram_.image(); }
+    // The findings the step grid's header marks, as last drawn.
+    const StepFindings& stepFindings() const { return stepFindings_; }
     const QImage& directionImage() const { return directionTable_.image(); }
     AboutWindow* aboutWindow() const { return about_; }
     // F5, the "Тест" button's key.
@@ -157,6 +160,8 @@ private:
     CanvasText canvasText_;
     TimeDiagram diagram_;
     DirectionTable directionTable_;
+    // The safety findings of the program the step grid shows (its header).
+    StepFindings stepFindings_;
     QTimer redrawTimer_;
     AboutWindow* about_ = nullptr;
     QAction* testShortcut_ = nullptr;

@@ -1,7 +1,9 @@
 #include "image_view.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace zenod {
@@ -40,6 +42,19 @@ void ImageView::mousePressEvent(QMouseEvent* event)
         emit clicked(pos, LeftClick);
     else if (event->button() == Qt::RightButton)
         emit clicked(pos, RightClick);
+}
+
+bool ImageView::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !toolTipSource_)
+        return QFrame::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = toolTipSource_(help->pos() - contentsRect().topLeft());
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this);
+    return true;
 }
 
 void ImageView::wheelEvent(QWheelEvent* event)

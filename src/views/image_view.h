@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <functional>
 
 namespace zenod {
 
@@ -19,6 +20,8 @@ public:
     // Where on the screen the mouse was pressed last: dialogs opened by a
     // click are placed from there.
     QPoint lastPressGlobal() const { return lastPressGlobal_; }
+    // The tooltip at a point of the canvas (none: empty); unset, no tooltips.
+    void setToolTipSource(std::function<QString(QPoint canvasPos)> source) { toolTipSource_ = std::move(source); }
 
 signals:
     void clicked(QPoint canvasPos, int clickType);
@@ -30,11 +33,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     const QImage* canvas_ = nullptr;
     QPoint wheelRest_;
-    QPoint lastPressGlobal_;  // fractions of a notch from high-resolution wheels
+    QPoint lastPressGlobal_;
+    std::function<QString(QPoint)> toolTipSource_;  // fractions of a notch from high-resolution wheels
 };
 
 }  // namespace zenod

@@ -46,7 +46,7 @@ void clearHeaderCell(QPainter& painter, int column)
 }
 
 void drawHeaderColumn(QPainter& painter, const CanvasText& text, const Configuration& config, int program,
-                      int column, int s, int height)
+                      int column, int s, int height, bool flagged)
 {
     const int x1 = columnX(column) + NumberOffsetX;
     const int x2 = columnX(column) + KindOffsetX;
@@ -55,8 +55,13 @@ void drawHeaderColumn(QPainter& painter, const CanvasText& text, const Configura
         return;
     const auto& step = config.stepTable[program][s];
     const auto kind = step[FieldKind];
+    if (flagged) {
+        painter.fillRect(QRect(columnX(column) + 1, 0, CellWidth - 1, BandHeight), FlaggedStep);
+        painter.setPen(Text);
+        painter.drawLine(columnX(column) + 1, BandHeight, columnX(column + 1) - 1, BandHeight);
+    }
     if (kind >= 1)
-        text.write(painter, x1, StepNumberY, QString::number(s + 1), Text, Background);
+        text.write(painter, x1, StepNumberY, QString::number(s + 1), Text, flagged ? FlaggedStep : Background);
 
     auto number = [&](int y, int field) { text.write(painter, x1, y, QString::number(step[field]), Text, Background); };
     switch (kind) {
@@ -136,8 +141,11 @@ void drawHeader(QPainter& painter, const CanvasText& text, const Configuration& 
 {
     if (!programInside(part.program))
         return;
-    for (int c = 0; c < part.columns; ++c)
-        drawHeaderColumn(painter, text, config, part.program, c, part.firstStep + c, part.size.height());
+    for (int c = 0; c < part.columns; ++c) {
+        const int s = part.firstStep + c;
+        drawHeaderColumn(painter, text, config, part.program, c, s, part.size.height(),
+                         insideSteps(s) && part.flaggedSteps.test(std::size_t(s)));
+    }
 }
 
 void drawPart(QPainter& painter, const Pictures& pictures, const CanvasText& text, const Configuration& config,
@@ -181,13 +189,16 @@ void TimeDiagram::drawDirectionColumn(const Configuration& config, int direction
     diagram::drawLabels(painter, pictures_, text_, config, shownPart(0, 0, directionScroll));
 }
 
-void TimeDiagram::drawDiagramHeader(Configuration& config, int program, int stepScroll)
+void TimeDiagram::drawDiagramHeader(Configuration& config, int program, int stepScroll,
+                                    const std::bitset<StepCount>& flagged)
 {
     if (!programInside(program))
         return;
     recomputeStepTimes(config, program);
     QPainter painter(&image_);
-    diagram::drawHeader(painter, text_, config, shownPart(program, stepScroll, 0));
+    DiagramPart part = shownPart(program, stepScroll, 0);
+    part.flaggedSteps = flagged;
+    diagram::drawHeader(painter, text_, config, part);
 }
 
 DiagramHit diagramHitAt(int x, int y, int stepScroll, int directionScroll)

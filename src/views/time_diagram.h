@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSize>
+#include <bitset>
 
 #include "model/configuration.h"
 #include "views/grid_drawing.h"
@@ -25,6 +26,8 @@ inline const QColor PhaseLabel{255, 0, 0};
 inline const QColor CallLabel{0, 128, 0};
 inline const QColor PhaseBar{0, 0, 255};
 inline const QColor StepBar{32, 178, 170};
+// The step number's band of a flagged step.
+inline const QColor FlaggedStep{255, 150, 120};
 
 // Left edge of step column c and top edge of direction row r in the picture.
 constexpr int columnX(int c) { return CellWidth * (c + 1); }
@@ -47,6 +50,8 @@ struct DiagramPart {
     int firstDirection = 0;
     int rows = 0;
     QSize size;
+    // Steps whose header cell stands out (the steps a safety finding names).
+    std::bitset<StepCount> flaggedSteps{};
 };
 
 // The picture that holds `columns` step columns and `rows` direction rows
@@ -91,9 +96,11 @@ public:
     // normaliseCallRows, then every visible tile.
     void drawDiagramCells(Configuration& config, int program, int stepScroll, int directionScroll);
     void drawDirectionColumn(const Configuration& config, int directionScroll);
-    // The header band and the bars between steps; recomputes the derived
-    // step fields of the program shown.
-    void drawDiagramHeader(Configuration& config, int program, int stepScroll);
+    // The header band and the bars between steps, the step numbers of
+    // `flagged` steps on their own colour; recomputes the derived step
+    // fields of the program shown.
+    void drawDiagramHeader(Configuration& config, int program, int stepScroll,
+                           const std::bitset<StepCount>& flagged = {});
 
 private:
     // The window's part at the given scroll positions.

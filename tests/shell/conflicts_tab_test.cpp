@@ -16,6 +16,7 @@
 
 #include "dialogs/suggest_conflicts_dialog.h"
 #include "shell/conflicts_area.h"
+#include "shell/step_findings.h"
 #include "support/shell_fixture.h"
 
 using namespace zenod;
@@ -305,6 +306,51 @@ TEST_F(ConflictsTabTest, TheChosenProgramsIntergreensStandBesideTheRequiredOnes)
     EXPECT_EQ(grid()->pairCell(1, 0).given, QString());
     const QImage picture = grid()->grab().toImage();
     EXPECT_FALSE(picture.isNull());
+}
+
+TEST_F(ConflictsTabTest, TheStepGridMarksTheStepsFindingsName)
+{
+    for (int d : {0, 1})
+        config().directionKind[d] = KindTransport;
+    // Program 5: 1 green, yellow 3 s, 2 green, yellow 2 s. IG(2, 1) = 4 is
+    // short at step 1 (2 s), IG(1, 2) = 3 is met at step 3.
+    const int P5 = 4;
+    const std::int32_t tmain[] = {10, 3, 10, 2};
+    const std::uint8_t one[] = {SignalGreen, SignalYellow, SignalRed, SignalRed};
+    const std::uint8_t two[] = {SignalRed, SignalRed, SignalGreen, SignalYellow};
+    for (int s = 0; s < 4; ++s) {
+        config().stepTable[P5][s] = {s % 2 == 0 ? StepPhase : StepIntermediate, tmain[s], tmain[s], 0, 0};
+        config().stepSignals[P5][s][0] = one[s];
+        config().stepSignals[P5][s][1] = two[s];
+    }
+    document.project.safety = SafetyTable::empty();
+    document.project.safety->setConflict(0, 1, true);
+    document.project.safety->setIntergreen(0, 1, 3);
+    document.project.safety->setIntergreen(1, 0, 4);
+    document.context.currentProgram = P5;
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    showTab(MainTab::Programs);
+
+    auto bandColour = [&](int step) { return window->diagramImage().pixelColor(diagram::columnX(step) + 45, 3); };
+    const StepFindings& marks = window->stepFindings();
+    EXPECT_TRUE(marks.flagged().test(0));
+    EXPECT_EQ(marks.flagged().count(), 1u);
+    EXPECT_EQ(bandColour(0), diagram::FlaggedStep);
+    EXPECT_EQ(bandColour(2), diagram::Background);
+    EXPECT_NE(marks.textOf(0).indexOf(QStringLiteral("2 с, а требуется 4 с")), -1) << marks.textOf(0).toStdString();
+    EXPECT_EQ(marks.textOf(2), QString());
+
+    // Mended (the second yellow 4 s): the mark goes at the next redraw.
+    config().stepTable[P5][3][FieldTmain] = 4;
+    window->redrawPass();
+    EXPECT_FALSE(marks.flagged().any());
+    EXPECT_EQ(bandColour(0), diagram::Background);
+    // No tables, no marks; a fixed program is never marked.
+    config().stepTable[P5][3][FieldTmain] = 2;
+    document.project.safety.reset();
+    window->redrawPass();
+    EXPECT_FALSE(marks.flagged().any());
 }
 
 TEST_F(ConflictsTabTest, TheGridFollowsTheDirectionRows)
