@@ -9,19 +9,33 @@ SafetyMonitor::SafetyMonitor(const Configuration& config, const SafetyTable& tab
 
 void SafetyMonitor::reset()
 {
+    forget();
+    program_ = -1;
+    cutPending_ = false;
+    cutSeen_ = false;
+}
+
+// What was shown goes; that the run is being stepped by hand stays.
+void SafetyMonitor::forget()
+{
     watch_.fill({});
     stepSeen_ = false;
-    program_ = -1;
+    cutTick_ = -1;
 }
 
 std::vector<SafetyFinding> SafetyMonitor::afterTick(const EngineState& state, bool stepEntered)
 {
     std::vector<SafetyFinding> found;
     if (state.programIndex != program_) {
-        reset();
+        forget();
         program_ = state.programIndex;
     }
     const int step = state.stepIndex - 1;  // 1-based while a step runs
+    if (stepEntered && cutPending_) {
+        cutPending_ = false;
+        cutSeen_ = true;
+        cutTick_ = tick_;
+    }
     if (stepEntered && program_ >= 0 && program_ < ProgramCount && step >= 0 && step < StepCount)
         enterStep(program_, step, found);
     ++tick_;
@@ -42,6 +56,10 @@ void SafetyMonitor::enterStep(int program, int step, std::vector<SafetyFinding>&
             if (now[i] && now[j] && table_.conflicts(i, j))
                 found.push_back({SafetyRule::SharedRightOfWay, program, step, i, j, 0, 0});
 
+    // An interval from `since` up to now that holds a step cut short by hand
+    // is no measure of what the Controller runs.
+    const auto acrossCut = [&](std::int64_t since) { return since < cutTick_; };
+
     // Rights of way that start here, measured from the conflicting ones that ended.
     for (int j = 0; j < directions_; ++j) {
         if (!now[j] || watch_[j].rightOfWay || !stepSeen_)
@@ -50,7 +68,7 @@ void SafetyMonitor::enterStep(int program, int step, std::vector<SafetyFinding>&
             const int required = table_.intergreen[i][j];
             const Watch& ended = watch_[i];
             if (i == j || now[i] || !(ended.rightOfWay || ended.endSeen) || !table_.conflicts(i, j) ||
-                required == NoIntergreen)
+                required == NoIntergreen || (!ended.rightOfWay && acrossCut(ended.endTick)))
                 continue;
             // i's right of way ends with this very step, or ended before it.
             const std::int64_t gap = ended.rightOfWay ? 0 : tick_ - ended.endTick;
@@ -63,7 +81,7 @@ void SafetyMonitor::enterStep(int program, int step, std::vector<SafetyFinding>&
     for (int d = 0; d < directions_; ++d) {
         const Watch& w = watch_[d];
         const int required = table_.minGreen[d];
-        if (!w.rightOfWay || now[d] || !w.startSeen || required == 0)
+        if (!w.rightOfWay || now[d] || !w.startSeen || required == 0 || acrossCut(w.startTick))
             continue;
         const std::int64_t length = tick_ - w.startTick;
         if (length < required)

@@ -26,6 +26,14 @@
 // closed cycle at a time) does not consider, so nothing is measured across it.
 // The simulator resets it on "Стоп" as well.
 //
+// "шаг вперед" ends a step sooner than the Controller ever would: the
+// simulator says so first (stepCutShort), and from then on the monitor
+// measures no intergreen and no right of way across that shortened step
+// (they would be shorter than anything the Controller can run), only what
+// starts after it; two rights of way at once are still told. That a run's
+// times were shortened by hand stays known until the next reset (a change
+// of program does not forget it).
+//
 //   SafetyMonitor monitor(config, table);
 //   engine.setTickObserver([&](const EngineState& s, bool entered) {
 //       for (const SafetyFinding& f : monitor.afterTick(s, entered)) ...
@@ -57,6 +65,12 @@ public:
     // right of way began), each by pair.
     std::vector<SafetyFinding> afterTick(const EngineState& state, bool stepEntered);
 
+    // "шаг вперед" is about to end the current step at once: the step the
+    // engine enters next is taken as entered early.
+    void stepCutShort() { cutPending_ = true; }
+    // Whether a step has been cut short by hand since the reset.
+    bool timesShortenedByHand() const { return cutSeen_; }
+
     // How many directions the engine hands out (the ones watched).
     int watchedDirections() const { return directions_; }
 
@@ -72,6 +86,7 @@ private:
     };
 
     void enterStep(int program, int step, std::vector<SafetyFinding>& found);
+    void forget();
 
     const Configuration& config_;
     const SafetyTable& table_;
@@ -80,6 +95,9 @@ private:
     bool stepSeen_ = false;  // a step has been entered since the reset
     int program_ = -1;
     std::int64_t tick_ = 0;  // the number of the current tick
+    bool cutPending_ = false;  // stepCutShort was told; the next step entered is early
+    bool cutSeen_ = false;
+    std::int64_t cutTick_ = -1;  // the tick the last step entered early was entered in
 };
 
 }  // namespace zenod

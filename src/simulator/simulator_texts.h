@@ -17,6 +17,10 @@ inline constexpr std::string_view StartHint = "Правой кнопкой мы�
 // Under the controls, after a safety violation's words when the step
 // entered brings more than one; %1: how many more.
 inline constexpr std::string_view MoreViolations = " (и ещё %1)";
+// Under the controls once "шаг вперед" has cut a step short, until "Стоп".
+inline constexpr std::string_view ShortenedByHand =
+    "Времена сокращены вручную (\"шаг вперед\"): промежуточные времена и зелёные через сокращённый такт "
+    "не проверяются.";
 
 // Messages.
 inline constexpr std::string_view RunningTitle = "Внимание!";

@@ -186,7 +186,11 @@ void SimulatorWindow::buildControls()
     connect(ui_.startButton, &QPushButton::clicked, this, [this] { apply(run_->pressStart()); });
     connect(ui_.pauseButton, &QPushButton::clicked, this, [this] { apply(run_->pressPause()); });
     connect(ui_.stopButton, &QPushButton::clicked, this, &SimulatorWindow::stop);
-    connect(ui_.stepButton, &QPushButton::clicked, this, [this] { apply(run_->pressStepForward()); });
+    connect(ui_.stepButton, &QPushButton::clicked, this, [this] {
+        if (monitor_ && run_->runState() != RunState::Stopped)
+            monitor_->stepCutShort();
+        apply(run_->pressStepForward());
+    });
     connect(ui_.closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -228,6 +232,9 @@ void SimulatorWindow::showViolations(std::vector<SafetyFinding> violations)
             text += QString::fromStdString(
                 formatText(simtext::MoreViolations, {std::to_string(violations_.size() - 1)}));
     }
+    // A stepped run's times are not the Controller's: say so above what it met.
+    if (monitor_ && monitor_->timesShortenedByHand())
+        text = qs(simtext::ShortenedByHand) + (text.isEmpty() ? QString() : QStringLiteral("\n") + text);
     ui_.safetyLine->setText(text);
     ui_.safetyLine->setToolTip(all);
 }

@@ -90,7 +90,7 @@ public:
     static constexpr int ClientHeight = 600;
     // With safety tables the window is this much taller: the line that
     // tells a violation, under the controls.
-    static constexpr int SafetyLineHeight = 36;
+    static constexpr int SafetyLineHeight = 54;
 
     struct Controls {
         PlanCanvas* drawingArea = nullptr;

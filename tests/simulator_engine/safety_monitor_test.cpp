@@ -237,4 +237,92 @@ TEST(SafetyMonitorReset, NothingIsMeasuredAcrossAResetOrAChangeOfProgram)
     EXPECT_EQ(monitor.watchedDirections(), Directions);
 }
 
+// "шаг вперед" cuts steps short: told so, the monitor measures nothing
+// across a shortened step and says that times were shortened by hand; not
+// told, it meets intergreens and greens shorter than the Controller runs
+// (which is what the telling is for). The program itself is sound: 1 green
+// 8 s, 3 s yellow, 2 green 8 s, 3 s yellow; IG 3 s both ways, minimum
+// green 8 s for both.
+TEST(SafetyMonitorSteppedRun, StepsCutShortByHandAreNotMeasured)
+{
+    MonitorCase c{"",
+                  {{StepPhase, 8, 8, "GRRRRRL"}, {StepIntermediate, 3, 3, "YRRRRRL"}, {StepPhase, 8, 8, "RGRRRRL"},
+                   {StepIntermediate, 3, 3, "RYRRRRL"}},
+                  {{1, 2, 3, 3}},
+                  {{1, 8}, {2, 8}},
+                  {},
+                  0,
+                  {}};
+    const Configuration config = configurationOf(c);
+    const SafetyTable table = tableOf(c);
+    // Seconds run between presses of "шаг вперед": into 1's green, then the
+    // yellow after it cut at once, then a whole cycle and more untouched.
+    const int secondsBefore[] = {3, 0, 1};
+    constexpr int SecondsAfter = 2 * 22 + 5;
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "told" : "not told");
+        SafetyMonitor monitor(config, table);
+        SimClock clock;
+        SimulationRun run(config, clock, {});
+        std::vector<SafetyFinding> met;
+        run.engine().setTickObserver([&](const EngineState& state, bool entered) {
+            for (const SafetyFinding& f : monitor.afterTick(state, entered))
+                met.push_back(f);
+        });
+        run.pressStart();
+        for (int k = 0; k < 6; ++k)  // a cycle and more before any press: nothing
+            run.oneSecondTimer();
+        EXPECT_FALSE(monitor.timesShortenedByHand());
+        for (const int seconds : secondsBefore) {
+            for (int k = 0; k < seconds; ++k)
+                run.oneSecondTimer();
+            if (told)
+                monitor.stepCutShort();
+            run.pressStepForward();
+        }
+        for (int k = 0; k < SecondsAfter; ++k)
+            run.oneSecondTimer();
+        EXPECT_EQ(monitor.timesShortenedByHand(), told);
+        if (told) {
+            EXPECT_TRUE(met.empty()) << describe(met.front());
+        } else {
+            // 1's green cut to 3 s (+ the second it was entered in), 2 starting
+            // right after the cut yellow, and 2's green cut after 1 s.
+            bool shortIntergreen = false, shortGreen = false;
+            for (const SafetyFinding& f : met) {
+                shortIntergreen = shortIntergreen || f.rule == Intergreen;
+                shortGreen = shortGreen || f.rule == Green;
+            }
+            EXPECT_TRUE(shortIntergreen);
+            EXPECT_TRUE(shortGreen);
+        }
+        monitor.reset();
+        EXPECT_FALSE(monitor.timesShortenedByHand()) << "\"Стоп\" forgets it";
+    }
+}
+
+// Two rights of way at once are still met in a stepped run: the signals
+// really show them.
+TEST(SafetyMonitorSteppedRun, SharedRightOfWayIsStillMet)
+{
+    MonitorCase c{"", {{StepPhase, 5, 5, "GRRRRRL"}, {StepPhase, 5, 5, "GGRRRRL"}}, {{1, 2, -1, -1}}, {}, {}, 0, {}};
+    const Configuration config = configurationOf(c);
+    const SafetyTable table = tableOf(c);
+    SafetyMonitor monitor(config, table);
+    SimClock clock;
+    SimulationRun run(config, clock, {});
+    std::vector<SafetyFinding> met;
+    run.engine().setTickObserver([&](const EngineState& state, bool entered) {
+        for (const SafetyFinding& f : monitor.afterTick(state, entered))
+            met.push_back(f);
+    });
+    run.pressStart();
+    run.oneSecondTimer();
+    monitor.stepCutShort();
+    run.pressStepForward();
+    ASSERT_EQ(met.size(), 1u);
+    EXPECT_EQ(met[0].rule, Shared);
+    EXPECT_TRUE(monitor.timesShortenedByHand());
+}
+
 }  // namespace

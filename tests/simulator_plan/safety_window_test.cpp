@@ -1,6 +1,8 @@
 // The simulator window with safety tables: a violation reached while
 // running outlines the heads involved and is told under the controls, until
-// a step without one or "Стоп"; without tables the window is as before.
+// a step without one or "Стоп"; a run stepped by "шаг вперед" says that its
+// times are shortened by hand and measures nothing across them; without
+// tables the window is as before.
 
 #include <QDateEdit>
 #include <QLabel>
@@ -88,8 +90,11 @@ TEST_F(SafetyWindowTest, AViolationOutlinesTheHeadsAndIsToldUntilAStepWithoutOne
 
     stepForward();  // step 1: the main street and the walk across the side street green together
     const SafetyFinding shared{SafetyRule::SharedRightOfWay, DayPlan, 0, Main, WalkAcrossSide, 0, 0};
+    const QString byHand = QStringLiteral(
+        "Времена сокращены вручную (\"шаг вперед\"): промежуточные времена и зелёные через сокращённый такт "
+        "не проверяются.");
     ASSERT_EQ(window->shownViolations(), std::vector<SafetyFinding>{shared});
-    EXPECT_EQ(line(), QString::fromStdString(safetyFindingText(shared)));
+    EXPECT_EQ(line(), byHand + "\n" + QString::fromStdString(safetyFindingText(shared)));
     EXPECT_TRUE(outlined(MainOutline));
     EXPECT_TRUE(outlined(WalkOutline));
     EXPECT_FALSE(outlined(SideOutline));
@@ -98,27 +103,26 @@ TEST_F(SafetyWindowTest, AViolationOutlinesTheHeadsAndIsToldUntilAStepWithoutOne
     EXPECT_EQ(window->shownViolations().size(), 1u);
     stepForward();  // step 3: yellow, nothing
     EXPECT_TRUE(window->shownViolations().empty());
-    EXPECT_TRUE(line().isEmpty());
+    EXPECT_EQ(line(), byHand);
     EXPECT_FALSE(outlined(MainOutline));
     EXPECT_FALSE(outlined(WalkOutline));
 
     // The side street's phase and its end (the ТВП step passed over), then
-    // step 1 again: the shared green, and the main street's green 1 s after
-    // the side street's ("шаг вперед" ends each step after one second).
+    // step 1 again: the shared green. The main street's green comes 1 s
+    // after the side street's, but only because "шаг вперед" ended each step
+    // after one second: no intergreen the Controller could run, not told.
     for (int step = 0; step < 3; ++step)
         stepForward();
     EXPECT_TRUE(window->shownViolations().empty());
     stepForward();
-    const SafetyFinding early{SafetyRule::ShortIntergreen, DayPlan, 0, Side, Main, 8, 1};
-    EXPECT_EQ(window->shownViolations(), (std::vector<SafetyFinding>{shared, early}));
-    EXPECT_EQ(line(), QString::fromStdString(safetyFindingText(shared)) + " (и ещё 1)");
-    EXPECT_EQ(window->controls().safetyLine->toolTip(),
-              QString::fromStdString(safetyFindingText(shared) + "\n" + safetyFindingText(early)));
-    EXPECT_TRUE(outlined(SideOutline));
+    EXPECT_EQ(window->shownViolations(), (std::vector<SafetyFinding>{shared}));
+    EXPECT_EQ(line(), byHand + "\n" + QString::fromStdString(safetyFindingText(shared)));
+    EXPECT_EQ(window->controls().safetyLine->toolTip(), QString::fromStdString(safetyFindingText(shared)));
+    EXPECT_FALSE(outlined(SideOutline));
 
     window->controls().stopButton->click();
     EXPECT_TRUE(window->shownViolations().empty());
-    EXPECT_TRUE(line().isEmpty());
+    EXPECT_TRUE(line().isEmpty()) << "\"Стоп\" forgets the stepping too";
     EXPECT_FALSE(outlined(MainOutline));
     EXPECT_FALSE(outlined(SideOutline));
 }
