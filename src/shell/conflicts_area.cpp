@@ -9,12 +9,14 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolTip>
 #include <algorithm>
 
 #include "dialogs/suggest_conflicts_dialog.h"
 #include "dialogs/dialog_texts.h"
 #include "model/text_format.h"
+#include "shell/launcher.h"
 #include "shell/shell_texts.h"
 #include "views/grid_drawing.h"
 
@@ -543,7 +545,10 @@ void ConflictsArea::suggestConflicts()
     Editor::ConflictChooser choose = wiring_.chooseConflicts;
     if (!choose)
         choose = [this](const std::vector<std::pair<int, int>>& pairs) {
-            return chooseSuggestedConflicts(&wiring_.page, editor_.document().project.config, pairs);
+            return chooseSuggestedConflicts(&wiring_.page, editor_.document().project.config, pairs, [this] {
+                if (wiring_.openHelp)
+                    wiring_.openHelp(manualchapter::SuggestConflicts);
+            });
         };
     if (editor_.suggestConflicts(choose) > 0) {
         grid_->refresh();
@@ -553,13 +558,18 @@ void ConflictsArea::suggestConflicts()
 }
 
 std::optional<std::vector<std::pair<int, int>>> chooseSuggestedConflicts(QWidget* parent, const Configuration& config,
-                                                                         const std::vector<std::pair<int, int>>& pairs)
+                                                                         const std::vector<std::pair<int, int>>& pairs,
+                                                                         const std::function<void()>& help)
 {
     QStringList lines;
     for (const auto& [i, j] : pairs)
         lines << QString::fromUtf8(dialogtext::SuggestConflictsPair)
                      .arg(directionNumber(config, i), directionNumber(config, j));
     SuggestConflictsDialog dialog(lines, parent);
+    if (help) {
+        auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
+        QObject::connect(f1, &QShortcut::activated, &dialog, help);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     std::vector<std::pair<int, int>> kept;

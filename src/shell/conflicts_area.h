@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "checker/safety_check.h"
@@ -150,6 +151,8 @@ public:
         // Shows the suggested pairs and hands back the ones kept (nothing:
         // cancelled); empty: the dialog "Предложить по программам".
         Editor::ConflictChooser chooseConflicts = {};
+        // F1 in the dialog "Предложить по программам": its chapter.
+        std::function<void(std::string_view chapter)> openHelp = {};
     };
 
     ConflictsArea(Document& document, Editor& editor, Wiring wiring);
@@ -169,8 +172,9 @@ private:
 };
 
 // The dialog "Предложить по программам" over `parent`: the pairs by their
-// labels, handing back the ticked ones.
+// labels, handing back the ticked ones; F1 in it calls `help`, when given.
 std::optional<std::vector<std::pair<int, int>>> chooseSuggestedConflicts(QWidget* parent, const Configuration& config,
-                                                                         const std::vector<std::pair<int, int>>& pairs);
+                                                                         const std::vector<std::pair<int, int>>& pairs,
+                                                                         const std::function<void()>& help = {});
 
 }  // namespace zenod

@@ -9,12 +9,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTreeWidget>
 
 #include "dialogs/editing_dialogs.h"
 #include "model/calendar_text.h"
+#include "shell/launcher.h"
 #include "shell/project_commands.h"
 #include "shell/shell_texts.h"
 #include "views/image_view.h"
@@ -308,9 +310,14 @@ int EditingArea::selectedCalendarSlot() const
     return slot >= 0 && slot < SlotCount ? slot : -1;
 }
 
-void EditingArea::showEditingDialog(EditingDialog* dialog, std::function<void()> closed)
+void EditingArea::showEditingDialog(EditingDialog* dialog, std::string_view chapter, std::function<void()> closed)
 {
     editingDialog_ = dialog;
+    // The dialog is modal: the window's own F1 does not reach it.
+    if (wiring_.openHelp) {
+        auto* help = new QShortcut(QKeySequence(Qt::Key_F1), dialog);
+        connect(help, &QShortcut::activated, dialog, [this, chapter] { wiring_.openHelp(chapter); });
+    }
     connect(dialog, &QDialog::finished, this, [this, closed = std::move(closed)] {
         closed();
         afterEdit();
@@ -333,7 +340,7 @@ void EditingArea::openStepProperties(QPoint globalPos)
                                             },
                                             &wiring_.window);
     dialog->placeNearPointer(globalPos, StepPropertiesDialog::Offset);
-    showEditingDialog(dialog, [this] { editor_.dialogClosed(false); });
+    showEditingDialog(dialog, manualchapter::StepProperties, [this] { editor_.dialogClosed(false); });
 }
 
 void EditingArea::openCellDialog(CellVariant variant, QPoint globalPos)
@@ -348,7 +355,7 @@ void EditingArea::openCellDialog(CellVariant variant, QPoint globalPos)
                                        },
                                        &wiring_.window);
     dialog->placeNearPointer(globalPos, cellDialogOffset(variant));
-    showEditingDialog(dialog, [this] { editor_.dialogClosed(false); });
+    showEditingDialog(dialog, manualchapter::CellSignal, [this] { editor_.dialogClosed(false); });
 }
 
 void EditingArea::openDirectionKindDialog(QPoint globalPos)
@@ -364,7 +371,7 @@ void EditingArea::openDirectionKindDialog(QPoint globalPos)
                                            },
                                            &wiring_.window);
     dialog->placeNearPointer(globalPos, DirectionKindDialog::Offset);
-    showEditingDialog(dialog, [this] { editor_.dialogClosed(true); });
+    showEditingDialog(dialog, manualchapter::DirectionKind, [this] { editor_.dialogClosed(true); });
 }
 
 void EditingArea::openDirectionCellDialog(int d, int c, QPoint globalPos)
@@ -378,7 +385,7 @@ void EditingArea::openDirectionCellDialog(int d, int c, QPoint globalPos)
         d, c, std::move(channels), storedMonitorMode(config, d, c), monitorChoiceOffered(kind),
         [this, d, c](const CellSettings& settings) { editor_.acceptCellSettings(d, c, settings); }, &wiring_.window);
     dialog->placeNearPointer(globalPos, DirectionCellDialog::Offset);
-    showEditingDialog(dialog, [this] { editor_.dialogClosed(true); });
+    showEditingDialog(dialog, manualchapter::DirectionCell, [this] { editor_.dialogClosed(true); });
 }
 
 void EditingArea::openAddAlarm()
@@ -397,7 +404,7 @@ void EditingArea::openAddAlarm()
                                    },
                                    &wiring_.window);
     dialog->centreOn(&wiring_.window);
-    showEditingDialog(dialog, [this] {
+    showEditingDialog(dialog, manualchapter::Alarm, [this] {
         editor_.dialogClosed(false);
         if (std::exchange(dayFullPending_, false))
             editor_.tellDayFull();  // after the dialog has gone
@@ -420,7 +427,7 @@ void EditingArea::openEditAlarm()
                                    },
                                    &wiring_.window);
     dialog->centreOn(&wiring_.window);
-    showEditingDialog(dialog, [this] { editor_.dialogClosed(false); });
+    showEditingDialog(dialog, manualchapter::Alarm, [this] { editor_.dialogClosed(false); });
 }
 
 void EditingArea::undo()

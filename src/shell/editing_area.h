@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <functional>
+#include <string_view>
 
 #include "dialogs/editing_dialog.h"
 #include "model/document.h"
@@ -45,6 +46,8 @@ public:
         QAction& redoItem;
         // After an undo or redo: the delay fields take their colours again.
         std::function<void()> recolourDelayFields;
+        // F1 in an editing dialog: its chapter of the manual (manualchapter).
+        std::function<void(std::string_view chapter)> openHelp = {};
     };
 
     EditingArea(Document& document, Prompter& prompter, Wiring wiring);
@@ -100,7 +103,8 @@ private:
     void afterEdit();
     // Shows `dialog` as the one editing dialog; `closed` runs when it closes
     // by any of its buttons.
-    void showEditingDialog(EditingDialog* dialog, std::function<void()> closed);
+    // Shows `dialog`, whose F1 opens `chapter` of the manual.
+    void showEditingDialog(EditingDialog* dialog, std::string_view chapter, std::function<void()> closed);
     int calendarDay() const;
     int selectedCalendarSlot() const;
 

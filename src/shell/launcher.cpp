@@ -35,16 +35,22 @@ QString fromPath(const std::filesystem::path& path)
 
 constexpr QLatin1StringView ManualContents("index.html");
 
-// The page of `chapter` (or the contents) in the first folder that has it.
+// The address of `chapter` (or of the contents) in the first folder that has
+// its page, with the chapter's section as the fragment; empty when none has.
 QString manualPage(const QStringList& folders, std::string_view chapter)
 {
-    const QString page = chapter.empty()
-                             ? QString(ManualContents)
-                             : QString::fromUtf8(chapter.data(), qsizetype(chapter.size())) + QStringLiteral(".html");
+    const QString named = QString::fromUtf8(chapter.data(), qsizetype(chapter.size()));
+    const qsizetype hash = named.indexOf(u'#');
+    const QString section = hash < 0 ? QString() : named.mid(hash + 1);
+    const QString page = chapter.empty() ? QString(ManualContents) : named.left(hash) + QStringLiteral(".html");
     for (const QString& folder : folders) {
         const QString file = QDir(folder).filePath(page);
-        if (QFileInfo(file).isFile())
-            return file;
+        if (!QFileInfo(file).isFile())
+            continue;
+        QUrl url = QUrl::fromLocalFile(file);
+        if (!section.isEmpty())
+            url.setFragment(section);
+        return url.toString(QUrl::FullyEncoded);
     }
     return {};
 }
@@ -76,7 +82,7 @@ void openHelp(Launcher& launcher, Prompter& prompter, const HelpPlaces& places, 
 {
     if (!chapter.empty()) {
         if (const QString page = manualPage(places.manualFolders, chapter); !page.isEmpty()) {
-            launcher.openUrl(QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded));
+            launcher.openUrl(page);
             return;
         }
     }
@@ -87,7 +93,7 @@ void openHelp(Launcher& launcher, Prompter& prompter, const HelpPlaces& places, 
         }
     }
     if (const QString contents = manualPage(places.manualFolders, {}); !contents.isEmpty()) {
-        launcher.openUrl(QUrl::fromLocalFile(contents).toString(QUrl::FullyEncoded));
+        launcher.openUrl(contents);
         return;
     }
     QString text = shelltext::qt(shelltext::HelpMissingText);

@@ -37,9 +37,27 @@ QStringList helpFileCandidates(const std::filesystem::path& programDir);
 // run from the build tree, the manual built there (cmake/Manual.cmake).
 QStringList manualFolderCandidates(const QString& executableDir);
 
-// The manual's chapters a window's help opens (their pages, docs/manual).
+// The manual's chapters F1 opens for the window, tab or dialog in front: a
+// page of docs/manual, and after "#" the label of its section (Sphinx
+// makes a label ".. _name:" the anchor "name").
 namespace manualchapter {
 inline constexpr std::string_view Simulator = "simulator";
+// The main window's tabs.
+inline constexpr std::string_view DirectionsTab = "intersection#intersection-direction-table";
+inline constexpr std::string_view ProgramsTab = "programs#programs-step-grid";
+inline constexpr std::string_view ConflictsTab = "safety#safety-conflict-matrix";
+inline constexpr std::string_view LinkTab = "controller";
+// The editing dialogs.
+inline constexpr std::string_view StepProperties = "programs#programs-step-properties";
+inline constexpr std::string_view CellSignal = "programs#programs-cell-signals";
+inline constexpr std::string_view DirectionKind = "intersection#intersection-direction-kinds";
+inline constexpr std::string_view DirectionCell = "intersection#intersection-lamp-wiring";
+inline constexpr std::string_view Alarm = "calendar#calendar-alarms";
+inline constexpr std::string_view SuggestConflicts = "safety#safety-suggest-conflicts";
+// Every one above, for the check that the manual has them all.
+inline constexpr std::string_view All[] = {Simulator,     DirectionsTab, ProgramsTab,   ConflictsTab,
+                                           LinkTab,       StepProperties, CellSignal,   DirectionKind,
+                                           DirectionCell, Alarm,          SuggestConflicts};
 }  // namespace manualchapter
 
 struct HelpPlaces {
@@ -50,7 +68,8 @@ struct HelpPlaces {
 // "Справка" and F1: opens the first help file that exists, else the
 // contents of the first manual found, as a file:// address in the browser;
 // when there is neither, tells the user every place help was looked for.
-// A `chapter` opens that page of the manual first, when a manual has it.
+// A `chapter` opens that page of the manual first (at its section when it
+// names one), when a manual has the page.
 void openHelp(Launcher& launcher, Prompter& prompter, const HelpPlaces& places, std::string_view chapter = {});
 
 }  // namespace zenod

@@ -156,14 +156,18 @@ void MainWindow::composeAreas()
     editing_ = std::make_unique<EditingArea>(
         document_, prompter,
         EditingArea::Wiring{services_.pictures, *this, ui_, diagram_, directionTable_, *menuItem(C::Undo),
-                           *menuItem(C::Redo), [this] { files_->projectCommands().colourDelayFields(); }});
+                           *menuItem(C::Redo), [this] { files_->projectCommands().colourDelayFields(); },
+                           [this](std::string_view chapter) { openHelp(chapter); }});
 
     conflicts_ = std::make_unique<ConflictsArea>(
         document_, editing_->editor(),
-        ConflictsArea::Wiring{*mainTabPage(*ui_.mainTabs, MainTab::Conflicts), services_.pictures, canvasText_, [this] {
+        ConflictsArea::Wiring{*mainTabPage(*ui_.mainTabs, MainTab::Conflicts), services_.pictures, canvasText_,
+                              [this] {
                                   setWindowModified(document_.modified);
                                   editing_->updateUndoItems();
-                              }});
+                              },
+                              {},
+                              [this](std::string_view chapter) { openHelp(chapter); }});
 
     auto* fileMenu = qobject_cast<QMenu*>(menuItem(C::Exit)->parent());
     files_ = std::make_unique<FileArea>(
@@ -211,7 +215,7 @@ void MainWindow::connectCommands()
 {
     using C = MenuCommand;
     connect(menuItem(C::Exit), &QAction::triggered, this, &QWidget::close);
-    connect(menuItem(C::Help), &QAction::triggered, this, [this] { openHelp(); });
+    connect(menuItem(C::Help), &QAction::triggered, this, [this] { openHelp(chapterInFront()); });
     connect(menuItem(C::Site), &QAction::triggered, this, &MainWindow::openSite);
     connect(menuItem(C::About), &QAction::triggered, this, &MainWindow::openAbout);
     connect(ui_.testButton, &QPushButton::clicked, tools_.get(), &ToolsArea::runTest);
@@ -327,6 +331,17 @@ void MainWindow::openHelp(std::string_view chapter)
 {
     zenod::openHelp(services_.launcher, services_.prompter,
                     {helpFileCandidates(services_.programDir), services_.manualFolders}, chapter);
+}
+
+std::string_view MainWindow::chapterInFront() const
+{
+    switch (shownMainTab(*ui_.mainTabs).value_or(MainTab::Directions)) {
+    case MainTab::Directions: return manualchapter::DirectionsTab;
+    case MainTab::Programs: return manualchapter::ProgramsTab;
+    case MainTab::Conflicts: return manualchapter::ConflictsTab;
+    case MainTab::Link: return manualchapter::LinkTab;
+    }
+    return {};
 }
 
 void MainWindow::openSite()

@@ -125,6 +125,8 @@ public:
     // "Справка" and F1: the help file, else the manual's contents; with a
     // chapter (manualchapter), that page of the manual first.
     void openHelp(std::string_view chapter = {});
+    // The manual's chapter of the tab in front ("Справка" and F1 open it).
+    std::string_view chapterInFront() const;
     void openSite();
     void openAbout();
     void closeAbout();

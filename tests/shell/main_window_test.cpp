@@ -3,6 +3,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -26,6 +28,7 @@
 #include "project/project_file.h"
 #include "settings/settings_write.h"
 #include "shell/about_window.h"
+#include "dialogs/editing_dialog.h"
 #include "shell/conflicts_area.h"
 #include "views/image_view.h"
 #include "shell/shell_texts.h"
@@ -727,4 +730,115 @@ TEST_F(MainWindowTest, CaptionsSitAtTheTopOfTheirPlaces)
         ASSERT_NE(it, found.end()) << text.toStdString();
         EXPECT_EQ((*it)->alignment(), Qt::AlignLeft | Qt::AlignTop) << text.toStdString();
     }
+}
+
+namespace {
+
+// A manual with every page a chapter of the window names.
+class HelpChaptersTest : public MainWindowTest {
+protected:
+    QTemporaryDir root;
+    QString manual;
+
+    void SetUp() override
+    {
+        manual = makeManual(root.filePath(QStringLiteral("manual")),
+                            {"index.html", "intersection.html", "programs.html", "safety.html", "controller.html",
+                             "calendar.html", "simulator.html"});
+        MainWindow::Services services{prompter, launcher, loadedPictures(), about, programDir, &fileDialogs};
+        services.settingsFile = settingsFile;
+        services.manualFolders = {manual};
+        window = std::make_unique<MainWindow>(document, std::move(services));
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    QString chapterUrl(const char* pageAndSection) const
+    {
+        const QString named = QString::fromLatin1(pageAndSection);
+        const qsizetype hash = named.indexOf(u'#');
+        QUrl url = QUrl::fromLocalFile(QDir(manual).filePath(named.left(hash) + QStringLiteral(".html")));
+        if (hash >= 0)
+            url.setFragment(named.mid(hash + 1));
+        return url.toString(QUrl::FullyEncoded);
+    }
+    // F1 pressed in `widget` (the window or a dialog, active) opens exactly `expected`.
+    void expectF1Opens(QWidget* widget, const char* expected)
+    {
+        launcher.urls.clear();
+        widget->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), widget);
+        QTest::keyClick(widget, Qt::Key_F1);
+        EXPECT_EQ(launcher.urls, QStringList{chapterUrl(expected)});
+        EXPECT_TRUE(prompter.shown.empty());
+    }
+};
+
+}  // namespace
+
+// F1 (and "Справка") opens the manual's chapter of the tab in front, at its
+// section; in an editing dialog, the dialog's own.
+TEST_F(HelpChaptersTest, F1OpensTheChapterOfTheTabInFront)
+{
+    const std::pair<MainTab, const char*> tabs[] = {
+        {MainTab::Directions, "intersection#intersection-direction-table"},
+        {MainTab::Programs, "programs#programs-step-grid"},
+        {MainTab::Conflicts, "safety#safety-conflict-matrix"},
+        {MainTab::Link, "controller"},
+    };
+    for (const auto& [tab, expected] : tabs) {
+        SCOPED_TRACE(expected);
+        showTab(tab);
+        expectF1Opens(window.get(), expected);
+    }
+    launcher.urls.clear();
+    showTab(MainTab::Programs);
+    window->menuItem(MenuCommand::Help)->trigger();
+    EXPECT_EQ(launcher.urls, QStringList{chapterUrl("programs#programs-step-grid")});
+}
+
+TEST_F(HelpChaptersTest, F1InAnEditingDialogOpensItsChapter)
+{
+    config().directionKind[0] = KindTransport;
+    config().stepTable[3][0] = {StepPhase, 1, 5, 0, 0};
+    document.context.currentProgram = 3;
+    document.context.currentStep = 0;
+    document.context.currentDirection = 0;
+    EditingArea& editing = window->editing();
+    const QPoint at(300, 300);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        const char* chapter;
+    };
+    const Case cases[] = {
+        {"step properties", [&] { editing.openStepProperties(at); }, "programs#programs-step-properties"},
+        {"cell signal", [&] { editing.openCellDialog(CellVariant::A, at); }, "programs#programs-cell-signals"},
+        {"direction kind", [&] { editing.openDirectionKindDialog(at); }, "intersection#intersection-direction-kinds"},
+        {"direction cell", [&] { editing.openDirectionCellDialog(0, CellGreen, at); },
+         "intersection#intersection-lamp-wiring"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        EditingDialog* dialog = editing.editingDialog();
+        ASSERT_NE(dialog, nullptr);
+        expectF1Opens(dialog, c.chapter);
+        dialog->reject();
+        QTRY_COMPARE(editing.editingDialog(), nullptr);
+    }
+
+    // "Предложить по программам": its list, its chapter.
+    config().directionKind[1] = KindTransport;
+    showTab(MainTab::Conflicts);
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        expectF1Opens(dialog, "safety#safety-suggest-conflicts");
+        pressed = true;
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    window->conflicts().suggestButton()->click();
+    EXPECT_TRUE(pressed);
 }
