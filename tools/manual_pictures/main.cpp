@@ -51,6 +51,7 @@
 #include "project/project_file.h"
 #include "report/diagram_export.h"
 #include "report/report_pdf.h"
+#include "shell/conflicts_area.h"
 #include "shell/controller_area.h"
 #include "shell/editing_area.h"
 #include "shell/file_area.h"
@@ -77,6 +78,7 @@ const QString PictureDate = QStringLiteral("01.06.2026 09:30");
 // over the side street) have right of way together: the safety table that
 // says their paths cross gives "Тест" findings to show.
 constexpr int MainStreet = 0;
+constexpr int SideStreet = 1;
 constexpr int SideStreetPedestrians = 3;
 
 // How long the emulator may take to make its terminal, and how long a
@@ -229,6 +231,11 @@ SafetyTable exampleSafety()
     table.setIntergreen(SideStreetPedestrians, MainStreet, 4);
     table.minGreen[MainStreet] = 10;
     table.minGreen[SideStreetPedestrians] = 6;
+    // The two streets, with the 3 s program 4 gives them both ways: the
+    // picture of the tab shows what a program gives beside what is required.
+    table.setConflict(MainStreet, SideStreet, true);
+    table.setIntergreen(MainStreet, SideStreet, 3);
+    table.setIntergreen(SideStreet, MainStreet, 3);
     return table;
 }
 
@@ -275,7 +282,14 @@ public:
         if (!QDir().mkpath(QFileInfo(guarded).path()) || writeProject(pathOf(guarded), withSafety) != ProjectWriteStatus::Ok ||
             !window_->files().projectCommands().openProjectAt(guarded) || !document_.project.safety)
             return failRest(QStringLiteral("cannot open the example's copy with its safety tables ") + guarded);
-        make("window-conflicts.png", [&] { return grabTab(MainTab::Conflicts); });
+        make("window-conflicts.png", [&] {
+            // With the shown program chosen: what it gives each conflicting pair.
+            QComboBox* program = window_->conflicts().programBox();
+            program->setCurrentIndex(program->findData(ShownProgram));
+            std::optional<QImage> picture = grabTab(MainTab::Conflicts);
+            program->setCurrentIndex(0);
+            return picture;
+        });
         make("test-verdict.png", [&] { return testVerdict(); });
 
         // The example again (its write would be refused over the findings).
