@@ -53,3 +53,29 @@ void BM_SafetyCheckLargest(benchmark::State& state)
 BENCHMARK(BM_SafetyCheckLargest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// One program of the largest configuration: what the step grid's header
+// measures on a redraw after an edit (target: well under the 150 ms pass,
+// at most 5 ms).
+void BM_SafetyCheckOneProgramLargest(benchmark::State& state)
+{
+    const zenod::Project project = largestProject();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zenod::checkProgramSafety(project.config, *project.safety, 3));
+}
+BENCHMARK(BM_SafetyCheckOneProgramLargest)->Unit(benchmark::kMillisecond);
+
+// The intergreens one program gives every pair of the largest
+// configuration: what the conflict grid measures when its program is chosen
+// or edited (target: at most 5 ms).
+void BM_GivenIntergreensLargest(benchmark::State& state)
+{
+    const zenod::Project project = largestProject();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zenod::givenIntergreens(project.config, 3));
+}
+BENCHMARK(BM_GivenIntergreensLargest)->Unit(benchmark::kMillisecond);
+
+}  // namespace
