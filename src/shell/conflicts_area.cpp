@@ -408,18 +408,17 @@ void ConflictsGrid::mouseDoubleClickEvent(QMouseEvent* event)
         toggleSelected();
 }
 
-bool ConflictsGrid::event(QEvent* event)
+bool ConflictsGrid::viewportEvent(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
-        return QAbstractScrollArea::event(event);
+        return QAbstractScrollArea::viewportEvent(event);
     auto* help = static_cast<QHelpEvent*>(event);
     int row = 0, column = 0;
-    const QPoint at = viewport()->mapFrom(this, help->pos());
-    const QString tip = cellAt(at, row, column) ? pairCell(row, column).toolTip : QString();
+    const QString tip = cellAt(help->pos(), row, column) ? pairCell(row, column).toolTip : QString();
     if (tip.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(help->globalPos(), tip, this, cellRect(row, column));
+        QToolTip::showText(help->globalPos(), tip, viewport(), cellRect(row, column));
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "dialogs/suggest_conflicts_dialog.h"
 #include "shell/conflicts_area.h"
 #include "shell/step_findings.h"
+#include "views/image_view.h"
 #include "support/shell_fixture.h"
 
 using namespace zenod;
@@ -294,6 +297,12 @@ TEST_F(ConflictsTabTest, TheChosenProgramsIntergreensStandBesideTheRequiredOnes)
     EXPECT_EQ(grid()->pairCell(1, 0).toolTip, QStringLiteral("2 → 1: задано 4 с; программа 5 дает 2 с (такт 1)"));
     EXPECT_EQ(grid()->pairCell(0, 2).toolTip,
               QStringLiteral("1 → 3: промежуточное время не задано; программа 5 не дает промежуточного времени этой паре"));
+    // The pointer resting on the cell shows it.
+    const QPoint over = grid()->cellRect(1, 0).center();
+    QHelpEvent help(QEvent::ToolTip, over, grid()->viewport()->mapToGlobal(over));
+    QApplication::sendEvent(grid()->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), grid()->pairCell(1, 0).toolTip);
+    QToolTip::hideText();
 
     // The program edited elsewhere: the next redraw measures it again.
     config().stepTable[P5][3][FieldTmain] = 5;
@@ -340,6 +349,16 @@ TEST_F(ConflictsTabTest, TheStepGridMarksTheStepsFindingsName)
     EXPECT_EQ(bandColour(2), diagram::Background);
     EXPECT_NE(marks.textOf(0).indexOf(QStringLiteral("2 с, а требуется 4 с")), -1) << marks.textOf(0).toStdString();
     EXPECT_EQ(marks.textOf(2), QString());
+    // The pointer resting on the step's header shows them.
+    auto tipAt = [&](int step) {
+        QWidget* view = ui().diagramView;
+        const QPoint at = QPoint(diagram::columnX(step) + 20, 10) + view->contentsRect().topLeft();
+        QHelpEvent help(QEvent::ToolTip, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view, &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tipAt(0), marks.textOf(0));
+    QToolTip::hideText();
 
     // Mended (the second yellow 4 s): the mark goes at the next redraw.
     config().stepTable[P5][3][FieldTmain] = 4;
