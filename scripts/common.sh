@@ -1,6 +1,10 @@
 # Shared by scripts/run and scripts/test.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export CCACHE_DIR="$root/.ccache" CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+# The compiler cache lives beside the Windows libraries, outside the work
+# tree, so that a fresh clone (as CI makes one) builds from it: paths are
+# taken relative to the clone's root, so any clone's objects match.
+cache_root=${ZENOD_WINDOWS_CACHE:-$HOME/.cache/zenod}
+export CCACHE_DIR="$cache_root/ccache" CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 build_dir="$root/build"
 
 configure_and_build() {

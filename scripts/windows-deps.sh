@@ -7,7 +7,7 @@
 #   ${ZENOD_WINDOWS_CACHE:-~/.cache/zenod}/qt-<version>-mingw-<hash>
 #   ${ZENOD_WINDOWS_CACHE:-~/.cache/zenod}/deps-mingw-<hash>   (libpng, zlib, libsodium)
 # Prints the two prefixes on its last two lines: "qt=<dir>" and "deps=<dir>".
-# The first Qt build takes about 35-40 minutes on two cores.
+# The first Qt build takes about 10 minutes on two cores.
 set -euo pipefail
 cache=${ZENOD_WINDOWS_CACHE:-$HOME/.cache/zenod}
 mkdir -p "$cache"
@@ -130,7 +130,7 @@ fi
 # end deps recipe
 
 if [ ! -f "$qt_prefix/.complete" ]; then
-  echo "Building Qt Base $qt_version for Windows into $qt_prefix (about 35-40 minutes on two cores)" >&2
+  echo "Building Qt Base $qt_version for Windows into $qt_prefix (about 10 minutes on two cores)" >&2
   work="$cache/qt-build-$recipe_hash"
   qt_tar=$(fetch_source qt6-base "$(source_version qt6-base-dev)")
   if [ ! -d "$work/src" ]; then
