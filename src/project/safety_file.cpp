@@ -1,22 +1,96 @@
 #include "safety_file.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "files/file_io.h"
 #include "model/text_format.h"
 #include "project_texts.h"
 
 namespace zenod {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
+// Objects as sorted maps: a file of many keys costs n log n to read (an
+// ordered map looks every key up one by one). Unknown keys are written back
+// in the order of their names.
+using Json = nlohmann::json;
 
 namespace {
 
-constexpr std::string_view KeyFormat = "format", KeyVersion = "version", KeyConflicts = "conflicts",
-                           KeyIntergreen = "intergreen", KeyMinGreen = "min_green";
+constexpr std::string_view KeyFormat = "format", KeyVersion = "version", KeyProjectSha256 = "project_sha256",
+                           KeyConflicts = "conflicts", KeyIntergreen = "intergreen", KeyMinGreen = "min_green";
+
+// An entry as the user is shown it: the start of its text.
+std::string shown(const Json& entry)
+{
+    constexpr std::size_t Longest = 60;
+    std::string text = entry.dump();
+    if (text.size() > Longest)
+        text = text.substr(0, Longest) + "…";
+    return text;
+}
+
+bool isKnownKey(std::string_view key)
+{
+    return key == KeyFormat || key == KeyVersion || key == KeyProjectSha256 || key == KeyConflicts ||
+           key == KeyIntergreen || key == KeyMinGreen;
+}
+
+// Walks the text once before anything is built from it: how deep it nests
+// and how many keys its objects hold, stopping at the first step past
+// either limit (or at the first error), so that a hostile file costs no
+// more than its length and builds nothing that a later step would walk
+// recursively.
+class LimitScan : public nlohmann::json_sax<Json> {
+public:
+    enum class Verdict { Within, NotJson, TooDeep, TooManyKeys };
+    Verdict verdict = Verdict::Within;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return enter(); }
+    bool end_object() override { return leave(); }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_array() override { return leave(); }
+    bool key(string_t& name) override
+    {
+        // The known keys are not counted: a file within the limit stays
+        // within it when this program writes it back with all of them.
+        if (depth_ == 1 && isKnownKey(name))
+            return true;
+        if (++keys_ <= MaxSafetyFileKeys)
+            return true;
+        verdict = Verdict::TooManyKeys;
+        return false;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        verdict = Verdict::NotJson;
+        return false;
+    }
+
+private:
+    bool enter()
+    {
+        if (++depth_ <= MaxSafetyFileDepth)
+            return true;
+        verdict = Verdict::TooDeep;
+        return false;
+    }
+    bool leave()
+    {
+        --depth_;
+        return true;
+    }
+    std::size_t depth_ = 0;
+    std::size_t keys_ = 0;
+};
 
 std::string text(int value) { return std::to_string(value); }
 
@@ -28,11 +102,11 @@ struct Damage {
 std::vector<int> entryOf(const Json& entry, std::size_t size, std::string_view key)
 {
     if (!entry.is_array() || entry.size() != size)
-        throw Damage{formatText(safetytext::NotNumbers, {key, entry.dump(), text(int(size))})};
+        throw Damage{formatText(safetytext::NotNumbers, {key, shown(entry), text(int(size))})};
     std::vector<int> values;
     for (const Json& value : entry) {
         if (!value.is_number_integer())
-            throw Damage{formatText(safetytext::NotWholeNumbers, {key, entry.dump()})};
+            throw Damage{formatText(safetytext::NotWholeNumbers, {key, shown(entry)})};
         const auto n = value.get<std::int64_t>();
         values.push_back(n < -1000000 || n > 1000000 ? -1000000 : static_cast<int>(n));
     }
@@ -43,14 +117,14 @@ int directionOf(int number, const Json& entry, std::string_view key)
 {
     if (number < 1 || number > DirectionCount)
         throw Damage{formatText(safetytext::DirectionRange,
-                                {key, entry.dump(), text(DirectionCount)})};
+                                {key, shown(entry), text(DirectionCount)})};
     return number - 1;
 }
 
 int secondsOf(int seconds, const Json& entry, std::string_view key)
 {
     if (seconds < 0 || seconds > MaxSafetySeconds)
-        throw Damage{formatText(safetytext::SecondsRange, {key, entry.dump(),
+        throw Damage{formatText(safetytext::SecondsRange, {key, shown(entry),
                                                                                 text(MaxSafetySeconds)})};
     return seconds;
 }
@@ -73,7 +147,7 @@ void readTables(const Json& root, SafetyTable& table)
         const int i = directionOf(v[0], entry, KeyConflicts), j = directionOf(v[1], entry, KeyConflicts);
         if (i == j)
             throw Damage{formatText(safetytext::SelfConflict,
-                                    {KeyConflicts, entry.dump()})};
+                                    {KeyConflicts, shown(entry)})};
         table.setConflict(i, j, true);
     }
     for (const Json& entry : listOf(root, KeyIntergreen)) {
@@ -82,7 +156,7 @@ void readTables(const Json& root, SafetyTable& table)
         const int seconds = secondsOf(v[2], entry, KeyIntergreen);
         if (i == j || !table.conflicts(i, j))
             throw Damage{formatText(safetytext::NoConflict,
-                                    {KeyIntergreen, entry.dump(), text(v[0]), text(v[1])})};
+                                    {KeyIntergreen, shown(entry), text(v[0]), text(v[1])})};
         if (table.intergreen[i][j] != NoIntergreen && table.intergreen[i][j] != seconds)
             throw Damage{formatText(safetytext::TwoIntergreens,
                                     {KeyIntergreen, text(v[0]), text(v[1])})};
@@ -99,9 +173,15 @@ void readTables(const Json& root, SafetyTable& table)
     }
 }
 
-bool isKnownKey(std::string_view key)
+
+// 64 lower-case hex digits, as sha256Hex writes them.
+bool isSha256Hex(const Json& value)
 {
-    return key == KeyFormat || key == KeyVersion || key == KeyConflicts || key == KeyIntergreen || key == KeyMinGreen;
+    if (!value.is_string())
+        return false;
+    const std::string& digits = value.get_ref<const std::string&>();
+    return digits.size() == 64 &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 }  // namespace
@@ -116,7 +196,19 @@ fs::path safetyFilePath(const fs::path& projectPath)
 SafetyParseResult parseSafetyFile(std::string_view fileText)
 {
     SafetyParseResult result;
-    const Json root = Json::parse(fileText.begin(), fileText.end(), nullptr, false);
+    LimitScan scan;
+    Json::sax_parse(fileText.begin(), fileText.end(), &scan);
+    if (scan.verdict == LimitScan::Verdict::TooDeep) {
+        result.problem = formatText(safetytext::TooDeep, {text(int(MaxSafetyFileDepth))});
+        return result;
+    }
+    if (scan.verdict == LimitScan::Verdict::TooManyKeys) {
+        result.problem = formatText(safetytext::TooManyKeys, {text(int(MaxSafetyFileKeys))});
+        return result;
+    }
+    const Json root = scan.verdict == LimitScan::Verdict::Within
+                          ? Json::parse(fileText.begin(), fileText.end(), nullptr, false)
+                          : Json(Json::value_t::discarded);
     if (root.is_discarded()) {
         result.problem = std::string(safetytext::NotJson);
         return result;
@@ -135,6 +227,13 @@ SafetyParseResult parseSafetyFile(std::string_view fileText)
         result.problem = formatText(safetytext::UnknownVersion, {versionAt->dump()});
         return result;
     }
+    if (const auto digest = root.find(KeyProjectSha256); digest != root.end()) {
+        if (!isSha256Hex(*digest)) {
+            result.problem = formatText(safetytext::NotADigest, {KeyProjectSha256});
+            return result;
+        }
+        result.projectSha256 = digest->get<std::string>();
+    }
     try {
         readTables(root, result.table);
     } catch (const Damage& damage) {
@@ -152,7 +251,7 @@ SafetyParseResult parseSafetyFile(std::string_view fileText)
     return result;
 }
 
-std::string serializeSafetyFile(const SafetyTable& table)
+std::string serializeSafetyFile(const SafetyTable& table, std::string_view projectSha256)
 {
     const auto list = [](const std::vector<std::vector<int>>& entries) {
         std::string out = "[";
@@ -179,6 +278,8 @@ std::string serializeSafetyFile(const SafetyTable& table)
     std::string out = "{\n";
     out += "  \"format\": " + Json(SafetyFormatName).dump() + ",\n";
     out += "  \"version\": " + text(SafetyFormatVersion) + ",\n";
+    if (!projectSha256.empty())
+        out += "  \"project_sha256\": " + Json(std::string(projectSha256)).dump() + ",\n";
     out += "  \"conflicts\": " + list(conflicts) + ",\n";
     out += "  \"intergreen\": " + list(intergreens) + ",\n";
     out += "  \"min_green\": " + list(minGreens);
@@ -188,24 +289,6 @@ std::string serializeSafetyFile(const SafetyTable& table)
             if (!isKnownKey(key))
                 out += ",\n  " + Json(key).dump() + ": " + value.dump();
     return out + "\n}\n";
-}
-
-SafetyParseResult readSafetyFile(const fs::path& projectPath)
-{
-    SafetyParseResult result;
-    const fs::path path = safetyFilePath(projectPath);
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error)) || error) {
-        result.status = SafetyFileStatus::Absent;
-        return result;
-    }
-    const FileContents file = readWholeFile(path, MaxSafetyFileBytes);
-    if (file.status != FileReadStatus::Ok) {
-        result.status = SafetyFileStatus::CannotOpen;
-        result.problem = std::string(file.status == FileReadStatus::TooLarge ? safetytext::TooLarge : safetytext::CannotOpen);
-        return result;
-    }
-    return parseSafetyFile(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
 }
 
 }  // namespace zenod
