@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "companion_json.h"
 #include "files/sha256.h"
 #include "model/text_format.h"
 #include "project_files.h"
@@ -16,7 +17,6 @@ namespace {
 
 inline constexpr std::string_view KeptCopySuffix = ".bad";
 constexpr int KeptCopyNames = 1000;
-constexpr std::string_view DigestKey = "project_sha256";
 
 ProjectWriteStatus statusOf(FileWriteStatus status)
 {
@@ -55,7 +55,7 @@ CompanionRead readCompanion(const fs::path& file, const CompanionFile& companion
     if (read.status == CompanionFileStatus::Ok && !read.projectSha256.empty() && read.projectSha256 != projectDigest) {
         companion.drop(into);
         read.status = CompanionFileStatus::OtherProject;
-        read.problem = formatText(safetytext::OtherProject, {DigestKey});
+        read.problem = formatText(safetytext::OtherProject, {ProjectDigestKey});
     }
     return read;
 }

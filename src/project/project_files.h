@@ -18,6 +18,11 @@
 // as "<companion>.bad" (".bad2", ...) when it does not pair with the
 // project file there, or when the project saved has no tables of its own
 // and the companion is replaced by an empty one.
+//
+// A new companion: its reader starts from readCompanionJson (the shared
+// limits, companion_json.h) and reads and writes ProjectDigestKey with its
+// own keys; its entry goes into the list in project_files.cpp, and the
+// fields its entry names into ProjectReadResult.
 
 #include <cstddef>
 #include <filesystem>

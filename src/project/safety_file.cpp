@@ -1,25 +1,22 @@
 #include "safety_file.h"
 
-#include <algorithm>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <utility>
 
+#include "companion_json.h"
 #include "model/text_format.h"
 #include "project_texts.h"
 
 namespace zenod {
 
 namespace fs = std::filesystem;
-// Objects as sorted maps: a file of many keys costs n log n to read (an
-// ordered map looks every key up one by one). Unknown keys are written back
-// in the order of their names.
-using Json = nlohmann::json;
+using Json = CompanionJsonValue;
+static_assert(MaxSafetyFileDepth == MaxCompanionDepth && MaxSafetyFileKeys == MaxCompanionKeys);
 
 namespace {
 
-constexpr std::string_view KeyFormat = "format", KeyVersion = "version", KeyProjectSha256 = "project_sha256",
-                           KeyConflicts = "conflicts", KeyIntergreen = "intergreen", KeyMinGreen = "min_green";
+constexpr std::string_view KeyFormat = "format", KeyVersion = "version", KeyConflicts = "conflicts",
+                           KeyIntergreen = "intergreen", KeyMinGreen = "min_green";
 
 // An entry as the user is shown it: the start of its text.
 std::string shown(const Json& entry)
@@ -33,64 +30,9 @@ std::string shown(const Json& entry)
 
 bool isKnownKey(std::string_view key)
 {
-    return key == KeyFormat || key == KeyVersion || key == KeyProjectSha256 || key == KeyConflicts ||
+    return key == KeyFormat || key == KeyVersion || key == ProjectDigestKey || key == KeyConflicts ||
            key == KeyIntergreen || key == KeyMinGreen;
 }
-
-// Walks the text once before anything is built from it: how deep it nests
-// and how many keys its objects hold, stopping at the first step past
-// either limit (or at the first error), so that a hostile file costs no
-// more than its length and builds nothing that a later step would walk
-// recursively.
-class LimitScan : public nlohmann::json_sax<Json> {
-public:
-    enum class Verdict { Within, NotJson, TooDeep, TooManyKeys };
-    Verdict verdict = Verdict::Within;
-
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return enter(); }
-    bool end_object() override { return leave(); }
-    bool start_array(std::size_t) override { return enter(); }
-    bool end_array() override { return leave(); }
-    bool key(string_t& name) override
-    {
-        // The known keys are not counted: a file within the limit stays
-        // within it when this program writes it back with all of them.
-        if (depth_ == 1 && isKnownKey(name))
-            return true;
-        if (++keys_ <= MaxSafetyFileKeys)
-            return true;
-        verdict = Verdict::TooManyKeys;
-        return false;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
-    {
-        verdict = Verdict::NotJson;
-        return false;
-    }
-
-private:
-    bool enter()
-    {
-        if (++depth_ <= MaxSafetyFileDepth)
-            return true;
-        verdict = Verdict::TooDeep;
-        return false;
-    }
-    bool leave()
-    {
-        --depth_;
-        return true;
-    }
-    std::size_t depth_ = 0;
-    std::size_t keys_ = 0;
-};
 
 std::string text(int value) { return std::to_string(value); }
 
@@ -174,16 +116,6 @@ void readTables(const Json& root, SafetyTable& table)
 }
 
 
-// 64 lower-case hex digits, as sha256Hex writes them.
-bool isSha256Hex(const Json& value)
-{
-    if (!value.is_string())
-        return false;
-    const std::string& digits = value.get_ref<const std::string&>();
-    return digits.size() == 64 &&
-           std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
 }  // namespace
 
 fs::path safetyFilePath(const fs::path& projectPath)
@@ -196,23 +128,12 @@ fs::path safetyFilePath(const fs::path& projectPath)
 SafetyParseResult parseSafetyFile(std::string_view fileText)
 {
     SafetyParseResult result;
-    LimitScan scan;
-    Json::sax_parse(fileText.begin(), fileText.end(), &scan);
-    if (scan.verdict == LimitScan::Verdict::TooDeep) {
-        result.problem = formatText(safetytext::TooDeep, {text(int(MaxSafetyFileDepth))});
+    CompanionJson read = readCompanionJson(fileText, isKnownKey);
+    if (!read.problem.empty()) {
+        result.problem = std::move(read.problem);
         return result;
     }
-    if (scan.verdict == LimitScan::Verdict::TooManyKeys) {
-        result.problem = formatText(safetytext::TooManyKeys, {text(int(MaxSafetyFileKeys))});
-        return result;
-    }
-    const Json root = scan.verdict == LimitScan::Verdict::Within
-                          ? Json::parse(fileText.begin(), fileText.end(), nullptr, false)
-                          : Json(Json::value_t::discarded);
-    if (root.is_discarded()) {
-        result.problem = std::string(safetytext::NotJson);
-        return result;
-    }
+    const Json& root = read.root;
     if (!root.is_object() || !root.contains(KeyFormat) || root[std::string(KeyFormat)] != SafetyFormatName) {
         result.problem = formatText(safetytext::NotOurFormat, {KeyFormat, SafetyFormatName});
         return result;
@@ -227,13 +148,12 @@ SafetyParseResult parseSafetyFile(std::string_view fileText)
         result.problem = formatText(safetytext::UnknownVersion, {versionAt->dump()});
         return result;
     }
-    if (const auto digest = root.find(KeyProjectSha256); digest != root.end()) {
-        if (!isSha256Hex(*digest)) {
-            result.problem = formatText(safetytext::NotADigest, {KeyProjectSha256});
-            return result;
-        }
-        result.projectSha256 = digest->get<std::string>();
+    const RecordedDigest digest = recordedDigest(root);
+    if (!digest.valid) {
+        result.problem = formatText(safetytext::NotADigest, {ProjectDigestKey});
+        return result;
     }
+    result.projectSha256 = digest.sha256;
     try {
         readTables(root, result.table);
     } catch (const Damage& damage) {

@@ -34,10 +34,8 @@ inline constexpr std::string_view SafetyFormatName = "zenod-safety";
 inline constexpr int SafetyFormatVersion = 1;
 // Far above any real table (63 × 62 pairs): a larger file is not read.
 inline constexpr std::size_t MaxSafetyFileBytes = std::size_t{16} << 20;
-// The tables nest three deep; room for what other tools keep beside them.
+// The limits every companion is read within (companion_json.h).
 inline constexpr std::size_t MaxSafetyFileDepth = 64;
-// Keys of every object in the file together, the known ones of the top
-// level not counted.
 inline constexpr std::size_t MaxSafetyFileKeys = 20000;
 
 // "<folder>/<name>.safety.json" for "<folder>/<name>.ptm" (any extension).
