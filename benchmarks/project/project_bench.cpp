@@ -103,8 +103,74 @@ void parseFullProject(benchmark::State& state)
         benchmark::DoNotOptimize(parseProject(file).config.channelCount);
 }
 
+// Full safety tables (every pair of 63 directions in conflict, with both
+// intergreen times, and every minimum green): the companion written and
+// read with the project, with its digest.
+Project withFullTables()
+{
+    Project project{fullConfiguration(), plan()};
+    SafetyTable table = SafetyTable::empty();
+    for (int i = 0; i < DirectionCount; ++i) {
+        table.minGreen[i] = static_cast<std::uint8_t>(5 + i % 10);
+        for (int j = i + 1; j < DirectionCount; ++j) {
+            table.setConflict(i, j, true);
+            table.setIntergreen(i, j, 3 + (i + j) % 5);
+            table.setIntergreen(j, i, 4 + (i * j) % 5);
+        }
+    }
+    project.safety = table;
+    return project;
+}
+
+void saveFullProjectWithTables(benchmark::State& state)
+{
+    ScratchFolder folder;
+    const Project project = withFullTables();
+    for (auto _ : state) {
+        if (writeProject(folder.file(), project) != ProjectWriteStatus::Ok)
+            state.SkipWithError("write failed");
+    }
+}
+
+void openFullProjectWithTables(benchmark::State& state)
+{
+    ScratchFolder folder;
+    writeProject(folder.file(), withFullTables());
+    for (auto _ : state) {
+        const ProjectReadResult read = readProject(folder.file());
+        if (read.status != ProjectReadStatus::Ok || read.safetyStatus != SafetyFileStatus::Ok)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(read.project.safety->minGreen[62]);
+    }
+}
+
+// Hostile companions: state.range(0) unknown keys (80 000: 1.3 MB, refused
+// past the limit), and 37 800 levels of nesting (75 KB, refused).
+void parseCompanionWithKeys(benchmark::State& state)
+{
+    std::string text = R"({"format": "zenod-safety", "version": 1)";
+    for (std::int64_t k = 0; k < state.range(0); ++k)
+        text += ", \"key" + std::to_string(k) + "\": 0";
+    text += "}";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseSafetyFile(text).status);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void parseDeeplyNestedCompanion(benchmark::State& state)
+{
+    const std::string text = R"({"format": "zenod-safety", "version": 1, "x": )" + std::string(37800, '[') +
+                             std::string(37800, ']') + "}";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseSafetyFile(text).status);
+}
+
 }  // namespace
 
+BENCHMARK(saveFullProjectWithTables)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(openFullProjectWithTables)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(parseCompanionWithKeys)->Arg(MaxSafetyFileKeys)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseDeeplyNestedCompanion)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveFullProject)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(openFullProject)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(serializeFullProject)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -76,6 +76,7 @@ std::optional<Project> loadProjectWithSafety(const QString& path, Prompter& prom
     case SafetyFileStatus::CannotOpen:
     case SafetyFileStatus::Damaged:
     case SafetyFileStatus::UnknownVersion:
+    case SafetyFileStatus::OtherProject:
         tellFileError(prompter, formatText(SafetyFileUnreadTemplate, {result->safetyProblem}), companion);
         break;
     }
@@ -95,8 +96,15 @@ bool canSaveProject(const QString& path, Prompter& prompter)
 
 bool saveProject(const QString& path, const Configuration& config, Prompter& prompter)
 {
-    const Project project{config, {}, {}};
-    const ProjectWriteStatus status = writeProject(pathOf(path), project);
+    // A project rebuilt from images has no tables: companions of the project
+    // it replaces are written empty and kept aside, never left to pair with it.
+    const Project project{config, {}, {}, {}};
+    ProjectWriteOptions options;
+    options.withoutTables = CompanionsWithoutTables::ReplaceWithEmpty;
+    std::vector<KeptCompanion> kept;
+    const ProjectWriteStatus status = writeProject(pathOf(path), project, options, &kept);
+    for (const KeptCompanion& copy : kept)
+        prompter.tell(std::string(WarningTitle), keptCompanionText(copy), MessageIcon::Information);
     if (status == ProjectWriteStatus::Ok)
         return true;
     prompter.tell(std::string(ErrorTitle),

@@ -26,8 +26,10 @@ std::optional<Project> loadProject(const QString& path, Prompter& prompter);
 // been told) when the companion file is missing or does not read.
 std::optional<Project> loadProjectWithSafety(const QString& path, Prompter& prompter);
 
-// Writes a project file without a plan. False when it cannot be written
-// (the user has been told).
+// Writes a project file without a plan or tables. Companion files of the
+// project it replaces are written empty with it, each first kept aside
+// (the user is told where). False when it cannot be written (the user has
+// been told).
 bool saveProject(const QString& path, const Configuration& config, Prompter& prompter);
 
 // Whether saveProject could write the file now, checked without creating or

@@ -21,10 +21,19 @@ namespace zenod::cli {
 
 namespace {
 
+// The longest line a password can need: every character in four bytes of
+// UTF-8 and a carriage return. One byte more is kept, so that a longer line
+// is refused as too long; the rest of the input is never read.
+constexpr std::size_t LongestPasswordLineBytes = MaxServicePasswordLength * 4 + 1;
+
 std::string firstLineOfInput()
 {
     std::string line;
-    std::getline(std::cin, line);
+    for (int c = std::cin.get(); c != std::char_traits<char>::eof() && c != '\n'; c = std::cin.get()) {
+        line.push_back(static_cast<char>(c));
+        if (line.size() > LongestPasswordLineBytes)
+            break;
+    }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;

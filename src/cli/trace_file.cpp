@@ -1,6 +1,7 @@
 #include "trace_file.h"
 
 #include "cli_texts.h"
+#include "files/file_io.h"
 #include "project_io.h"
 
 namespace zenod::cli {
@@ -14,8 +15,10 @@ bool TraceFile::attach(Link& link, const QString& path, Prompter& prompter)
 {
     if (path.isEmpty())
         return true;
-    file_.open(pathOf(path), std::ios::binary | std::ios::trunc);
-    if (!file_) {
+    // The trace holds the whole configuration: its owner's alone.
+    if (makeEmptyPrivateFile(pathOf(path)))
+        file_.open(pathOf(path), std::ios::binary | std::ios::trunc);
+    if (!file_.is_open()) {
         tellFileError(prompter, TraceNotWrittenText, path);
         return false;
     }

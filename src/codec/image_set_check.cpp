@@ -72,8 +72,13 @@ std::optional<std::string> imageSetContradiction(const ImageSet& files)
     if (times && programs) {
         const ImageReader timeReader(times);
         const ImageReader programReader(programs);
+        // The encoder writes the entries in use first, each with a time
+        // (never 0: it names a day) and its program, which may be 0 in a
+        // project compiled without the checker; the slots after them are
+        // zero in both files. So a program without a time contradicts, a
+        // time without a program does not.
         for (std::size_t j = 0; j < CalendarListSize; ++j)
-            if ((timeReader.u16(2 * j) != 0) != (programReader.u8(j) != 0))
+            if (timeReader.u16(2 * j) == 0 && programReader.u8(j) != 0)
                 return formatText(CalendarContradictionText,
                                   {quoted(imagefile::CalendarTimes), quoted(imagefile::ProgramNumbers),
                                    std::to_string(j + 1)});

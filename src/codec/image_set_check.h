@@ -6,7 +6,8 @@
 // enough about each other to catch most mixes: the step records' length in
 // the directions image, the number of directions and their kinds, the
 // programs' offsets, every step record's check byte, and the two calendar
-// files' entries in use.
+// files' entries in use (a program number where the times file has none).
+// Whatever the encoder writes, from any configuration, agrees with itself.
 
 #include <optional>
 #include <string>

@@ -288,7 +288,7 @@ FileWriteStatus FileSetWrite::stage(const fs::path& target, ByteView bytes, std:
     return FileWriteStatus::Ok;
 }
 
-std::size_t FileSetWrite::commit()
+std::size_t FileSetWrite::commit(const std::function<void(std::size_t renamed)>& afterRename)
 {
     std::size_t moved = 0;
     std::set<fs::path> folders;
@@ -304,6 +304,8 @@ std::size_t FileSetWrite::commit()
         staged.temp.clear();
         folders.insert(folderOf(staged.file));
         ++moved;
+        if (afterRename)
+            afterRename(moved);
     }
     for (Staged& staged : staged_)
         discard(staged);
@@ -374,6 +376,25 @@ bool removeIfStale(const fs::path& path)
     const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path) && ::unlink(path.c_str()) == 0;
     ::close(fd);
     return removed;
+}
+#endif
+
+#ifdef _WIN32
+bool makeEmptyPrivateFile(const fs::path& path)
+{
+    std::error_code error;
+    return !fs::is_directory(path, error);
+}
+#else
+bool makeEmptyPrivateFile(const fs::path& path)
+{
+    constexpr mode_t OwnerOnly = S_IRUSR | S_IWUSR;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, OwnerOnly);
+    if (fd < 0)
+        return false;
+    // An older file keeps its bits through O_CREAT: take them away.
+    const bool made = ::fchmod(fd, OwnerOnly) == 0;
+    return ::close(fd) == 0 && made;
 }
 #endif
 

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -77,8 +78,13 @@ public:
     // moved: all of them, unless a rename failed (the targets from that one
     // on are left as they were). Every target was checked to be replaceable
     // when it was staged, so only a change made meanwhile by someone else
-    // makes a rename fail.
-    std::size_t commit();
+    // makes a rename fail. `afterRename`, when given, is called after each
+    // rename with the number of files in place so far (for tests that stop
+    // a set between its renames).
+    std::size_t commit(const std::function<void(std::size_t renamed)>& afterRename = {});
+
+    // How many files are staged.
+    std::size_t size() const { return staged_.size(); }
 
 private:
     struct Staged {
@@ -100,6 +106,13 @@ void removeStaleTemporaries(const std::filesystem::path& folder);
 // progress). Only this user's own regular files are removed; a symbolic
 // link never is. True when it was removed.
 bool removeIfStale(const std::filesystem::path& path);
+
+// Makes `path` an empty file that its owner alone may read and write (0600),
+// whether it was there before or not, for a file that is then written
+// bit by bit and holds what others must not read (a frame trace holds the
+// whole configuration). False when it cannot be made. Nothing to do on
+// Windows, where a file in the user's folders is the user's.
+bool makeEmptyPrivateFile(const std::filesystem::path& path);
 
 // A path given as UTF-8 text (as the Document keeps it).
 std::filesystem::path pathFromUtf8(std::string_view utf8);

@@ -7,8 +7,11 @@
 //          recreatePlanFile(programDir, r.project.plan) gives the program
 //          folder the plan file as before.
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "files/file_io.h"
 #include "model/document.h"
@@ -42,20 +45,46 @@ struct ProjectReadResult {
     bool truncated = false;  // Ok, but the file ended before its last table byte
     // The safety companion file: Ok puts its tables into project.safety;
     // any status but Ok and Absent opens the project without them (the
-    // user must be told: safetyReadFailureText).
+    // user must be told: safetyReadFailureText). OtherProject: it records
+    // another project file than this one.
     SafetyFileStatus safetyStatus = SafetyFileStatus::Absent;
     std::string safetyProblem;
 };
 
-// Writes the project atomically; on failure the file at `path` is unchanged.
-// Every file that belongs to the project is written here, as one set: the
-// project file and, when the project has safety tables, its companion file.
-// A project without them leaves a companion file there untouched. A
-// companion file that is about to be replaced but does not read as one
-// (damaged, an unknown version) is first copied beside it as
-// "<name>.safety.json.bad" (or ".bad2", ...): its path goes to `keptCopy`.
+// What a save does with a companion file that is there when the project
+// saved holds no tables of its kind.
+enum class CompanionsWithoutTables {
+    LeaveAlone,        // saving over the project's own file: the companion stays as it is
+    ReplaceWithEmpty,  // another project's ("Сохранить как", decode, read): written empty, kept aside first
+};
+
+struct ProjectWriteOptions {
+    CompanionsWithoutTables withoutTables = CompanionsWithoutTables::LeaveAlone;
+    // Called after each rename of the set (1 = the first file is in place),
+    // before the next: where a test stops the save as a kill would.
+    std::function<void(std::size_t renamed)> afterRename;
+};
+
+// A companion file copied aside before a save replaced it.
+struct KeptCompanion {
+    std::filesystem::path copy;
+    bool readable = false;  // it read and paired, and was replaced by empty tables
+};
+
+// Writes the project and its companions as one set (project_files.h): on
+// failure every file is as it was. A companion is written when the project
+// holds its tables, or, with ReplaceWithEmpty, empty when one is there.
+// Every companion written records the digest of the project file. One that
+// is replaced is first copied aside ("<companion>.bad", ".bad2", ...) when
+// it does not read as the companion of the project file there (damaged, an
+// unknown version, another project's), and always with ReplaceWithEmpty;
+// the copies go to `kept`. Stale temporary files in the folder (a save
+// killed before) are removed first.
 ProjectWriteStatus writeProject(const std::filesystem::path& path, const Project& project,
-                                std::filesystem::path* keptCopy = nullptr);
+                                const ProjectWriteOptions& options = {}, std::vector<KeptCompanion>* kept = nullptr);
+// The same, giving the first copy kept aside (if any) in `keptCopy`.
+ProjectWriteStatus writeProject(const std::filesystem::path& path, const Project& project,
+                                std::filesystem::path* keptCopy);
 
 // Reads and parses a project file with what belongs to it. Nothing outside
 // the result changes.

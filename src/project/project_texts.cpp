@@ -30,6 +30,11 @@ std::string safetyKeptCopyText(const std::filesystem::path& copy)
     return formatText(SafetyKeptCopyTemplate, {utf8(copy)});
 }
 
+std::string keptCompanionText(const KeptCompanion& kept)
+{
+    return kept.readable ? formatText(CompanionReplacedCopyTemplate, {utf8(kept.copy)}) : safetyKeptCopyText(kept.copy);
+}
+
 std::string writeFailureText(const std::filesystem::path& file, ProjectWriteStatus status, std::size_t bytes)
 {
     const FileWriteStatus fileStatus =

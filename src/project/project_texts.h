@@ -58,11 +58,18 @@ inline constexpr std::string_view NoConflict = "в списке \"%1\" запи�
 inline constexpr std::string_view TwoIntergreens = "в списке \"%1\" два разных времени от %2 к %3";
 inline constexpr std::string_view TwoMinGreens = "в списке \"%1\" два разных времени для направления %2";
 inline constexpr std::string_view NotJson = "это не текст JSON.";
+inline constexpr std::string_view TooDeep = "вложенность глубже %1 уровней: файл повреждён.";
+inline constexpr std::string_view TooManyKeys = "в нём больше %1 ключей: файл повреждён.";
+inline constexpr std::string_view NotADigest = "\"%1\" не сумма SHA-256 из 64 шестнадцатеричных цифр.";
 inline constexpr std::string_view NotOurFormat = "в нём нет \"%1\": \"%2\".";
 inline constexpr std::string_view NoVersion = "в нём нет номера версии \"%1\".";
 inline constexpr std::string_view UnknownVersion = "версия %1 этой программе не известна.";
 inline constexpr std::string_view TooLarge = "файл слишком большой.";
 inline constexpr std::string_view CannotOpen = "файл не открывается.";
+// Any companion that names another project file (%1 the key).
+inline constexpr std::string_view OtherProject =
+    "он сохранён вместе с другой версией файла проекта (сумма \"%1\" не совпадает с файлом проекта рядом); "
+    "похоже, сохранение было прервано, и таблицы могут не относиться к этому проекту.";
 }  // namespace safetytext
 
 // A project opened without its safety companion file (%1 its path, %2 why).
@@ -75,6 +82,11 @@ inline constexpr std::string_view SafetyKeptCopyTemplate =
 // The message for a companion file that could not be read (status neither Ok nor Absent).
 std::string safetyReadFailureText(const std::filesystem::path& projectPath, const ProjectReadResult& result);
 std::string safetyKeptCopyText(const std::filesystem::path& copy);
+// A readable companion of another project replaced by empty tables (%1 the copy).
+inline constexpr std::string_view CompanionReplacedCopyTemplate =
+    "Прежний файл таблиц безопасности заменён пустым; его копия сохранена: %1";
+// The message for every copy kept aside by a save.
+std::string keptCompanionText(const KeptCompanion& kept);
 
 // The text of a file that could not be written: WriteErrorText, the path
 // and, when the disk shows it, the cause.

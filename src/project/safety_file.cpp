@@ -1,22 +1,38 @@
 #include "safety_file.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <utility>
 
-#include "files/file_io.h"
+#include "companion_json.h"
 #include "model/text_format.h"
 #include "project_texts.h"
 
 namespace zenod {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
+using Json = CompanionJsonValue;
+static_assert(MaxSafetyFileDepth == MaxCompanionDepth && MaxSafetyFileKeys == MaxCompanionKeys);
 
 namespace {
 
 constexpr std::string_view KeyFormat = "format", KeyVersion = "version", KeyConflicts = "conflicts",
                            KeyIntergreen = "intergreen", KeyMinGreen = "min_green";
+
+// An entry as the user is shown it: the start of its text.
+std::string shown(const Json& entry)
+{
+    constexpr std::size_t Longest = 60;
+    std::string text = entry.dump();
+    if (text.size() > Longest)
+        text = text.substr(0, Longest) + "…";
+    return text;
+}
+
+bool isKnownKey(std::string_view key)
+{
+    return key == KeyFormat || key == KeyVersion || key == ProjectDigestKey || key == KeyConflicts ||
+           key == KeyIntergreen || key == KeyMinGreen;
+}
 
 std::string text(int value) { return std::to_string(value); }
 
@@ -28,11 +44,11 @@ struct Damage {
 std::vector<int> entryOf(const Json& entry, std::size_t size, std::string_view key)
 {
     if (!entry.is_array() || entry.size() != size)
-        throw Damage{formatText(safetytext::NotNumbers, {key, entry.dump(), text(int(size))})};
+        throw Damage{formatText(safetytext::NotNumbers, {key, shown(entry), text(int(size))})};
     std::vector<int> values;
     for (const Json& value : entry) {
         if (!value.is_number_integer())
-            throw Damage{formatText(safetytext::NotWholeNumbers, {key, entry.dump()})};
+            throw Damage{formatText(safetytext::NotWholeNumbers, {key, shown(entry)})};
         const auto n = value.get<std::int64_t>();
         values.push_back(n < -1000000 || n > 1000000 ? -1000000 : static_cast<int>(n));
     }
@@ -43,14 +59,14 @@ int directionOf(int number, const Json& entry, std::string_view key)
 {
     if (number < 1 || number > DirectionCount)
         throw Damage{formatText(safetytext::DirectionRange,
-                                {key, entry.dump(), text(DirectionCount)})};
+                                {key, shown(entry), text(DirectionCount)})};
     return number - 1;
 }
 
 int secondsOf(int seconds, const Json& entry, std::string_view key)
 {
     if (seconds < 0 || seconds > MaxSafetySeconds)
-        throw Damage{formatText(safetytext::SecondsRange, {key, entry.dump(),
+        throw Damage{formatText(safetytext::SecondsRange, {key, shown(entry),
                                                                                 text(MaxSafetySeconds)})};
     return seconds;
 }
@@ -73,7 +89,7 @@ void readTables(const Json& root, SafetyTable& table)
         const int i = directionOf(v[0], entry, KeyConflicts), j = directionOf(v[1], entry, KeyConflicts);
         if (i == j)
             throw Damage{formatText(safetytext::SelfConflict,
-                                    {KeyConflicts, entry.dump()})};
+                                    {KeyConflicts, shown(entry)})};
         table.setConflict(i, j, true);
     }
     for (const Json& entry : listOf(root, KeyIntergreen)) {
@@ -82,7 +98,7 @@ void readTables(const Json& root, SafetyTable& table)
         const int seconds = secondsOf(v[2], entry, KeyIntergreen);
         if (i == j || !table.conflicts(i, j))
             throw Damage{formatText(safetytext::NoConflict,
-                                    {KeyIntergreen, entry.dump(), text(v[0]), text(v[1])})};
+                                    {KeyIntergreen, shown(entry), text(v[0]), text(v[1])})};
         if (table.intergreen[i][j] != NoIntergreen && table.intergreen[i][j] != seconds)
             throw Damage{formatText(safetytext::TwoIntergreens,
                                     {KeyIntergreen, text(v[0]), text(v[1])})};
@@ -99,10 +115,6 @@ void readTables(const Json& root, SafetyTable& table)
     }
 }
 
-bool isKnownKey(std::string_view key)
-{
-    return key == KeyFormat || key == KeyVersion || key == KeyConflicts || key == KeyIntergreen || key == KeyMinGreen;
-}
 
 }  // namespace
 
@@ -116,11 +128,12 @@ fs::path safetyFilePath(const fs::path& projectPath)
 SafetyParseResult parseSafetyFile(std::string_view fileText)
 {
     SafetyParseResult result;
-    const Json root = Json::parse(fileText.begin(), fileText.end(), nullptr, false);
-    if (root.is_discarded()) {
-        result.problem = std::string(safetytext::NotJson);
+    CompanionJson read = readCompanionJson(fileText, isKnownKey);
+    if (!read.problem.empty()) {
+        result.problem = std::move(read.problem);
         return result;
     }
+    const Json& root = read.root;
     if (!root.is_object() || !root.contains(KeyFormat) || root[std::string(KeyFormat)] != SafetyFormatName) {
         result.problem = formatText(safetytext::NotOurFormat, {KeyFormat, SafetyFormatName});
         return result;
@@ -135,6 +148,12 @@ SafetyParseResult parseSafetyFile(std::string_view fileText)
         result.problem = formatText(safetytext::UnknownVersion, {versionAt->dump()});
         return result;
     }
+    const RecordedDigest digest = recordedDigest(root);
+    if (!digest.valid) {
+        result.problem = formatText(safetytext::NotADigest, {ProjectDigestKey});
+        return result;
+    }
+    result.projectSha256 = digest.sha256;
     try {
         readTables(root, result.table);
     } catch (const Damage& damage) {
@@ -152,7 +171,7 @@ SafetyParseResult parseSafetyFile(std::string_view fileText)
     return result;
 }
 
-std::string serializeSafetyFile(const SafetyTable& table)
+std::string serializeSafetyFile(const SafetyTable& table, std::string_view projectSha256)
 {
     const auto list = [](const std::vector<std::vector<int>>& entries) {
         std::string out = "[";
@@ -179,6 +198,8 @@ std::string serializeSafetyFile(const SafetyTable& table)
     std::string out = "{\n";
     out += "  \"format\": " + Json(SafetyFormatName).dump() + ",\n";
     out += "  \"version\": " + text(SafetyFormatVersion) + ",\n";
+    if (!projectSha256.empty())
+        out += "  \"project_sha256\": " + Json(std::string(projectSha256)).dump() + ",\n";
     out += "  \"conflicts\": " + list(conflicts) + ",\n";
     out += "  \"intergreen\": " + list(intergreens) + ",\n";
     out += "  \"min_green\": " + list(minGreens);
@@ -188,24 +209,6 @@ std::string serializeSafetyFile(const SafetyTable& table)
             if (!isKnownKey(key))
                 out += ",\n  " + Json(key).dump() + ": " + value.dump();
     return out + "\n}\n";
-}
-
-SafetyParseResult readSafetyFile(const fs::path& projectPath)
-{
-    SafetyParseResult result;
-    const fs::path path = safetyFilePath(projectPath);
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error)) || error) {
-        result.status = SafetyFileStatus::Absent;
-        return result;
-    }
-    const FileContents file = readWholeFile(path, MaxSafetyFileBytes);
-    if (file.status != FileReadStatus::Ok) {
-        result.status = SafetyFileStatus::CannotOpen;
-        result.problem = std::string(file.status == FileReadStatus::TooLarge ? safetytext::TooLarge : safetytext::CannotOpen);
-        return result;
-    }
-    return parseSafetyFile(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
 }
 
 }  // namespace zenod

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "files/file_io.h"
+
 namespace zenod {
 
 LinkTraceFile::LinkTraceFile(Link& link, Prompter& prompter, std::filesystem::path programDir)
@@ -16,8 +18,10 @@ void LinkTraceFile::begin()
     end();
     if (!enabled_)
         return;
-    file_.open(path(), std::ios::binary | std::ios::trunc);
-    if (!file_) {
+    // The trace holds the whole configuration: its owner's alone.
+    if (makeEmptyPrivateFile(path()))
+        file_.open(path(), std::ios::binary | std::ios::trunc);
+    if (!file_.is_open()) {
         const std::u8string name = path().u8string();
         prompter_.tell(std::string(WarningTitle), std::string(shelltext::LinkTraceNotWrittenText) + std::string(name.begin(), name.end()),
                        MessageIcon::Warning);

@@ -171,16 +171,13 @@ SaveOutcome ProjectCommands::save(bool alwaysAskForName)
 SaveOutcome ProjectCommands::writeTo(const QString& target)
 {
     // A project without tables saved over another project takes the place
-    // of that project's companion file too: it is written empty.
-    std::filesystem::path keptCopy;
-    std::optional<Project> withEmptyTables;
-    if (!document_.project.safety && target.toStdString() != document_.currentFile &&
-        std::filesystem::exists(safetyFilePath(pathOf(target)))) {
-        withEmptyTables = document_.project;
-        withEmptyTables->safety = SafetyTable::empty();
-    }
-    const Project& saved = withEmptyTables ? *withEmptyTables : document_.project;
-    if (const ProjectWriteStatus status = writeProject(pathOf(target), saved, &keptCopy);
+    // of that project's companion files too: they are written empty, and
+    // the replaced ones kept aside.
+    ProjectWriteOptions options;
+    if (target.toStdString() != document_.currentFile)
+        options.withoutTables = CompanionsWithoutTables::ReplaceWithEmpty;
+    std::vector<KeptCompanion> kept;
+    if (const ProjectWriteStatus status = writeProject(pathOf(target), document_.project, options, &kept);
         status != ProjectWriteStatus::Ok) {
         warn(writeFailureText(pathOf(target), status,
                               serializeProject(document_.project.config, document_.project.plan).size()));
@@ -191,8 +188,8 @@ SaveOutcome ProjectCommands::writeTo(const QString& target)
     editor_.history().markSaved();
     updateTitle();
     views_.projectFileUsed(target);
-    if (!keptCopy.empty())
-        prompter_.tell(std::string(WarningTitle), safetyKeptCopyText(keptCopy), MessageIcon::Information);
+    for (const KeptCompanion& copy : kept)
+        prompter_.tell(std::string(WarningTitle), keptCompanionText(copy), MessageIcon::Information);
     return SaveOutcome::Saved;
 }
 

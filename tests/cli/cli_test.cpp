@@ -531,6 +531,45 @@ TEST(Cli, DecodeWritesAProjectFile)
     EXPECT_TRUE(read.project.config == decodeImages(folder.path()));
     EXPECT_EQ(read.project.config.tvp1Delay, "200");
     EXPECT_TRUE(read.project.plan.empty());
+    EXPECT_EQ(read.safetyStatus, SafetyFileStatus::Absent) << "no companion is made where none was";
+}
+
+// Decoding into a project that had companion files: the rebuilt project
+// gets empty tables, the replaced file is kept aside with its mode.
+TEST(Cli, DecodeIntoAProjectWithTablesLeavesNoneOfThem)
+{
+    TempFolder folder("cli-decode-over");
+    ASSERT_TRUE(compileImages(passing(), folder.path()).unwrittenFiles.empty());
+    const auto project = folder.path() / "x.ptm";
+    const auto companion = folder.path() / "x.safety.json";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string told;
+    } cases[] = {
+        {"another project's tables", R"({"format": "zenod-safety", "version": 1, "conflicts": [[1, 2]]})",
+         "заменён пустым; его копия сохранена"},
+        {"a damaged file", "{\"format\": \"zenod-safety\",", "не читался как таковой; его копия сохранена"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(folder.path() / "x.safety.json.bad");
+        std::ofstream(companion, std::ios::trunc) << c.text;
+        std::filesystem::permissions(companion, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        const CliRun r = run({"decode", q(folder.path()), q(project)});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err;
+        const ProjectReadResult read = readProject(project);
+        EXPECT_EQ(read.safetyStatus, SafetyFileStatus::Ok) << read.safetyProblem;
+        EXPECT_EQ(read.project.safety, SafetyTable::empty());
+        const auto kept = folder.path() / "x.safety.json.bad";
+        std::ifstream in(kept);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text);
+        EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        const CliRun safety = run({"safety", q(project)});
+        EXPECT_EQ(safety.exitCode, 0) << safety.out << safety.err;
+    }
 }
 
 // A folder whose files come from two compiles (one stopped between its

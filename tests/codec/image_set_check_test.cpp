@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     Mixes, ImageSetMix,
     ::testing::Values(
         MixCase{"NewCountOnly", {imagefile::DirectionCount}, "направлений"},
-        MixCase{"NewCalendarTimesOnly", {imagefile::CalendarTimes}, "календаря №2"},
+        MixCase{"NewProgramNumbersOnly", {imagefile::ProgramNumbers}, "календаря №2"},
         MixCase{"NewStepRecordsWithoutTheirLength", {imagefile::StepRecords}, "длину шагов"},
         MixCase{"WriteStoppedBeforeTheStepRecords",
                 {imagefile::ProgramNumbers, imagefile::ChannelMap, imagefile::DirectionCount, imagefile::Tvps,

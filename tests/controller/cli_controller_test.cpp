@@ -42,7 +42,8 @@ protected:
         server.start();
     }
 
-    CliRun run(QStringList arguments, const QByteArray& input = {})
+    // `input` goes to standard input, or the file `inputFile` names.
+    CliRun run(QStringList arguments, const QByteArray& input = {}, const QString& inputFile = {})
     {
         QProcess cli;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -53,9 +54,13 @@ protected:
         cli.setProcessEnvironment(environment);
         if (arguments.value(0) != QLatin1String("service-password"))
             arguments << "--port" << QString::fromStdString(server.devicePath());
+        if (!inputFile.isEmpty())
+            cli.setStandardInputFile(inputFile);
         cli.start(QStringLiteral(ZENOD_CLI), arguments);
-        cli.write(input);
-        cli.closeWriteChannel();
+        if (inputFile.isEmpty()) {
+            cli.write(input);
+            cli.closeWriteChannel();
+        }
         EXPECT_TRUE(cli.waitForFinished(static_cast<int>(std::chrono::milliseconds{60'000}.count())));
         return {cli.exitCode(), cli.readAllStandardOutput().toStdString(), cli.readAllStandardError().toStdString()};
     }
@@ -228,10 +233,20 @@ TEST_F(CliController, ServicePasswordRefusesWhatCouldNotBeEnteredAgain)
         EXPECT_NE(refused.err.find("zenod-cli: Ошибка: " + c.reason), std::string::npos) << refused.err;
         EXPECT_NE(refused.err.find("Ничего не сохранено."), std::string::npos) << refused.err;
     }
+    // An endless input is read only as far as a password could reach.
+    const CliRun endless = run({"service-password", "1"}, {}, QStringLiteral("/dev/zero"));
+    EXPECT_EQ(endless.exitCode, 2);
+    EXPECT_NE(endless.err.find("Ничего не сохранено."), std::string::npos) << endless.err;
     const CliRun longest = run({"service-password", "2"}, QByteArray(64, 'x') + "\n");
     EXPECT_EQ(longest.exitCode, 0) << longest.err;
     EXPECT_EQ(run({"service", "2", "--password", QString(64, u'x')}).exitCode, 0);
     EXPECT_EQ(run({"service", "1", "--password", "Ключ-42"}).exitCode, 0);
+    // The longest line a password needs: 64 characters of four bytes each.
+    QByteArray widest;
+    for (int k = 0; k < 64; ++k)
+        widest += "\xF0\x9F\x9A\xA6";  // U+1F6A6, a traffic light
+    ASSERT_EQ(run({"service-password", "1"}, widest + "\r\n").exitCode, 0);
+    EXPECT_EQ(run({"service", "1", "--password", QString::fromUtf8(widest)}).exitCode, 0);
 }
 
 // The settings file that holds the digests is readable by its owner alone.

@@ -36,13 +36,26 @@ fi
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZENOD_FUZZ=ON -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+# The longest input of a target whose reader takes more than libFuzzer's
+# default 4096 bytes: up to the reader's own size limit, so that whatever it
+# would read is tried (the safety companion: MaxSafetyFileBytes, 16 MiB).
+max_len_for() {
+  case $1 in
+    safety_file_fuzz) echo $((16 << 20)) ;;
+    *) echo 0 ;;
+  esac
+}
+
 for name in "${targets[@]}"; do
   corpus="$build/corpus/$name"
+  max_len=()
+  [ "$(max_len_for "$name")" != 0 ] && max_len=(-max_len="$(max_len_for "$name")")
   mkdir -p "$corpus"
   seeds=()
   [ -d "$root/tests/fuzz/seeds/$name" ] && seeds=("$root/tests/fuzz/seeds/$name")
   echo "fuzzing $name for ${seconds}s"
-  "$build/tests/fuzz/$name" -seed="${ZENOD_FUZZ_SEED:-1}" -max_total_time="$seconds" -malloc_limit_mb=512 -rss_limit_mb=2048 \
+  "$build/tests/fuzz/$name" -seed="${ZENOD_FUZZ_SEED:-1}" -max_total_time="$seconds" "${max_len[@]}" \
+    -malloc_limit_mb=512 -rss_limit_mb=2048 \
     -print_final_stats=1 "$corpus" "${seeds[@]}" 2>"$build/$name.log" || { tail -n 60 "$build/$name.log"; exit 1; }
   grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb|Done)' "$build/$name.log" || true
 done

@@ -1,6 +1,8 @@
-// Any text given as a safety companion file: the reader must neither crash
-// nor throw; a file it accepts must be written back to a text that reads as
-// the same tables, and the check must run over them.
+// Any text given as a safety companion file, up to the reader's size limit
+// (run.sh gives -max_len): the reader must neither crash nor throw; a file
+// it accepts must be written back, with the project digest it recorded, to
+// a text that reads as the same tables and digest, and the check must run
+// over them.
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const zenod::SafetyParseResult first = zenod::parseSafetyFile(text);
     if (first.status != zenod::SafetyFileStatus::Ok)
         return 0;
-    const zenod::SafetyParseResult again = zenod::parseSafetyFile(zenod::serializeSafetyFile(first.table));
-    if (again.status != zenod::SafetyFileStatus::Ok || !(again.table == first.table))
+    const zenod::SafetyParseResult again =
+        zenod::parseSafetyFile(zenod::serializeSafetyFile(first.table, first.projectSha256));
+    if (again.status != zenod::SafetyFileStatus::Ok || !(again.table == first.table) ||
+        again.projectSha256 != first.projectSha256)
         std::abort();
     static const zenod::Configuration config = someProgram();
     (void)zenod::checkSafety(config, first.table);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "files/sha256.h"
 #include "project/project_file.h"
 #include "project/project_texts.h"
 #include "project_test_support.h"
@@ -114,8 +115,10 @@ TEST(SafetyFile, SavedAndOpenedWithTheProject)
     EXPECT_EQ(read.project, withTables);
 
     // A project without tables leaves someone's companion file alone.
+    const std::string companion = fileText(dir / "cross.safety.json");
     ASSERT_EQ(writeProject(project, Project{}), ProjectWriteStatus::Ok);
-    EXPECT_EQ(fileText(dir / "cross.safety.json"), serializeSafetyFile(sampleTable()));
+    EXPECT_EQ(fileText(dir / "cross.safety.json"), companion);
+    EXPECT_EQ(companion, serializeSafetyFile(sampleTable(), sha256Hex(fileBytes(project))));
 }
 
 TEST(SafetyFile, ADamagedCompanionOpensWithoutTablesAndIsKeptBeforeItIsReplaced)

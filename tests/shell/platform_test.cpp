@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -144,6 +146,8 @@ struct Start {
     fs::path output;
     fs::path folder = {};   // the working folder; the test's own when empty
     std::string project = {};  // the first parameter; none when empty
+    // Given: no XDG_RUNTIME_DIR, this TMPDIR and this HOME.
+    std::optional<std::pair<fs::path, fs::path>> withoutRuntime = {};
 };
 
 pid_t startConfigurator(const Start& start)
@@ -151,6 +155,11 @@ pid_t startConfigurator(const Start& start)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("XDG_RUNTIME_DIR", start.runtime.c_str(), 1);
+        if (start.withoutRuntime) {
+            ::unsetenv("XDG_RUNTIME_DIR");
+            ::setenv("TMPDIR", start.withoutRuntime->first.c_str(), 1);
+            ::setenv("HOME", start.withoutRuntime->second.c_str(), 1);
+        }
         ::setenv("XDG_CONFIG_HOME", (start.runtime / "config").c_str(), 1);
         ::setenv("ZENOD_PROGRAM_DIR", start.programDir.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -202,12 +211,14 @@ class StartUp : public ::testing::Test {
 protected:
     TempDir runtime, programDir, projects;
     pid_t first = -1;
+    // Set: both starts run without a runtime folder, with this TMPDIR and HOME.
+    std::optional<std::pair<fs::path, fs::path>> withoutRuntime;
 
     // The first copy, up once it has deleted the plan file it found.
     void startFirst()
     {
         std::ofstream(programDir.path / "imit.snt") << "old plan";
-        first = startConfigurator({runtime.path, programDir.path, runtime.path / "first.log"});
+        first = startConfigurator({runtime.path, programDir.path, runtime.path / "first.log", {}, {}, withoutRuntime});
         ASSERT_TRUE(eventually([&] { return !fs::exists(programDir.path / "imit.snt"); }))
             << "the leftover plan file is deleted at start";
     }
@@ -215,7 +226,8 @@ protected:
     int runSecond(const std::string& project)
     {
         const pid_t second =
-            startConfigurator({runtime.path, programDir.path, runtime.path / "second.log", projects.path, project});
+            startConfigurator({runtime.path, programDir.path, runtime.path / "second.log", projects.path, project,
+                               withoutRuntime});
         return waitForExit(second, std::chrono::seconds(20));
     }
 
@@ -263,23 +275,128 @@ TEST_F(StartUp, ASecondStartHandsItsProjectToTheFirst)
     EXPECT_EQ(socket.st_mode & 077, 0u);
 }
 
+// Without a runtime folder: a real second start hands its project over,
+// through a folder of the temporary folder made 0700.
+TEST_F(StartUp, WithoutARuntimeFolderASecondStartHandsOver)
+{
+    TempDir temporary, home;
+    withoutRuntime = std::pair(temporary.path, home.path);
+    ASSERT_EQ(writeProject(projects.path / "cross.ptm", Project{Configuration::startValues(), {}}), ProjectWriteStatus::Ok);
+    startFirst();
+    EXPECT_EQ(runSecond("cross.ptm"), 0);
+    const std::string absolute = (projects.path / "cross.ptm").string();
+    EXPECT_TRUE(eventually([&] { return firstCopySettings().find(absolute) != std::string::npos; }))
+        << "the settings hold: " << firstCopySettings();
+    const fs::path own = temporary.path / ("zenod-" + std::to_string(::geteuid()));
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_socket(own / "Zenod hand-over.socket"));
+}
+
+// Another user made "zenod-<uid>" first in the shared temporary folder,
+// with a lock file anyone may write, or with a link where the lock goes:
+// the configurator starts, a second start hands over through a folder
+// under ~/.cache, and nothing is made in their folder or where their link
+// points.
+TEST_F(StartUp, AFolderPlantedByAnotherUserIsNotUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root (setpriv)";
+    const std::string own = "zenod-" + std::to_string(::geteuid());
+    const struct {
+        const char* what;
+        std::string plant;  // run as user nobody in the folder "zenod-<uid>" just made
+    } cases[] = {
+        {"a lock file anyone may write", "touch 'Mutex Object Zenod.lock' && chmod 666 'Mutex Object Zenod.lock'"},
+        {"a link where the lock goes", "ln -s ../chosen/lock 'Mutex Object Zenod.lock' && ln -s ../chosen/socket "
+                                       "'Zenod hand-over.socket'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir temporary, home;
+        fs::permissions(temporary.path, fs::perms::all | fs::perms::sticky_bit);  // as /tmp
+        fs::create_directory(temporary.path / "chosen");
+        fs::permissions(temporary.path / "chosen", fs::perms::all);
+        const std::string script = "cd '" + temporary.path.string() + "' && mkdir -m 777 " + own + " && cd " + own +
+                                   " && " + c.plant;
+        ASSERT_EQ(std::system(("setpriv --reuid=65534 --regid=65534 --clear-groups sh -c \"" + script + "\"").c_str()),
+                  0);
+        ASSERT_NE(fs::status(temporary.path / own).permissions() & fs::perms::others_write, fs::perms::none);
+        const auto plantedBefore = std::distance(fs::directory_iterator(temporary.path / own), {});
+
+        withoutRuntime = std::pair(temporary.path, home.path);
+        ASSERT_EQ(writeProject(projects.path / "cross.ptm", Project{Configuration::startValues(), {}}),
+                  ProjectWriteStatus::Ok);
+        startFirst();
+        EXPECT_EQ(runSecond("cross.ptm"), 0);
+        const std::string absolute = (projects.path / "cross.ptm").string();
+        EXPECT_TRUE(eventually([&] { return firstCopySettings().find(absolute) != std::string::npos; }))
+            << "the settings hold: " << firstCopySettings();
+        EXPECT_TRUE(fs::is_socket(home.path / ".cache" / own / "Zenod hand-over.socket"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(temporary.path / own), {}), plantedBefore);
+        EXPECT_TRUE(fs::is_empty(temporary.path / "chosen")) << "nothing made where their link points";
+
+        ::kill(first, SIGTERM);
+        waitForExit(first, std::chrono::seconds(10));
+        first = -1;
+        fs::remove(runtime.path / "config/Zenod/zenod-configurator.conf");
+    }
+}
+
 // Without a runtime folder the socket lies in a folder of the temporary
-// folder that only this user reaches; a folder that others reach is not used.
+// folder that only this user reaches; when that name is taken by a folder
+// others reach, in one under ~/.cache.
 TEST(HandOverAddress, OnlyInAFolderOfThisUsersOwn)
 {
     TempDir runtime;
     ::setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
     EXPECT_EQ(handOverAddress("Zenod hand-over"), (runtime.path / "Zenod hand-over.socket").string());
 
-    TempDir temporary;
+    TempDir temporary, home;
+    const char* savedHome = std::getenv("HOME");
+    const std::string homeBefore = savedHome ? savedHome : "";
     ::unsetenv("XDG_RUNTIME_DIR");
     ::setenv("TMPDIR", temporary.path.c_str(), 1);
-    const fs::path own = temporary.path / ("zenod-" + std::to_string(::getuid()));
+    ::setenv("HOME", home.path.c_str(), 1);
+    const fs::path own = temporary.path / ("zenod-" + std::to_string(::geteuid()));
     EXPECT_EQ(handOverAddress("Zenod hand-over"), (own / "Zenod hand-over.socket").string());
     EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
 
     fs::permissions(own, fs::perms::group_all | fs::perms::others_all, fs::perm_options::add);
-    EXPECT_EQ(handOverAddress("Zenod hand-over"), "") << "a folder others can write into";
-    ::unsetenv("TMPDIR");
+    const fs::path cached = home.path / ".cache" / ("zenod-" + std::to_string(::geteuid()));
+    EXPECT_EQ(handOverAddress("Zenod hand-over"), (cached / "Zenod hand-over.socket").string())
+        << "a folder others can write into is not used";
+    EXPECT_EQ(fs::status(cached).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    // A runtime folder that others reach is not used either.
+    fs::permissions(runtime.path, fs::perms::others_all, fs::perm_options::add);
     ::setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
+    EXPECT_EQ(handOverAddress("Zenod hand-over"), (cached / "Zenod hand-over.socket").string());
+    fs::permissions(runtime.path, fs::perms::others_all, fs::perm_options::remove);
+    ::unsetenv("TMPDIR");
+    ::setenv("HOME", homeBefore.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
+}
+
+// The lock file is opened without following a link, and only this user's
+// own private file is taken; a second guard is refused there as anywhere.
+TEST(SingleInstance, TheLockFileIsThisUsersOwnPrivateFile)
+{
+    TempDir runtime, elsewhere;
+    ::setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
+    auto guard = SingleInstanceGuard::acquire("Zenod lock");
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(fs::status(runtime.path / "Zenod lock.lock").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(SingleInstanceGuard::acquire("Zenod lock"), nullptr);
+    guard.reset();
+
+    fs::create_symlink(elsewhere.path / "chosen", runtime.path / "Linked.lock");
+    std::ofstream(runtime.path / "Open.lock") << "";
+    fs::permissions(runtime.path / "Open.lock", fs::perms::all);
+    for (const char* name : {"Linked", "Open"}) {
+        auto unheld = SingleInstanceGuard::acquire(name);
+        EXPECT_NE(unheld, nullptr) << name << ": the program runs";
+        EXPECT_NE(SingleInstanceGuard::acquire(name), nullptr) << name << ": but the file is not taken as a lock";
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere.path / "chosen"))) << "nothing is made where a link points";
 }

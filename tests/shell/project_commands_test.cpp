@@ -565,9 +565,15 @@ TEST_F(ProjectCommandsTest, AProjectWithoutTablesSavedOverAnotherTakesItsCompani
     document.project.config = editedConfiguration();
     dialogs.saveAnswers = {q(work / "other.ptm")};
     prompter.answers = {Answer::Yes};
+    const Bytes othersTables = fileBytes(work / "other.safety.json");
     ASSERT_EQ(commands.saveProjectAs(), SaveOutcome::Saved);
     EXPECT_EQ(readProject(work / "other.ptm").project.safety, SafetyTable::empty());
     EXPECT_FALSE(document.project.safety);
+    // The replaced tables are kept aside, and the user told where.
+    EXPECT_EQ(fileBytes(work / "other.safety.json.bad"), othersTables);
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown.back().text, "Прежний файл таблиц безопасности заменён пустым; его копия сохранена: " +
+                                              (work / "other.safety.json.bad").string());
 
     // Its own file again: a companion someone put there meanwhile is left alone.
     putFile(work / "other.safety.json", textBytes(serializeSafetyFile(*other.safety)));

@@ -433,7 +433,15 @@ TEST_F(TransferButtons, WithTheFrameTraceOnEachCommandLeavesItsFramesInTheTraceF
     EXPECT_NE(written.find(" < 01"), std::string::npos);
     EXPECT_NE(written.find(" = ok"), std::string::npos);
 
+    // The trace holds the whole configuration: its owner's alone, even
+    // where an older trace was readable by others.
+    EXPECT_EQ(std::filesystem::status(trace).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(trace, std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
     click(ui().infoButton);
+    EXPECT_EQ(std::filesystem::status(trace).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     const std::string info = fileText(trace);
     EXPECT_NE(info.find(" > 23 #"), std::string::npos);
     EXPECT_EQ(info.find(" > 01 "), std::string::npos) << "the write's trace was replaced";

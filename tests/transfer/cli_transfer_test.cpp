@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -99,14 +100,23 @@ TEST_F(CliTransfer, WritesAProjectAndReadsItBackIntoAnother)
                   images.files.at(std::string(region.fileName)))
             << region.fileName;
 
+    // The project read replaces another one that had safety tables: they
+    // do not stay with it, and are kept aside.
     const auto copy = folder.path() / "from-controller.ptm";
+    const std::string others = R"({"format": "zenod-safety", "version": 1, "conflicts": [[1, 2]]})";
+    std::ofstream(folder.path() / "from-controller.safety.json") << others;
     const CliRun read = runCli({"read", path(copy), "--port", port()});
     EXPECT_EQ(read.exitCode, 0) << read.err;
     EXPECT_EQ(read.out, "Ошибок не обнаружено\n");  // the checker's verdict of what was read
-    EXPECT_EQ(read.err, "");
+    const std::filesystem::path kept = folder.path() / "from-controller.safety.json.bad";
+    EXPECT_NE(read.err.find("заменён пустым; его копия сохранена: " + kept.string()), std::string::npos) << read.err;
     const ProjectReadResult saved = readProject(copy);
     ASSERT_EQ(saved.status, ProjectReadStatus::Ok);
     EXPECT_EQ(saved.project.config, decodeImageSet(images.files));
+    EXPECT_EQ(saved.safetyStatus, SafetyFileStatus::Ok);
+    EXPECT_EQ(saved.project.safety, SafetyTable::empty());
+    std::ifstream keptFile(kept);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptFile), {}), others);
 }
 
 struct FailureCase {
@@ -209,8 +219,14 @@ TEST_F(CliTransfer, TheTraceOfASessionWithOneRetryShowsIt)
 {
     server.withEmulator([](ControllerEmulator& e) { e.addFault({FaultKind::BadChecksum, 1, 0}); });
     const auto trace = folder.path() / "trace.txt";
+    std::ofstream(trace) << "an older trace, readable by others";
+    std::filesystem::permissions(trace, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                            std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     const CliRun info = runCli({"info", "--port", port(), "--trace", path(trace)});
     EXPECT_EQ(info.exitCode, 0) << info.err;
+    // The trace holds what the Controller sent: its owner's alone.
+    EXPECT_EQ(std::filesystem::status(trace).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::ifstream file(trace);
     std::vector<std::string> outcomes;
     std::vector<std::string> requests;

@@ -43,10 +43,12 @@ private:
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool isValidUtf8(std::string_view bytes);
 
-// Where the running copy listens, for this user: a socket path in the user's
-// runtime folder on Linux (or in a folder of the temporary folder that only
-// the user can reach; empty when it is not so: nothing is handed over), a
-// pipe name carrying the user's name on Windows.
+// Where the running copy listens, for this user: a socket path in the
+// user's private folder on Linux, the one the single-instance lock lies in
+// (the runtime folder when it is private, else "zenod-<uid>" made 0700 in
+// the temporary folder, else under ~/.cache when another user holds that
+// name; empty when no folder is private: nothing is handed over), a pipe
+// name carrying the user's name on Windows.
 std::string handOverAddress(const std::string& name);
 
 }  // namespace zenod

@@ -1,5 +1,8 @@
 #pragma once
 // The single-instance guard: one running copy of the configurator per user.
+// On Linux a lock file in the user's private folder (see handOverAddress),
+// opened without following links and used only when it is the user's own
+// regular file that nobody else may open.
 
 #include <memory>
 #include <string>

@@ -1,0 +1,45 @@
+#include "project_files.h"
+
+#include <array>
+
+#include "safety_file.h"
+
+namespace zenod {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CompanionRead fromSafety(SafetyParseResult&& parsed, Project& into)
+{
+    if (parsed.status == CompanionFileStatus::Ok)
+        into.safety = std::move(parsed.table);
+    return {parsed.status, std::move(parsed.problem), std::move(parsed.projectSha256)};
+}
+
+const std::array Companions = {
+    CompanionFile{
+        SafetyFileSuffix,
+        MaxSafetyFileBytes,
+        [](const Project& p) { return p.safety.has_value(); },
+        [](const Project& p, std::string_view digest) { return serializeSafetyFile(*p.safety, digest); },
+        [](std::string_view digest) { return serializeSafetyFile(SafetyTable::empty(), digest); },
+        [](std::string_view text, Project& into) { return fromSafety(parseSafetyFile(text), into); },
+        [](Project& p) { p.safety.reset(); },
+        &ProjectReadResult::safetyStatus,
+        &ProjectReadResult::safetyProblem,
+    },
+};
+
+}  // namespace
+
+std::span<const CompanionFile> projectCompanions() { return Companions; }
+
+fs::path companionPath(const fs::path& projectPath, const CompanionFile& companion)
+{
+    fs::path result = projectPath;
+    result.replace_filename(projectPath.stem().native() + fs::path(std::string(companion.suffix)).native());
+    return result;
+}
+
+}  // namespace zenod
