@@ -2,7 +2,9 @@
 # mingw-w64 (g++-mingw-w64-x86-64-posix). The posix flavour has std::mutex
 # and std::thread, which GoogleTest needs. Programs are linked statically so
 # that they run without the MinGW runtime DLLs (under wine too).
-#   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZENOD_BUILD_GUI=OFF
+#   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DZENOD_BUILD_GUI=OFF \
+#     -DSODIUM_LIBRARY=<deps>/lib/libsodium.a -DSODIUM_INCLUDE_DIR=<deps>/include
+#   (the libsodium that scripts/windows-deps.sh builds)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

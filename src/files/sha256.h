@@ -1,8 +1,7 @@
 #pragma once
 // SHA-256 (FIPS 180-4) of a byte string, as 64 lower-case hex digits: what a
-// companion file records of the project file it was saved with. The plain
-// core links no cryptographic library (libsodium is linked only where the
-// service passwords are stored), so the digest is computed here.
+// companion file records of the project file it was saved with (libsodium's
+// crypto_hash_sha256).
 
 #include <string>
 
