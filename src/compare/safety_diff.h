@@ -5,7 +5,7 @@
 // minimum green. Directions are numbered as on screen. For example:
 //     Направления 1 и 3: конфликт нет → есть
 //     Промежуточное время от 1 к 3: — → 5
-//     Направление 2: минимальный зеленый 7 → 10
+//     Направление 2: минимальный зелёный 7 → 10
 // A side without safety tables (no companion file) counts as one with no
 // conflict and no minimum green, after a line saying which side has none.
 

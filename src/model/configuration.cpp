@@ -59,6 +59,14 @@ int tramGroupOrdinal(const Configuration& config, int d)
     return ordinal;
 }
 
+std::string directionLabel(const Configuration& config, int d)
+{
+    std::string label = std::to_string(d + 1);
+    if (d >= 0 && d < DirectionCount && isTramKind(config.directionKind[d]))
+        label += '.' + std::to_string(tramGroupOrdinal(config, d));
+    return label;
+}
+
 void recomputeFreeChannels(Configuration& config)
 {
     auto& marks = config.directionMarks;

@@ -49,6 +49,12 @@ bool keepUnreadableCompanion(const fs::path& projectPath, fs::path* keptCopy)
     return false;
 }
 
+std::string pathText(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 }  // namespace
 
 ProjectWriteStatus writeProject(const fs::path& path, const Project& project, fs::path* keptCopy)
@@ -92,6 +98,8 @@ ProjectReadResult readProject(const fs::path& path)
     result.safetyProblem = std::move(safety.problem);
     if (safety.status == SafetyFileStatus::Ok)
         result.project.safety = std::move(safety.table);
+    else if (companionPresentButUnread(safety.status))
+        result.project.unreadSafety = UnreadCompanion{pathText(safetyFilePath(path)), result.safetyProblem};
     return result;
 }
 

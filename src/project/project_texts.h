@@ -68,7 +68,8 @@ inline constexpr std::string_view CannotOpen = "файл не открывает
 // A project opened without its safety companion file (%1 its path, %2 why).
 inline constexpr std::string_view SafetyReadFailureTemplate =
     "Файл таблиц безопасности %1 не прочитан: %2\n"
-    "Проект открыт без конфликтов и промежуточных времён. Файл не будет заменён без сохранения его копии.";
+    "Пока файл не исправлен или не отброшен явно, проект не проходит проверку, а компиляция и запись в ДК "
+    "отказываются.";
 // A damaged companion file kept before the save replaced it (%1 the copy).
 inline constexpr std::string_view SafetyKeptCopyTemplate =
     "Прежний файл таблиц безопасности не читался как таковой; его копия сохранена: %1";

@@ -38,6 +38,14 @@ enum class SafetyFileStatus {
     UnknownVersion,  // "format" is ours but "version" is one this program does not know
 };
 
+// Whether a companion file is there but its tables could not be taken:
+// every status but Ok and Absent, including any added later, so that a new
+// way of failing blocks the checks until someone decides otherwise.
+constexpr bool companionPresentButUnread(SafetyFileStatus status)
+{
+    return status != SafetyFileStatus::Ok && status != SafetyFileStatus::Absent;
+}
+
 struct SafetyParseResult {
     SafetyFileStatus status = SafetyFileStatus::Damaged;
     SafetyTable table = SafetyTable::empty();  // valid when Ok

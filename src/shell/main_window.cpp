@@ -130,7 +130,8 @@ void MainWindow::buildMenus()
              {C::CompareWithController, CompareWithControllerItem},
              {C::TraceFrames, TraceFramesItem},
              {C::ExportDiagram, ExportDiagramItem},
-             {C::Report, ReportItem}},
+             {C::Report, ReportItem},
+             {C::DiscardUnreadSafety, DiscardSafetyItem}},
             false);
     addMenu(HelpMenu, {{C::Help, HelpItem}, {C::Site, SiteItem}, {C::About, AboutItem}}, false);
 }
@@ -211,6 +212,12 @@ void MainWindow::connectCommands()
     connect(menuItem(C::About), &QAction::triggered, this, &MainWindow::openAbout);
     connect(ui_.testButton, &QPushButton::clicked, tools_.get(), &ToolsArea::runTest);
     connect(menuItem(C::Simulator), &QAction::triggered, tools_.get(), &ToolsArea::startSimulation);
+    connect(menuItem(C::DiscardUnreadSafety), &QAction::triggered, tools_.get(), &ToolsArea::discardUnreadSafety);
+    // Offered only while the project has a companion file that did not read.
+    auto* toolsMenu = qobject_cast<QMenu*>(menuItem(C::Simulator)->parent());
+    menuItem(C::DiscardUnreadSafety)->setEnabled(false);
+    connect(toolsMenu, &QMenu::aboutToShow, this,
+            [this] { menuItem(MenuCommand::DiscardUnreadSafety)->setEnabled(tools_->safetyUnread()); });
     connect(menuItem(C::ExportDiagram), &QAction::triggered, this, [this] { exports_->exportDiagram(); });
     connect(menuItem(C::Report), &QAction::triggered, this, [this] { exports_->writeReport(); });
     // The delay fields are the file commands', their undo steps the editing's.
@@ -246,6 +253,7 @@ void MainWindow::stopRedrawLoop()
 void MainWindow::redrawPass()
 {
     setWindowModified(document_.modified);
+    menuItem(MenuCommand::DiscardUnreadSafety)->setEnabled(tools_->safetyUnread());
     if (!errorLinesStale_ && !ui_.errorList->document()->isEmpty() &&
         editing_->editor().history().changeCount() != errorLinesChanges_)
         markErrorLinesStale();

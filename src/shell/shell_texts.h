@@ -35,6 +35,17 @@ inline constexpr std::string_view CompareWithControllerItem = "Сравнить 
 inline constexpr std::string_view TraceFramesItem = "Журнал кадров обмена";
 inline constexpr std::string_view ExportDiagramItem = "Экспорт диаграммы…";
 inline constexpr std::string_view ReportItem = "Отчёт…";
+inline constexpr std::string_view DiscardSafetyItem = "Продолжить без таблиц безопасности";
+// Below the message of a project opened with a companion file that did not read.
+inline constexpr std::string_view DiscardSafetyAdvice =
+    "Чтобы продолжить без таблиц безопасности: «Инструменты» → «Продолжить без таблиц безопасности».";
+inline constexpr std::string_view DiscardSafetyTitle = "Продолжить без таблиц безопасности";
+// %1 the companion file, %2 why it did not read.
+inline constexpr std::string_view DiscardSafetyQuestion =
+    "Файл таблиц безопасности %1 не прочитан: %2\n\n"
+    "Продолжить без таблиц безопасности? Проект будет проверяться без конфликтов, промежуточных времён и "
+    "минимальных зелёных. При следующем сохранении этот файл будет сохранён рядом как копия \".bad\" и "
+    "заменён пустыми таблицами.";
 inline constexpr std::string_view HelpMenu = "Помощь";
 inline constexpr std::string_view HelpItem = "Справка";
 // "Справка" when no help file is where it is looked for; the places follow,
@@ -88,7 +99,7 @@ inline constexpr std::string_view ConflictsHelp =
     "Цифры: промежуточное время, с.\n"
     "Delete: стереть время.\n"
     "Стрелки: выбор ячейки.\n"
-    "\"Мин. зел.\": минимальное зеленое, с (0 - не проверяется).";
+    "\"Мин. зел.\": минимальный зелёный, с (0 - не проверяется).";
 
 // "Направления,каналы,календарь"
 inline constexpr std::string_view CalendarFrame = "Календарь";

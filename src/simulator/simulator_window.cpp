@@ -221,9 +221,9 @@ void SimulatorWindow::showViolations(std::vector<SafetyFinding> violations)
         return;
     QString text, all;
     for (const SafetyFinding& f : violations_)
-        all += (all.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(safetyFindingText(f));
+        all += (all.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(safetyFindingText(config_, f));
     if (!violations_.empty()) {
-        text = QString::fromStdString(safetyFindingText(violations_.front()));
+        text = QString::fromStdString(safetyFindingText(config_, violations_.front()));
         if (violations_.size() > 1)
             text += QString::fromStdString(
                 formatText(simtext::MoreViolations, {std::to_string(violations_.size() - 1)}));

@@ -535,9 +535,13 @@ TEST_F(ProjectCommandsTest, SafetyTablesOpenAndSaveWithTheProjectAndADamagedFile
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "Внимание");
     EXPECT_EQ(prompter.shown[0].text, "Файл таблиц безопасности " + (work / "cross.safety.json").string() +
-                                          " не прочитан: это не текст JSON.\nПроект открыт без конфликтов и "
-                                          "промежуточных времён. Файл не будет заменён без сохранения его копии.");
+                                          " не прочитан: это не текст JSON.\nПока файл не исправлен или не "
+                                          "отброшен явно, проект не проходит проверку, а компиляция и запись в ДК "
+                                          "отказываются.\nЧтобы продолжить без таблиц безопасности: «Инструменты» → "
+                                          "«Продолжить без таблиц безопасности».");
     EXPECT_FALSE(document.project.safety);
+    ASSERT_TRUE(document.project.unreadSafety);
+    EXPECT_EQ(document.project.unreadSafety->path, (work / "cross.safety.json").string());
 
     // Tables made afresh replace it only after a copy was kept.
     prompter.shown.clear();
@@ -549,10 +553,15 @@ TEST_F(ProjectCommandsTest, SafetyTablesOpenAndSaveWithTheProjectAndADamagedFile
                                           (work / "cross.safety.json.bad").string());
     EXPECT_EQ(fileBytes(work / "cross.safety.json.bad"), textBytes("{ damaged"));
     EXPECT_EQ(readProject(path).project.safety, withTables.safety);
+    EXPECT_FALSE(document.project.unreadSafety);  // the file now holds the project's tables
 
-    // "Создать" starts without tables.
+    // "Создать" starts without tables, and without the mark of an unread file.
+    putFile(work / "cross.safety.json", textBytes("{ damaged"));
+    ASSERT_TRUE(commands.openProjectAt(q(path)));
+    ASSERT_TRUE(document.project.unreadSafety);
     commands.newProject();
     EXPECT_FALSE(document.project.safety);
+    EXPECT_FALSE(document.project.unreadSafety);
 }
 
 TEST_F(ProjectCommandsTest, AProjectWithoutTablesSavedOverAnotherTakesItsCompanionsPlaceEmpty)

@@ -169,7 +169,7 @@ TEST_F(TransferButtons, WriteSendsTheConfigurationAndShowsTheVerdictAndTheReport
     EXPECT_TRUE(watcher.shown.empty());
     EXPECT_EQ(codesReceived(), (std::vector<std::uint8_t>{35, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}));
     const EncodedImages images = encodeImages(document.project.config);
-    QStringList expected{QStringLiteral("Ошибок не обнаружено")};
+    QStringList expected{QStringLiteral("Ошибок не обнаружено"), QStringLiteral("Таблицы безопасности: не заданы")};
     for (const std::string& line : compileReportLines(images.externalSize, images.internalSize))
         expected << QString::fromStdString(line);
     EXPECT_EQ(errorLines(), expected);

@@ -89,7 +89,7 @@ TEST_F(SafetyWindowTest, AViolationOutlinesTheHeadsAndIsToldUntilAStepWithoutOne
     stepForward();  // step 1: the main street and the walk across the side street green together
     const SafetyFinding shared{SafetyRule::SharedRightOfWay, DayPlan, 0, Main, WalkAcrossSide, 0, 0};
     ASSERT_EQ(window->shownViolations(), std::vector<SafetyFinding>{shared});
-    EXPECT_EQ(line(), QString::fromStdString(safetyFindingText(shared)));
+    EXPECT_EQ(line(), QString::fromStdString(safetyFindingText(config, shared)));
     EXPECT_TRUE(outlined(MainOutline));
     EXPECT_TRUE(outlined(WalkOutline));
     EXPECT_FALSE(outlined(SideOutline));
@@ -111,9 +111,9 @@ TEST_F(SafetyWindowTest, AViolationOutlinesTheHeadsAndIsToldUntilAStepWithoutOne
     stepForward();
     const SafetyFinding early{SafetyRule::ShortIntergreen, DayPlan, 0, Side, Main, 8, 1};
     EXPECT_EQ(window->shownViolations(), (std::vector<SafetyFinding>{shared, early}));
-    EXPECT_EQ(line(), QString::fromStdString(safetyFindingText(shared)) + " (и ещё 1)");
+    EXPECT_EQ(line(), QString::fromStdString(safetyFindingText(config, shared)) + " (и ещё 1)");
     EXPECT_EQ(window->controls().safetyLine->toolTip(),
-              QString::fromStdString(safetyFindingText(shared) + "\n" + safetyFindingText(early)));
+              QString::fromStdString(safetyFindingText(config, shared) + "\n" + safetyFindingText(config, early)));
     EXPECT_TRUE(outlined(SideOutline));
 
     window->controls().stopButton->click();
