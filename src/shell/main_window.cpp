@@ -303,9 +303,17 @@ void MainWindow::markErrorLinesStale()
     top.insertText(shelltext::qt(shelltext::StaleVerdictLine) + u'\n');
 }
 
+// Another project is shown (opened, created, read, handed over): the
+// error area's verdict was about the one before, so it goes.
 void MainWindow::configurationReplaced()
 {
+    ui_.errorList->clear();
+    if (errorLinesStale_) {
+        setErrorTextColour(*ui_.errorList, Qt::black);
+        errorLinesStale_ = false;
+    }
     editing_->configurationReplaced();
+    errorLinesChanges_ = editing_->editor().history().changeCount();
 }
 
 void MainWindow::titleChanged(const QString& title)
