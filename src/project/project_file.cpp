@@ -19,6 +19,25 @@ ProjectWriteStatus statusOf(FileWriteStatus status)
     return ProjectWriteStatus::WriteFailed;
 }
 
+// `bytes` beside `file` as "<file><suffix>" (or "<suffix>2", ...), never
+// over an earlier copy. False when it could not be written.
+bool keepCopy(const fs::path& file, ByteView bytes, std::string_view suffix, fs::path* keptCopy)
+{
+    std::error_code error;
+    for (int n = 1; n < 1000; ++n) {
+        fs::path copy = file;
+        copy += n == 1 ? std::string(suffix) : std::string(suffix) + std::to_string(n);
+        if (fs::exists(fs::symlink_status(copy, error)))
+            continue;
+        if (writeFileAtomically(copy, bytes) != FileWriteStatus::Ok)
+            return false;
+        if (keptCopy)
+            *keptCopy = copy;
+        return true;
+    }
+    return false;
+}
+
 // A companion file that is there but does not read as one is copied aside
 // before anything replaces it. False when it could not be kept.
 bool keepUnreadableCompanion(const fs::path& projectPath, fs::path* keptCopy)
@@ -35,18 +54,7 @@ bool keepUnreadableCompanion(const fs::path& projectPath, fs::path* keptCopy)
         parseSafetyFile(std::string_view(reinterpret_cast<const char*>(old.bytes.data()), old.bytes.size())).status ==
             SafetyFileStatus::Ok)
         return true;
-    for (int n = 1; n < 1000; ++n) {
-        fs::path copy = companion;
-        copy += n == 1 ? std::string(".bad") : ".bad" + std::to_string(n);
-        if (fs::exists(fs::symlink_status(copy, error)))
-            continue;
-        if (writeFileAtomically(copy, old.bytes) != FileWriteStatus::Ok)
-            return false;
-        if (keptCopy)
-            *keptCopy = copy;
-        return true;
-    }
-    return false;
+    return keepCopy(companion, old.bytes, ".bad", keptCopy);
 }
 
 std::string pathText(const fs::path& path)
@@ -74,6 +82,22 @@ ProjectWriteStatus writeProject(const fs::path& path, const Project& project, fs
         status != FileWriteStatus::Ok)
         return statusOf(status);
     return set.commit() == 2 ? ProjectWriteStatus::Ok : ProjectWriteStatus::WriteFailed;
+}
+
+bool keepReplacedCompanion(const fs::path& projectPath, fs::path* keptCopy)
+{
+    const fs::path companion = safetyFilePath(projectPath);
+    std::error_code error;
+    if (!fs::is_regular_file(companion, error))
+        return true;
+    const FileContents old = readWholeFile(companion, MaxProjectFileBytes);
+    if (old.status != FileReadStatus::Ok)
+        return false;
+    if (old.bytes.size() > MaxSafetyFileBytes ||
+        parseSafetyFile(std::string_view(reinterpret_cast<const char*>(old.bytes.data()), old.bytes.size())).status !=
+            SafetyFileStatus::Ok)
+        return true;  // writeProject keeps it as ".bad"
+    return keepCopy(companion, old.bytes, ReplacedCompanionSuffix, keptCopy);
 }
 
 ProjectReadResult readProject(const fs::path& path)

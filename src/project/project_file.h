@@ -57,6 +57,14 @@ struct ProjectReadResult {
 ProjectWriteStatus writeProject(const std::filesystem::path& path, const Project& project,
                                 std::filesystem::path* keptCopy = nullptr);
 
+// A companion file that reads but is about to be replaced by tables that
+// are not its own (a project without tables saved over another project) is
+// first copied beside it as "<name>.safety.json.old" (or ".old2", ...),
+// its path to `keptCopy`; one that does not read is left to writeProject,
+// which keeps it as ".bad". False when it was there and could not be kept.
+inline constexpr std::string_view ReplacedCompanionSuffix = ".old";
+bool keepReplacedCompanion(const std::filesystem::path& projectPath, std::filesystem::path* keptCopy);
+
 // Reads and parses a project file with what belongs to it. Nothing outside
 // the result changes.
 ProjectReadResult readProject(const std::filesystem::path& path);

@@ -30,6 +30,11 @@ std::string safetyKeptCopyText(const std::filesystem::path& copy)
     return formatText(SafetyKeptCopyTemplate, {utf8(copy)});
 }
 
+std::string safetyReplacedCopyText(const std::filesystem::path& copy)
+{
+    return formatText(SafetyReplacedCopyTemplate, {utf8(copy)});
+}
+
 std::string writeFailureText(const std::filesystem::path& file, ProjectWriteStatus status, std::size_t bytes)
 {
     const FileWriteStatus fileStatus =

@@ -37,6 +37,9 @@ inline constexpr std::string_view OpenProjectTitle = "Чтение файла";
 inline constexpr std::string_view OpenProjectQuestion = "Загруженная программа полностью заменит текущую!\nПродолжить?";
 inline constexpr std::string_view OverwriteTitle = "Подтвердить сохранение";
 inline constexpr std::string_view OverwriteQuestionTail = " уже существует.\nЗаменить?";
+// The same when the project there has a safety companion file beside it.
+inline constexpr std::string_view OverwriteWithSafetyQuestionTail =
+    " уже существует.\nЗаменить его и его таблицы безопасности?";
 inline constexpr std::string_view ExitTitle = "Выход";
 inline constexpr std::string_view ExitQuestion = "файл не был сохранен. Сохранить его сейчас?";
 inline constexpr std::string_view OpenDialogTitle = "Открыть";
@@ -76,6 +79,10 @@ inline constexpr std::string_view SafetyKeptCopyTemplate =
 // The message for a companion file that could not be read (status neither Ok nor Absent).
 std::string safetyReadFailureText(const std::filesystem::path& projectPath, const ProjectReadResult& result);
 std::string safetyKeptCopyText(const std::filesystem::path& copy);
+// A readable companion file kept before a project without tables replaced it (%1 the copy).
+inline constexpr std::string_view SafetyReplacedCopyTemplate =
+    "Таблицы безопасности заменённого проекта сохранены рядом: %1";
+std::string safetyReplacedCopyText(const std::filesystem::path& copy);
 
 // The text of a file that could not be written: WriteErrorText, the path
 // and, when the disk shows it, the cause.

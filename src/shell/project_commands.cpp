@@ -164,8 +164,12 @@ SaveOutcome ProjectCommands::save(bool alwaysAskForName)
         }
         const QString target = withProjectExtension(chosen);
         const bool isCurrentFile = useCurrentFile && target == chosen;
+        // A project there takes its safety tables with it: the question says so.
+        const std::string_view tail = std::filesystem::exists(safetyFilePath(pathOf(target)))
+                                          ? OverwriteWithSafetyQuestionTail
+                                          : OverwriteQuestionTail;
         if (isCurrentFile || !QFileInfo::exists(target) ||
-            confirm(OverwriteTitle, fileNamePart(target).toStdString() + std::string(OverwriteQuestionTail)))
+            confirm(OverwriteTitle, fileNamePart(target).toStdString() + std::string(tail)))
             return writeTo(target);
         useCurrentFile = false;
     }
@@ -174,11 +178,16 @@ SaveOutcome ProjectCommands::save(bool alwaysAskForName)
 SaveOutcome ProjectCommands::writeTo(const QString& target)
 {
     // A project without tables saved over another project takes the place
-    // of that project's companion file too: it is written empty.
-    std::filesystem::path keptCopy;
+    // of that project's companion file too: it is written empty, once the
+    // one there is kept aside.
+    std::filesystem::path keptCopy, replacedCopy;
     std::optional<Project> withEmptyTables;
     if (!document_.project.safety && target.toStdString() != document_.currentFile &&
         std::filesystem::exists(safetyFilePath(pathOf(target)))) {
+        if (!keepReplacedCompanion(pathOf(target), &replacedCopy)) {
+            warn(writeFailureText(safetyFilePath(pathOf(target)), ProjectWriteStatus::CannotCreate, 0));
+            return SaveOutcome::Failed;
+        }
         withEmptyTables = document_.project;
         withEmptyTables->safety = SafetyTable::empty();
     }
@@ -198,6 +207,8 @@ SaveOutcome ProjectCommands::writeTo(const QString& target)
     views_.projectFileUsed(target);
     if (!keptCopy.empty())
         prompter_.tell(std::string(WarningTitle), safetyKeptCopyText(keptCopy), MessageIcon::Information);
+    if (!replacedCopy.empty())
+        prompter_.tell(std::string(WarningTitle), safetyReplacedCopyText(replacedCopy), MessageIcon::Information);
     return SaveOutcome::Saved;
 }
 

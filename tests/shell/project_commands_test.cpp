@@ -583,3 +583,59 @@ TEST_F(ProjectCommandsTest, AProjectWithoutTablesSavedOverAnotherTakesItsCompani
     ASSERT_EQ(commands.saveProject(), SaveOutcome::Saved);
     EXPECT_EQ(readProject(work / "other.ptm").project.safety, other.safety);
 }
+
+// "Сохранить как" over another project: the question names its tables when
+// it has them, and nothing of them goes without a trace: tables that read
+// are kept as ".old" when the project saved has none of its own, a file
+// that does not read as ".bad".
+TEST_F(ProjectCommandsTest, SaveAsOverAProjectWithTablesSaysSoAndKeepsThemAside)
+{
+    SafetyTable theirs = SafetyTable::empty();
+    theirs.setConflict(0, 1, true);
+    SafetyTable mine = SafetyTable::empty();
+    mine.minGreen[2] = 7;
+    const std::string theirsText = serializeSafetyFile(theirs);
+    const struct {
+        const char* name;
+        std::optional<std::string> companion;  // beside the project replaced
+        std::optional<SafetyTable> saved;      // the tables of the project saved
+        const char* questionTail;
+        const char* keptAs;                    // nullptr: no copy
+        std::optional<SafetyTable> after;      // what the companion then holds
+    } cases[] = {
+        {"no companion there", std::nullopt, std::nullopt, " уже существует.\nЗаменить?", nullptr, std::nullopt},
+        {"theirs replaced by none", theirsText, std::nullopt,
+         " уже существует.\nЗаменить его и его таблицы безопасности?", ".old", SafetyTable::empty()},
+        {"theirs replaced by mine", theirsText, mine, " уже существует.\nЗаменить его и его таблицы безопасности?",
+         nullptr, mine},
+        {"a damaged one replaced by none", std::string("{ damaged"), std::nullopt,
+         " уже существует.\nЗаменить его и его таблицы безопасности?", ".bad", SafetyTable::empty()},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = work / ("target" + std::to_string(++n) + ".ptm");
+        ASSERT_EQ(writeProject(target, Project{Configuration::startValues(), {}}), ProjectWriteStatus::Ok);
+        const fs::path companion = safetyFilePath(target);
+        if (c.companion)
+            putFile(companion, textBytes(*c.companion));
+        document.project.safety = c.saved;
+        document.project.config = editedConfiguration();
+        prompter.shown.clear();
+        dialogs.saveAnswers = {q(target)};
+        prompter.answers = {Answer::Yes};
+        ASSERT_EQ(commands.saveProjectAs(), SaveOutcome::Saved);
+        ASSERT_FALSE(prompter.shown.empty());
+        EXPECT_EQ(prompter.shown[0].text, target.filename().string() + c.questionTail);
+        EXPECT_EQ(readProject(target).project.safety, c.after);
+        if (c.keptAs) {
+            fs::path copy = companion;
+            copy += c.keptAs;
+            EXPECT_EQ(fileBytes(copy), textBytes(*c.companion));
+            ASSERT_EQ(prompter.shown.size(), 2u);
+            EXPECT_NE(prompter.shown[1].text.find(copy.string()), std::string::npos) << prompter.shown[1].text;
+        } else {
+            EXPECT_EQ(prompter.shown.size(), 1u);
+        }
+    }
+}
