@@ -18,8 +18,10 @@
 namespace zenod {
 
 // The lines that take `before` to `after`; empty when they are equal or
-// neither side has safety tables.
+// neither side has safety tables. Directions as the direction table of
+// `labels` labels them (a tram group's rows "5.1"), plain numbers without it.
 std::vector<std::string> safetyDifferences(const std::optional<SafetyTable>& before,
-                                           const std::optional<SafetyTable>& after);
+                                           const std::optional<SafetyTable>& after,
+                                           const Configuration* labels = nullptr);
 
 }  // namespace zenod

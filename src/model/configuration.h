@@ -130,6 +130,8 @@ int tramGroupOrdinal(const Configuration& config, int d);
 // three rows of the first group at directions 5..7). A file that needs a
 // number keeps d + 1 beside it.
 std::string directionLabel(const Configuration& config, int d);
+// The same from the direction kinds alone (the simulator's plan has no more).
+std::string directionLabel(const std::array<std::uint8_t, DirectionCount>& kinds, int d);
 
 // --- The four shared operations ------------------------------------------
 

@@ -60,13 +60,7 @@ std::vector<std::string> factsOf(const ReportSource& source, const std::string& 
             str(ReportDateLabel) + source.date};
 }
 
-std::string directionNumber(const Configuration& config, int d)
-{
-    std::string number = std::to_string(d + 1);
-    if (isTramKind(config.directionKind[d]))
-        number += '.' + std::to_string(tramGroupOrdinal(config, d));
-    return number;
-}
+std::string directionNumber(const Configuration& config, int d) { return directionLabel(config, d); }
 
 std::string lampName(int kind, int cell)
 {

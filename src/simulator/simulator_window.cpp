@@ -74,9 +74,10 @@ std::vector<std::pair<int, QString>> mountItems(const Configuration& config)
     std::vector<std::pair<int, QString>> items;
     for (const int i : mountableDirections(config.directionKind)) {
         const int kind = config.directionKind[static_cast<std::size_t>(i)];
-        const QString number = qs(simtext::MountDirection) + QString::number(i + 1);
+        const QString number = qs(simtext::MountDirection) + QString::fromStdString(directionLabel(config, i));
         if (kind == KindTramLeft)
-            items.emplace_back(i, number + u'-' + QString::number(i + 3) + qs(simtext::MountTram));
+            items.emplace_back(i, number + u'-' + QString::fromStdString(directionLabel(config, i + 2)) +
+                                      qs(simtext::MountTram));
         else
             items.emplace_back(i, number + kindCaption(kind));
     }

@@ -81,6 +81,20 @@ TEST(SafetyDifferences, ASideWithoutTablesCountsAsEmpty)
     EXPECT_EQ(safetyDifferences(matrix(), std::nullopt), removed);
     // An empty companion file is still one: only that it exists differs.
     EXPECT_EQ(safetyDifferences(SafetyTable::empty(), std::nullopt), Lines{"Таблицы безопасности: есть → нет"});
+
+    // Named as the direction table labels them: the tram group at 2..4.
+    Configuration tram = Configuration::startValues();
+    tram.directionKind[0] = KindTransport;
+    tram.directionKind[1] = KindTramLeft;
+    tram.directionKind[2] = KindTramStraight;
+    tram.directionKind[3] = KindTramRight;
+    SafetyTable withTram = SafetyTable::empty();
+    withTram.setConflict(0, 2, true);
+    withTram.setIntergreen(2, 0, 5);
+    withTram.minGreen[3] = 6;
+    EXPECT_EQ(safetyDifferences(SafetyTable::empty(), withTram, &tram),
+              (Lines{"Направления 1 и 3.1: конфликт нет → есть", "Промежуточное время от 3.1 к 1: — → 5",
+                     "Направление 4.1: минимальный зелёный — → 6"}));
 }
 
 }  // namespace
