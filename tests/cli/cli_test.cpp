@@ -768,7 +768,9 @@ TEST(Cli, ACompanionThatDoesNotReadStopsCheckCompileAndWrite)
                                            QStringList{"compile", "--no-check", q(project), q(out)}}) {
             const CliRun r = run(compile);
             EXPECT_EQ(r.exitCode, unread ? 2 : 0) << r.err;
-            EXPECT_NE(r.err.find(lastLine), std::string::npos) << r.err;
+            if (unread || compile[1] != "--no-check") {  // --no-check checks nothing, so it has nothing to say
+                EXPECT_NE(r.err.find(lastLine), std::string::npos) << r.err;
+            }
             EXPECT_EQ(imageFilesIn(out), unread ? 0 : 10);
         }
         const CliRun write = run({"write", "--port", q(folder.path() / "no-port"), q(project)});
