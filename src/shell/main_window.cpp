@@ -197,7 +197,11 @@ void MainWindow::composeAreas()
     tools_ = std::make_unique<ToolsArea>(
         document_, prompter,
         ToolsArea::Wiring{services_.pictures, *this, fileDialogs, services_.programDir,
-                         [this](const QStringList& lines) { showErrorLines(lines, false); },
+                         [this](const QStringList& lines) {
+                             // Every line is there; the first is shown, the scroll bar tells of the rest.
+                             showErrorLines(lines, false);
+                             ui_.errorList->verticalScrollBar()->setValue(0);
+                         },
                          [this] { return editing_->editingDialog() != nullptr; },
                          [this] { openHelp(manualchapter::Simulator); }});
     exports_ = std::make_unique<ExportArea>(document_, prompter, fileDialogs, services_.pictures);

@@ -7,12 +7,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <fstream>
 
+#include "checker/safety_check.h"
 #include "crossroads.h"
 #include "files/qt_path.h"
 #include "project/project_file.h"
@@ -155,6 +157,33 @@ TEST_F(SafetyGateTest, WithoutAnUnreadCompanionTheLastLineSaysWhatWasChecked)
     ui().testButton->click();
     EXPECT_EQ(shownText(), QStringLiteral("Ошибок не обнаружено\nТаблицы безопасности: проверены, нарушений нет"));
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+// Every finding reaches the error area, joined over consecutive steps and
+// never cut off after the first twenty; the area scrolls to the rest and
+// its text can be selected and copied.
+TEST_F(SafetyGateTest, EveryFindingReachesTheErrorArea)
+{
+    document.project.config = examples::buildCrossroads();
+    document.project.safety = SafetyTable::empty();
+    for (int i = 0; i < 8; ++i)
+        for (int j = i + 1; j < 8; ++j)
+            document.project.safety->setConflict(i, j, true);
+    const ProjectCheck check = reviewProject(document.project);
+    const std::vector<std::string> lines = verdictLines(document.project.config, check);
+    ASSERT_GT(check.findings.size(), std::size_t(MaxVerdictFindings));
+    ASSERT_LT(lines.size(), check.findings.size() + check.warnings.size() + 1) << "consecutive steps are joined";
+
+    ui().testButton->click();
+    const QStringList shown = shownText().split(u'\n');
+    ASSERT_EQ(shown.size(), qsizetype(lines.size()));
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        EXPECT_EQ(shown[qsizetype(k)].toStdString(), lines[k]);
+    EXPECT_FALSE(shownText().contains(QStringLiteral("показаны первые")));
+    EXPECT_EQ(shown.back(), QStringLiteral("Таблицы безопасности: нарушений: %1").arg(check.findings.size()));
+    EXPECT_GT(ui().errorList->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(ui().errorList->verticalScrollBar()->value(), 0) << "from the first finding";
+    EXPECT_TRUE(ui().errorList->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
 }  // namespace
