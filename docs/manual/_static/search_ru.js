@@ -3,17 +3,10 @@
 // never match; the lines for every count the manual can give are added
 // here instead.
 (function () {
-  function pages(n) {
-    const lastTwo = n % 100, last = n % 10;
-    if (lastTwo >= 11 && lastTwo <= 14) return "страниц";
-    if (last === 1) return "страница";
-    if (last >= 2 && last <= 4) return "страницы";
-    return "страниц";
-  }
   const messages = {};
   for (let n = 1; n <= 500; ++n)
     messages[`Search finished, found ${n} page(s) matching the search query.`] =
-      `Поиск завершён: найдено ${n} ${pages(n)}.`;
+      `Поиск завершён, найдено страниц: ${n}.`;
   messages["Your search did not match any documents. Please make sure that all words are spelled correctly and that you've selected enough categories."] =
     "Ничего не найдено. Проверьте, правильно ли написаны слова.";
   Object.assign(Documentation.TRANSLATIONS, messages);
