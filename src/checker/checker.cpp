@@ -59,7 +59,7 @@ Finding checkUnsetSignals(const Configuration& config, int q)
         for (int s = 0; s < StepCount; ++s) {
             if (stepKindAt(config, q, s) >= StepPhase && config.stepSignals[q][s][d] == SignalUnset)
                 return fail(CheckRule::UnsetSignal,
-                            formatText(checktext::UnsetSignal, {num(q + 1), num(s + 1), num(d + 1)}));
+                            formatText(checktext::UnsetSignal, {num(q + 1), num(s + 1), directionLabel(config, d)}));
         }
     }
     return std::nullopt;
@@ -164,14 +164,15 @@ std::optional<ChannelNeed> channelNeed(int kind)
     }
 }
 
-std::string channelText(ChannelText text, int d)
+std::string channelText(const Configuration& config, ChannelText text, int d)
 {
+    const std::string label = directionLabel(config, d);
     switch (text) {
-    case ChannelText::Tvp1: return formatText(checktext::TvpUnconnected, {num(d + 1), checktext::Tvp1Name});
-    case ChannelText::Tvp2: return formatText(checktext::TvpUnconnected, {num(d + 1), checktext::Tvp2Name});
+    case ChannelText::Tvp1: return formatText(checktext::TvpUnconnected, {label, checktext::Tvp1Name});
+    case ChannelText::Tvp2: return formatText(checktext::TvpUnconnected, {label, checktext::Tvp2Name});
     case ChannelText::Lamps: break;
     }
-    return formatText(checktext::LampsUnconnected, {num(d + 1)});
+    return formatText(checktext::LampsUnconnected, {label});
 }
 
 Finding missingChannel(const Configuration& config, int d)
@@ -181,7 +182,7 @@ Finding missingChannel(const Configuration& config, int d)
         return std::nullopt;
     for (int c = 0; c < CellCount; ++c)
         if ((need->cells & cellBit(c)) && config.directionChannels[d][c] == 0)
-            return fail(CheckRule::Channels, channelText(need->text, d));
+            return fail(CheckRule::Channels, channelText(config, need->text, d));
     return std::nullopt;
 }
 
@@ -200,7 +201,7 @@ Finding lastYellowUse(const Configuration& config, int d)
         for (int s = StepCount - 1; s >= 0; --s)
             if (lightsYellow(config.stepSignals[r][s][d]))
                 return fail(CheckRule::Channels,
-                            formatText(checktext::YellowUnconnected, {num(d + 1), num(r + 1), num(s + 1)}));
+                            formatText(checktext::YellowUnconnected, {directionLabel(config, d), num(r + 1), num(s + 1)}));
     return std::nullopt;
 }
 

@@ -31,6 +31,7 @@ enum class CheckRule : int {
     CalendarEmpty = 13,            // no Calendar entry in use
     CalendarTime = 14,             // a Calendar entry at an hour above 23 or a minute above 59
     Safety = 15,                   // a program breaks the project's safety tables (safety_check.h)
+    SafetyNotChecked = 16,         // a safety companion file is there but did not read (safety_check.h)
 };
 
 struct Verdict {

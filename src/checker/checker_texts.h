@@ -53,6 +53,7 @@ inline constexpr std::string_view CalendarTime = "Запись в календа
 inline constexpr std::string_view Tvp1Name = "ТВП1";
 inline constexpr std::string_view Tvp2Name = "ТВП2";
 
+
 }  // namespace zenod::checktext
 
 namespace zenod {
@@ -66,23 +67,49 @@ inline constexpr std::string_view SimulationRefusedText =
     "Моделирование невозможно.\nВ конфигурации обнаружены ошибки.\nИсправьте ошибки и повторите.";
 inline constexpr std::string_view WriteRefusedText =
     "Запись в ДК невозможна.\nВ конфигурации обнаружены ошибки.\nИсправьте ошибки и повторите.";
+// A compile or write refused because a safety companion file did not read:
+// below the line that names it (SafetyTablesUnread).
+inline constexpr std::string_view SafetyUnreadRefusedText =
+    "Запись в ДК и компиляция невозможны, пока файл таблиц безопасности не исправлен (и проект не открыт снова) "
+    "или не отброшен явно.";
 
 }  // namespace zenod
 
 namespace zenod::checktext {
 
-// The safety check. %1 program, %2 step, %3 and %4 the pair.
+// The safety check. %1 program, %2 the step (StepText or StepRangeText),
+// %3 and %4 the pair as the direction table labels them.
 inline constexpr std::string_view SharedRightOfWay =
-    "( Программа № %1   Такт №%2 ) - Конфликтующие направления №%3 и №%4 получают право проезда одновременно";
+    "( Программа № %1   %2 ) - Конфликтующие направления №%3 и №%4 получают право проезда одновременно";
 // %1 program, %2 step, %3 from, %4 to, %5 actual seconds, %6 required seconds.
 inline constexpr std::string_view ShortIntergreen =
-    "( Программа № %1   Такт №%2 ) - Промежуточное время от направления №%3 к направлению №%4: %5 с, "
+    "( Программа № %1   %2 ) - Промежуточное время от направления №%3 к направлению №%4: %5 с, "
     "а требуется %6 с";
 // %1 program, %2 step, %3 direction, %4 actual seconds, %5 required seconds.
 inline constexpr std::string_view ShortGreen =
-    "( Программа № %1   Такт №%2   Направление №%3 ) - Право проезда длится %4 с, "
-    "а минимальный зеленый %5 с";
+    "( Программа № %1   %2   Направление №%3 ) - Право проезда длится %4 с, "
+    "а минимальный зелёный %5 с";
+// One step (%1), or the first and last of consecutive steps (%1, %2) with the same finding.
+inline constexpr std::string_view StepText = "Такт №%1";
+inline constexpr std::string_view StepRangeText = "Такты №%1–%2";
 // Below the findings a verdict shows, when there are more. %1 the count, %2 how many are shown.
 inline constexpr std::string_view MoreSafetyFindings = "Всего нарушений безопасности: %1, показаны первые %2.";
+
+
+// The last line of every verdict of "Тест": whether the safety tables were checked.
+inline constexpr std::string_view SafetyTablesPassed = "Таблицы безопасности: проверены, нарушений нет";
+inline constexpr std::string_view SafetyTablesNotSet = "Таблицы безопасности: не заданы";
+// %1 the number of findings.
+inline constexpr std::string_view SafetyTablesFindings = "Таблицы безопасности: нарушений: %1";
+inline constexpr std::string_view SafetyTablesAfterRules =
+    "Таблицы безопасности: не проверены, пока конфигурация не проходит проверку правил";
+// A companion file that is there but did not read. %1 its path, %2 why.
+inline constexpr std::string_view SafetyTablesUnread = "Таблицы безопасности не проверены: файл %1 не прочитан: %2";
+// A conflicting pair without an intergreen time (it does not block). %1 and
+// %2 the pair; %3 and %4 the way that has none, when only one of the two has none.
+inline constexpr std::string_view NoIntergreenEitherWay =
+    "Предупреждение: у конфликтующих направлений №%1 и №%2 не задано промежуточное время ни в одну сторону";
+inline constexpr std::string_view NoIntergreenOneWay =
+    "Предупреждение: у конфликтующих направлений №%1 и №%2 не задано промежуточное время от №%3 к №%4";
 
 }  // namespace zenod::checktext

@@ -280,23 +280,95 @@ ProgramIntergreens givenIntergreens(const Configuration& config, int program)
     return given;
 }
 
-std::string safetyFindingText(const SafetyFinding& f)
+namespace {
+
+std::string findingText(const Configuration& config, const SafetyFinding& f, int lastStep)
 {
-    const std::string program = number(f.program + 1), step = number(f.step + 1);
+    const std::string program = number(f.program + 1);
+    const std::string steps = lastStep == f.step
+                                  ? formatText(checktext::StepText, {number(f.step + 1)})
+                                  : formatText(checktext::StepRangeText, {number(f.step + 1), number(lastStep + 1)});
+    const std::string from = directionLabel(config, f.from);
     switch (f.rule) {
     case SafetyRule::SharedRightOfWay:
-        return formatText(checktext::SharedRightOfWay, {program, step, number(f.from + 1), number(f.to + 1)});
+        return formatText(checktext::SharedRightOfWay, {program, steps, from, directionLabel(config, f.to)});
     case SafetyRule::ShortIntergreen:
-        return formatText(checktext::ShortIntergreen, {program, step, number(f.from + 1), number(f.to + 1),
+        return formatText(checktext::ShortIntergreen, {program, steps, from, directionLabel(config, f.to),
                                                        number(f.actual), number(f.required)});
     case SafetyRule::ShortGreen:
-        return formatText(checktext::ShortGreen,
-                          {program, step, number(f.from + 1), number(f.actual), number(f.required)});
+        return formatText(checktext::ShortGreen, {program, steps, from, number(f.actual), number(f.required)});
     }
     return {};
 }
 
-Verdict safetyVerdict(const std::vector<SafetyFinding>& findings)
+// The same finding, one step later.
+bool continues(const SafetyFinding& run, int lastStep, const SafetyFinding& next)
+{
+    return next.step == lastStep + 1 && next.rule == run.rule && next.program == run.program &&
+           next.from == run.from && next.to == run.to && next.required == run.required && next.actual == run.actual;
+}
+
+std::string unreadText(const UnreadCompanion& companion)
+{
+    return formatText(checktext::SafetyTablesUnread, {companion.path, companion.reason});
+}
+
+// Each conflicting pair of the used directions that lacks an intergreen
+// time one way or both, once.
+std::vector<std::string> missingIntergreens(const Configuration& config, const SafetyTable& table)
+{
+    std::vector<std::string> lines;
+    const std::vector<int> used = safetyDirections(config);
+    for (std::size_t a = 0; a < used.size(); ++a)
+        for (std::size_t b = a + 1; b < used.size(); ++b) {
+            const int i = used[a], j = used[b];
+            if (!table.conflicts(i, j))
+                continue;
+            const bool there = table.intergreen[i][j] != NoIntergreen, back = table.intergreen[j][i] != NoIntergreen;
+            if (there && back)
+                continue;
+            const std::string first = directionLabel(config, i), second = directionLabel(config, j);
+            if (!there && !back)
+                lines.push_back(formatText(checktext::NoIntergreenEitherWay, {first, second}));
+            else
+                lines.push_back(formatText(checktext::NoIntergreenOneWay,
+                                           {first, second, there ? second : first, there ? first : second}));
+        }
+    return lines;
+}
+
+}  // namespace
+
+std::string safetyFindingText(const Configuration& config, const SafetyFinding& f)
+{
+    return findingText(config, f, f.step);
+}
+
+std::vector<std::string> joinedSafetyFindingTexts(const Configuration& config,
+                                                  const std::vector<SafetyFinding>& findings)
+{
+    // Findings come by program, then step; a run is joined with the same
+    // finding of the next step wherever it stands among that step's.
+    std::vector<bool> taken(findings.size(), false);
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < findings.size(); ++k) {
+        if (taken[k])
+            continue;
+        const SafetyFinding& run = findings[k];
+        int last = run.step;
+        for (std::size_t n = k + 1; n < findings.size() && findings[n].program == run.program &&
+                                    findings[n].step <= last + 1;
+             ++n)
+            if (!taken[n] && continues(run, last, findings[n])) {
+                taken[n] = true;
+                last = findings[n].step;
+            }
+        lines.push_back(findingText(config, run, last));
+    }
+    return lines;
+}
+
+Verdict safetyVerdict(const Configuration& config, const std::vector<SafetyFinding>& findings)
 {
     if (findings.empty())
         return {CheckRule::None, std::string(NoErrorsText)};
@@ -305,7 +377,7 @@ Verdict safetyVerdict(const std::vector<SafetyFinding>& findings)
     for (std::size_t k = 0; k < shown; ++k) {
         if (k != 0)
             text += '\n';
-        text += safetyFindingText(findings[k]);
+        text += safetyFindingText(config, findings[k]);
     }
     if (shown < findings.size())
         text += '\n' + formatText(checktext::MoreSafetyFindings, {number(static_cast<int>(findings.size())),
@@ -313,12 +385,55 @@ Verdict safetyVerdict(const std::vector<SafetyFinding>& findings)
     return {CheckRule::Safety, std::move(text)};
 }
 
+ProjectCheck reviewProject(const Project& project)
+{
+    ProjectCheck check;
+    check.verdict = checkConfiguration(project.config);
+    if (project.unreadSafety) {
+        check.safetyUnread = true;
+        check.safetyLine = unreadText(*project.unreadSafety);
+        return check;
+    }
+    if (!project.safety || !project.safety->holdsAnything()) {
+        check.safetyLine = std::string(checktext::SafetyTablesNotSet);
+        return check;
+    }
+    check.warnings = missingIntergreens(project.config, *project.safety);
+    if (!check.verdict.passed()) {
+        check.safetyLine = std::string(checktext::SafetyTablesAfterRules);
+        return check;
+    }
+    check.findings = checkSafety(project.config, *project.safety);
+    check.verdict = safetyVerdict(project.config, check.findings);
+    check.safetyLine = check.findings.empty()
+                           ? std::string(checktext::SafetyTablesPassed)
+                           : formatText(checktext::SafetyTablesFindings,
+                                        {number(static_cast<int>(check.findings.size()))});
+    return check;
+}
+
+std::vector<std::string> verdictLines(const Configuration& config, const ProjectCheck& check)
+{
+    std::vector<std::string> lines;
+    if (check.verdict.rule == CheckRule::Safety)
+        lines = joinedSafetyFindingTexts(config, check.findings);
+    else if (!check.safetyUnread || !check.verdict.passed())  // "no errors" would say too much
+        lines.push_back(check.verdict.text);
+    lines.insert(lines.end(), check.warnings.begin(), check.warnings.end());
+    lines.push_back(check.safetyLine);
+    return lines;
+}
+
 Verdict checkProject(const Project& project)
 {
     Verdict verdict = checkConfiguration(project.config);
-    if (!verdict.passed() || !project.safety)
+    if (!verdict.passed())
         return verdict;
-    return safetyVerdict(checkSafety(project.config, *project.safety));
+    if (project.unreadSafety)
+        return {CheckRule::SafetyNotChecked, unreadText(*project.unreadSafety)};
+    if (!project.safety)
+        return verdict;
+    return safetyVerdict(project.config, checkSafety(project.config, *project.safety));
 }
 
 }  // namespace zenod

@@ -87,19 +87,54 @@ struct ProgramIntergreens {
 // Every ordered pair of the directions the engine hands out; nothing for
 // the fixed programs 1..3.
 ProgramIntergreens givenIntergreens(const Configuration& config, int program);
+// One finding in the words of the checker's verdicts: programs and steps
+// numbered from 1, directions as the direction table labels them
+// (directionLabel).
+std::string safetyFindingText(const Configuration& config, const SafetyFinding& finding);
 
-// One finding in the words of the checker's verdicts, numbers as on screen.
-std::string safetyFindingText(const SafetyFinding& finding);
+// The findings for the window and the report: the findings of one rule,
+// program and pair (with the same seconds) in consecutive steps make one
+// line with the range of steps ("Такты №3–5"); lines in the order of their
+// first step. Every finding is there, nothing is cut off.
+std::vector<std::string> joinedSafetyFindingTexts(const Configuration& config,
+                                                  const std::vector<SafetyFinding>& findings);
 
 // The safety findings as a verdict: the passing verdict when there are
 // none, otherwise CheckRule::Safety with one finding a line (at most
 // MaxVerdictFindings, then a line saying how many more).
 inline constexpr int MaxVerdictFindings = 20;
-Verdict safetyVerdict(const std::vector<SafetyFinding>& findings);
+Verdict safetyVerdict(const Configuration& config, const std::vector<SafetyFinding>& findings);
 
-// The whole check of a project: the configuration's rules first; when they
-// pass and the project has safety tables, the safety check. A project
-// without them gets exactly checkConfiguration's verdict.
+// The whole check of a project, as "Тест", the report and the command line
+// show it.
+struct ProjectCheck {
+    // The configuration's rules; when they pass and the project has safety
+    // tables, the safety findings (safetyVerdict). What `zenod-cli check`
+    // prints on standard output.
+    Verdict verdict;
+    std::vector<SafetyFinding> findings;  // when the tables were checked
+    // A companion file is there but did not read (Project::unreadSafety):
+    // the project must not pass, whatever `verdict` says.
+    bool safetyUnread = false;
+    // Conflicting pairs of the used directions without an intergreen time,
+    // one line a pair. They do not block.
+    std::vector<std::string> warnings;
+    // The last line of every verdict: checked and clean, not set, the number
+    // of findings, not checked while the rules fail, or the unread file.
+    std::string safetyLine;
+
+    bool passed() const { return verdict.passed() && !safetyUnread; }
+};
+ProjectCheck reviewProject(const Project& project);
+
+// What "Тест" shows in the error area: the rules' verdict or every safety
+// finding (joined), the warnings, and the safety line last.
+std::vector<std::string> verdictLines(const Configuration& config, const ProjectCheck& check);
+
+// The gate of compile and write: the rules first; a companion file that did
+// not read (CheckRule::SafetyNotChecked, the safety line's text); then, when
+// the project has tables, the safety check. A project without them gets
+// exactly checkConfiguration's verdict.
 Verdict checkProject(const Project& project);
 
 }  // namespace zenod

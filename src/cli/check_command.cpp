@@ -15,17 +15,26 @@ int runCheck(const QStringList& arguments, Output& output)
     parser.setApplicationDescription(
         "Checks the configuration of a project file and prints the verdict; when the project has safety tables\n"
         "(PROJECT.safety.json beside it) and the rules pass, its programs are checked against them too.\n"
-        "Exit code: 0 no errors, 1 a rule failed, 2 the file cannot be read or is not a project file.");
+        "Standard error gets a warning for each conflicting pair without an intergreen time and, last, a line\n"
+        "saying whether the safety tables were checked; standard output holds the verdict alone.\n"
+        "Exit code: 0 no errors, 1 a rule failed, 2 the file cannot be read or is not a project file, or its\n"
+        "safety file is there but does not read (--without-safety checks without it).");
     parser.addPositionalArgument("project", "The project file (.ptm).", "PROJECT.ptm");
+    const QCommandLineOption withoutSafety = withoutSafetyOption();
+    parser.addOption(withoutSafety);
     if (const auto stop = parseSubcommand(parser, "check", arguments, 1, output))
         return *stop;
 
-    const auto project = loadProject(parser.positionalArguments().at(0), output.prompter());
+    const auto project =
+        loadProjectToCheck(parser.positionalArguments().at(0), output.prompter(), parser.isSet(withoutSafety));
     if (!project)
         return ExitFileError;
-    const Verdict verdict = checkProject(*project);
-    output.line(verdict.text);
-    return verdict.passed() ? ExitOk : ExitFailed;
+    const ProjectCheck check = reviewProject(*project);
+    output.line(check.verdict.text);
+    printCheckNotes(check, output);
+    if (check.safetyUnread)
+        return ExitFileError;
+    return check.verdict.passed() ? ExitOk : ExitFailed;
 }
 
 }  // namespace zenod::cli

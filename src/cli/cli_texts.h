@@ -17,6 +17,13 @@ inline constexpr std::string_view SafetyFileMissingText = "Файла табли
 inline constexpr std::string_view SafetyFileUnreadTemplate = "Файл таблиц безопасности не прочитан: %1";
 // The title of a note on standard error that is neither an error nor a warning.
 inline constexpr std::string_view NoteTitle = "Примечание";
+// check, compile, write --without-safety: the tables are left out on purpose.
+inline constexpr std::string_view WithoutSafetyNote =
+    "Таблицы безопасности не используются (--without-safety): конфликты, промежуточные времена и минимальные "
+    "зелёные не проверяются.";
+// After the line naming a companion file that did not read (check, compile, write).
+inline constexpr std::string_view SafetyUnreadAdvice =
+    "Исправьте файл или запустите команду с --without-safety, чтобы продолжить без таблиц безопасности.";
 inline constexpr std::string_view OutputLostText = "При записи произошла ошибка.\nЗаписать в стандартный вывод не удалось.";
 
 }  // namespace zenod::cli

@@ -9,6 +9,7 @@
 #include "project_io.h"
 #include "subcommand.h"
 #include "cli_texts.h"
+#include "model/text_format.h"
 
 namespace zenod::cli {
 
@@ -42,28 +43,40 @@ int runCompile(const QStringList& arguments, Output& output)
         "Checks a project file (and its safety tables, when it has them) and compiles it into the ten Controller\n"
         "image files in OUTDIR (created when missing).\n"
         "Prints the verdict and the size report.\n"
+        "The check's warnings and its line about the safety tables go to standard error.\n"
         "Exit code: 0 compiled, 1 a rule failed (nothing is written) or the images exceed the Controller's "
-        "memory (they are written all the same), 2 a file cannot be read or written.");
+        "memory (they are written all the same), 2 a file cannot be read or written, or the safety file is there\n"
+        "but does not read (nothing is written, also with --no-check; --without-safety compiles without it).");
     parser.addPositionalArgument("project", "The project file (.ptm).", "PROJECT.ptm");
     parser.addPositionalArgument("outdir", "The folder for the image files.", "OUTDIR");
     const QCommandLineOption noCheck("no-check", "Compile without checking the configuration first.");
     parser.addOption(noCheck);
+    const QCommandLineOption withoutSafety = withoutSafetyOption();
+    parser.addOption(withoutSafety);
     if (const auto stop = parseSubcommand(parser, "compile", arguments, 2, output))
         return *stop;
 
     const QString project = parser.positionalArguments().at(0);
     const QString folder = parser.positionalArguments().at(1);
-    const auto loaded = loadProject(project, output.prompter());
+    const auto loaded = loadProjectToCheck(project, output.prompter(), parser.isSet(withoutSafety));
     if (!loaded)
         return ExitFileError;
     const Configuration& config = loaded->config;
     if (!parser.isSet(noCheck)) {
-        const Verdict verdict = checkProject(*loaded);
-        output.line(verdict.text);
-        if (!verdict.passed()) {
+        const ProjectCheck check = reviewProject(*loaded);
+        output.line(check.verdict.text);
+        printCheckNotes(check, output);
+        if (check.safetyUnread)
+            return ExitFileError;
+        if (!check.verdict.passed()) {
             output.prompter().tell(std::string(WarningTitle), std::string(WriteRefusedText), MessageIcon::Warning);
             return ExitFailed;
         }
+    } else if (const auto& unread = loaded->unreadSafety) {
+        // Skipping the rules is not discarding the tables: that stays explicit.
+        output.note(formatText(checktext::SafetyTablesUnread, {unread->path, unread->reason}));
+        output.prompter().tell(std::string(ErrorTitle), std::string(SafetyUnreadAdvice), MessageIcon::Error);
+        return ExitFileError;
     }
     // Refused before the report says the program was compiled.
     if (!ensureFolder(folder, output.prompter()) ||

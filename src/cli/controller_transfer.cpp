@@ -15,6 +15,10 @@ TransferHooks printingHooks(Output& output)
         for (const std::string& line : lines)
             output.line(line);
     };
+    hooks.showCheckNotes = [&output](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            output.note(line);
+    };
     // The progress line is for a person watching: only on a terminal, and
     // rewritten in place until its stage is done.
     if (::isatty(STDERR_FILENO))

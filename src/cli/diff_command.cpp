@@ -66,7 +66,7 @@ int runDiff(const QStringList& arguments, Output& output)
     }
     std::vector<std::string> lines = differences(asControllerHolds(first->config), second);
     if (!parser.isSet(controller))
-        for (std::string& line : safetyDifferences(first->safety, secondSafety))
+        for (std::string& line : safetyDifferences(first->safety, secondSafety, &first->config))
             lines.push_back(std::move(line));
     for (const std::string& line : lines)
         output.line(line);

@@ -34,6 +34,13 @@ void Output::line(std::string_view text)
     std::fflush(out_);
 }
 
+void Output::note(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), err_);
+    std::fputc('\n', err_);
+    std::fflush(err_);
+}
+
 bool Output::finish() { return std::fflush(out_) == 0 && !std::ferror(out_); }
 
 }  // namespace zenod::cli

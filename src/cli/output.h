@@ -24,10 +24,17 @@ private:
 
 class Output {
 public:
-    explicit Output(Prompter& prompter, std::FILE* out = stdout) : prompter_(prompter), out_(out) {}
+    explicit Output(Prompter& prompter, std::FILE* out = stdout, std::FILE* err = stderr)
+        : prompter_(prompter), out_(out), err_(err)
+    {
+    }
 
     // Writes the text and a line end to standard output.
     void line(std::string_view text);
+    // Writes the text and a line end to standard error, as it is: a line
+    // that belongs beside the results but must not change them (the check's
+    // line about the safety tables).
+    void note(std::string_view text);
     // Flushes standard output. False when anything written to it was lost
     // (a full device, a closed pipe, an I/O error).
     bool finish();
@@ -36,6 +43,7 @@ public:
 private:
     Prompter& prompter_;
     std::FILE* out_;
+    std::FILE* err_;
 };
 
 }  // namespace zenod::cli

@@ -45,11 +45,6 @@ QString qtPath(const std::filesystem::path& path)
     return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), qsizetype(text.size()));
 }
 
-bool companionRead(SafetyFileStatus status)
-{
-    return status == SafetyFileStatus::Ok || status == SafetyFileStatus::Absent;
-}
-
 }  // namespace
 
 std::optional<Project> loadProject(const QString& path, Prompter& prompter)
@@ -57,11 +52,38 @@ std::optional<Project> loadProject(const QString& path, Prompter& prompter)
     auto result = readProjectFile(path, prompter);
     if (!result)
         return std::nullopt;
-    if (!companionRead(result->safetyStatus)) {
+    if (companionPresentButUnread(result->safetyStatus))
         prompter.tell(std::string(WarningTitle), safetyReadFailureText(pathOf(path), *result), MessageIcon::Warning);
+    return std::move(result->project);
+}
+
+std::optional<Project> loadProjectToCheck(const QString& path, Prompter& prompter, bool withoutSafety)
+{
+    auto result = readProjectFile(path, prompter);
+    if (!result)
+        return std::nullopt;
+    if (withoutSafety) {
         result->project.safety.reset();
+        result->project.unreadSafety.reset();
+        prompter.tell(std::string(NoteTitle), std::string(WithoutSafetyNote), MessageIcon::Information);
     }
     return std::move(result->project);
+}
+
+QCommandLineOption withoutSafetyOption()
+{
+    return {"without-safety",
+            "Check without the safety tables: the companion file PROJECT.safety.json is left out, also one that\n"
+            "does not read (which otherwise stops the command with exit code 2)."};
+}
+
+void printCheckNotes(const ProjectCheck& check, Output& output)
+{
+    for (const std::string& warning : check.warnings)
+        output.note(warning);
+    output.note(check.safetyLine);
+    if (check.safetyUnread)
+        output.prompter().tell(std::string(ErrorTitle), std::string(SafetyUnreadAdvice), MessageIcon::Error);
 }
 
 std::optional<Project> loadProjectWithSafety(const QString& path, Prompter& prompter)
@@ -70,16 +92,12 @@ std::optional<Project> loadProjectWithSafety(const QString& path, Prompter& prom
     if (!result)
         return std::nullopt;
     const QString companion = qtPath(safetyFilePath(pathOf(path)));
-    switch (result->safetyStatus) {
-    case SafetyFileStatus::Ok: return std::move(result->project);
-    case SafetyFileStatus::Absent: tellFileError(prompter, SafetyFileMissingText, companion); break;
-    case SafetyFileStatus::CannotOpen:
-    case SafetyFileStatus::Damaged:
-    case SafetyFileStatus::UnknownVersion:
-    case SafetyFileStatus::OtherProject:
+    if (result->safetyStatus == SafetyFileStatus::Ok)
+        return std::move(result->project);
+    if (result->safetyStatus == SafetyFileStatus::Absent)
+        tellFileError(prompter, SafetyFileMissingText, companion);
+    else  // any other way of not reading, also one added later
         tellFileError(prompter, formatText(SafetyFileUnreadTemplate, {result->safetyProblem}), companion);
-        break;
-    }
     return std::nullopt;
 }
 

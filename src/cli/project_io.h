@@ -2,14 +2,17 @@
 // Project files for the command-line tool: reading and writing through the
 // project-file core, with the configurator's own messages on failure.
 
+#include <QCommandLineOption>
 #include <QString>
 #include <filesystem>
 #include <optional>
 
+#include "checker/safety_check.h"
 #include "files/qt_path.h"
 #include "model/configuration.h"
 #include "model/document.h"
 #include "model/prompter.h"
+#include "output.h"
 
 namespace zenod::cli {
 
@@ -21,6 +24,18 @@ using zenod::pathOf;
 // short is read with a warning; so is a companion file that does not read,
 // and the project comes without safety tables.
 std::optional<Project> loadProject(const QString& path, Prompter& prompter);
+
+// The project for check, compile and write: as loadProject, but a companion
+// file that did not read is not told here (the check's line about the
+// safety tables names it, and the command refuses). With `withoutSafety`
+// the tables are left out on purpose, read or not, and a note says so.
+std::optional<Project> loadProjectToCheck(const QString& path, Prompter& prompter, bool withoutSafety);
+// "--without-safety", the explicit discard of the safety tables for scripts.
+QCommandLineOption withoutSafetyOption();
+
+// The check's warnings and its line about the safety tables, on standard
+// error; for a companion file that did not read, the advice below them.
+void printCheckNotes(const ProjectCheck& check, Output& output);
 
 // As loadProject, but the safety tables are required: nothing (the user has
 // been told) when the companion file is missing or does not read.

@@ -27,7 +27,7 @@ int runSafety(const QStringList& arguments, Output& output)
         return ExitFileError;
     const std::vector<SafetyFinding> findings = checkSafety(project->config, *project->safety);
     for (const SafetyFinding& finding : findings)
-        output.line(safetyFindingText(finding));
+        output.line(safetyFindingText(project->config, finding));
     return findings.empty() ? ExitOk : ExitFailed;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include "cli_texts.h"
 #include "command_line.h"
 #include "link/configuration_backup.h"
 #include "controller_transfer.h"
@@ -25,7 +26,9 @@ int runWrite(const QStringList& arguments, Output& output)
         "The port is DEVICE, else the one in ZENOD_PORT, else the USB-serial adapter found on this computer.\n"
         "Before writing, the Controller's present configuration is saved as a project file in the folder \"backups\"\n"
         "beside PROJECT.ptm (the newest 50 are kept); after writing, every region is read back and compared.\n"
-        "Exit code: 0 written, 1 not written or not as sent (the reason is on standard error).");
+        "The check's warnings and its line about the safety tables go to standard error.\n"
+        "Exit code: 0 written, 1 not written or not as sent (the reason is on standard error), 2 the safety file\n"
+        "is there but does not read (nothing is written; --without-safety writes without it).");
     parser.addPositionalArgument("project", "The project file (.ptm).", "PROJECT.ptm");
     const QCommandLineOption port = portOption();
     parser.addOption(port);
@@ -33,12 +36,14 @@ int runWrite(const QStringList& arguments, Output& output)
     parser.addOption(trace);
     const QCommandLineOption noVerify("no-verify", "Do not read the regions back after writing.");
     const QCommandLineOption noBackup("no-backup", "Do not save the Controller's configuration before writing.");
-    parser.addOptions({noVerify, noBackup});
+    const QCommandLineOption withoutSafety = withoutSafetyOption();
+    parser.addOptions({noVerify, noBackup, withoutSafety});
     if (const auto stop = parseSubcommand(parser, "write", arguments, 1, output))
         return *stop == ExitOk ? ExitOk : ExitFailed;
 
     Document document;
-    auto project = loadProject(parser.positionalArguments().at(0), output.prompter());
+    auto project =
+        loadProjectToCheck(parser.positionalArguments().at(0), output.prompter(), parser.isSet(withoutSafety));
     if (!project)
         return ExitFailed;
     document.project = std::move(*project);  // its safety tables are checked with it
@@ -52,7 +57,13 @@ int runWrite(const QStringList& arguments, Output& output)
     options.backupBeforeWrite = !parser.isSet(noBackup);
     options.backupFolder = pathOf(QFileInfo(parser.positionalArguments().at(0)).absolutePath()) / BackupFolderName;
     controller.commands().setOptions(options);
-    return controller.commands().writeConfiguration() == TransferResult::Done ? ExitOk : ExitFailed;
+    switch (controller.commands().writeConfiguration()) {
+    case TransferResult::Done: return ExitOk;
+    case TransferResult::SafetyNotChecked:
+        output.prompter().tell(std::string(ErrorTitle), std::string(SafetyUnreadAdvice), MessageIcon::Error);
+        return ExitFileError;
+    default: return ExitFailed;
+    }
 }
 
 }  // namespace zenod::cli

@@ -51,10 +51,10 @@ inline constexpr std::string_view ComparePairAnd = " и ";
 inline constexpr std::string_view CompareConflictLabel = ": конфликт ";
 inline constexpr std::string_view CompareIntergreenFrom = "Промежуточное время от ";
 inline constexpr std::string_view CompareIntergreenTo = " к ";
-inline constexpr std::string_view CompareMinGreenLabel = ": минимальный зеленый ";
+inline constexpr std::string_view CompareMinGreenLabel = ": минимальный зелёный ";
 // Comparing with the Controller a project that has safety tables: said
 // once, as a note beside the differences, never as one of them.
 inline constexpr std::string_view ControllerHoldsNoSafetyText =
-    "ДК не хранит таблиц безопасности: конфликты, промежуточные времена и минимальные зеленые проекта не сравниваются.";
+    "ДК не хранит таблиц безопасности: конфликты, промежуточные времена и минимальные зелёные проекта не сравниваются.";
 
 }  // namespace zenod

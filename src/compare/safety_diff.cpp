@@ -19,44 +19,52 @@ std::string secondsText(int seconds) { return seconds == NoIntergreen ? str(Comp
 
 std::string minGreenText(int seconds) { return seconds == 0 ? str(CompareNothing) : std::to_string(seconds); }
 
-void compareIntergreen(const SafetyTable& a, const SafetyTable& b, int from, int to, std::vector<std::string>& lines)
+std::string label(const Configuration* labels, int d)
+{
+    return labels ? directionLabel(*labels, d) : std::to_string(d + 1);
+}
+
+void compareIntergreen(const SafetyTable& a, const SafetyTable& b, int from, int to, const Configuration* labels,
+                       std::vector<std::string>& lines)
 {
     const int before = a.intergreen[from][to];
     const int after = b.intergreen[from][to];
     if (before != after)
-        lines.push_back(str(CompareIntergreenFrom) + std::to_string(from + 1) + str(CompareIntergreenTo) +
-                        std::to_string(to + 1) + ": " + change(secondsText(before), secondsText(after)));
+        lines.push_back(str(CompareIntergreenFrom) + label(labels, from) + str(CompareIntergreenTo) +
+                        label(labels, to) + ": " + change(secondsText(before), secondsText(after)));
 }
 
-void comparePairs(const SafetyTable& a, const SafetyTable& b, std::vector<std::string>& lines)
+void comparePairs(const SafetyTable& a, const SafetyTable& b, const Configuration* labels,
+                  std::vector<std::string>& lines)
 {
     for (int i = 0; i < DirectionCount; ++i)
         for (int j = i + 1; j < DirectionCount; ++j) {
             if (a.conflicts(i, j) != b.conflicts(i, j))
-                lines.push_back(str(ComparePairLabel) + std::to_string(i + 1) + str(ComparePairAnd) +
-                                std::to_string(j + 1) + str(CompareConflictLabel) +
+                lines.push_back(str(ComparePairLabel) + label(labels, i) + str(ComparePairAnd) + label(labels, j) +
+                                str(CompareConflictLabel) +
                                 change(presence(a.conflicts(i, j)), presence(b.conflicts(i, j))));
             // A conflict taken away takes its intergreen times with it: the
             // line above says so.
             if (!b.conflicts(i, j))
                 continue;
-            compareIntergreen(a, b, i, j, lines);
-            compareIntergreen(a, b, j, i, lines);
+            compareIntergreen(a, b, i, j, labels, lines);
+            compareIntergreen(a, b, j, i, labels, lines);
         }
 }
 
-void compareMinGreens(const SafetyTable& a, const SafetyTable& b, std::vector<std::string>& lines)
+void compareMinGreens(const SafetyTable& a, const SafetyTable& b, const Configuration* labels,
+                      std::vector<std::string>& lines)
 {
     for (int d = 0; d < DirectionCount; ++d)
         if (a.minGreen[d] != b.minGreen[d])
-            lines.push_back(str(CompareDirectionLabel) + std::to_string(d + 1) + str(CompareMinGreenLabel) +
+            lines.push_back(str(CompareDirectionLabel) + label(labels, d) + str(CompareMinGreenLabel) +
                             change(minGreenText(a.minGreen[d]), minGreenText(b.minGreen[d])));
 }
 
 }  // namespace
 
 std::vector<std::string> safetyDifferences(const std::optional<SafetyTable>& before,
-                                           const std::optional<SafetyTable>& after)
+                                           const std::optional<SafetyTable>& after, const Configuration* labels)
 {
     std::vector<std::string> lines;
     if (!before && !after)
@@ -66,8 +74,8 @@ std::vector<std::string> safetyDifferences(const std::optional<SafetyTable>& bef
     const SafetyTable none = SafetyTable::empty();
     const SafetyTable& a = before ? *before : none;
     const SafetyTable& b = after ? *after : none;
-    comparePairs(a, b, lines);
-    compareMinGreens(a, b, lines);
+    comparePairs(a, b, labels, lines);
+    compareMinGreens(a, b, labels, lines);
     return lines;
 }
 

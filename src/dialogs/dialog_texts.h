@@ -12,6 +12,8 @@ inline constexpr const char* OkCaption = "Ок";
 // "Обмен данными".
 inline constexpr const char* ExchangeDialogTitle = "Обмен данными";
 inline constexpr const char* ExchangeCancelCaption = "Отмена";
+// While the Controller is silent: the attempt the link makes now (%1) of all it makes (%2).
+inline constexpr const char* ExchangeRetryText = "повтор %1 из %2";
 
 // "Сравнение с ДК".
 inline constexpr const char* DifferencesTitle = "Сравнение с ДК";

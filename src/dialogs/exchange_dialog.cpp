@@ -22,6 +22,10 @@ constexpr QRect StageRect{115, 10, 260, 20};
 constexpr QRect BarRect{115, 34, 260, 22};
 constexpr QRect LineRect{115, 60, 260, 20};
 constexpr QRect ProgressCancelRect{275, 110, 100, 30};
+// The repeat of an unanswered request: over the foot of the picture, or
+// below the progress line.
+constexpr QRect AttemptRect{5, 87, 100, 18};
+constexpr QRect ProgressAttemptRect{115, 84, 160, 20};
 
 // "8 600", "12 345 678": groups of three digits, joined by a no-break space.
 QString groupedDigits(std::size_t value)
@@ -80,6 +84,11 @@ ExchangeDialog::ExchangeDialog(const QList<QImage>& frames, QWidget* parent, Exc
         line_ = new QLabel(this);
         line_->setGeometry(LineRect);
     }
+    attempt_ = new QLabel(this);
+    attempt_->setGeometry(withProgress ? ProgressAttemptRect : AttemptRect);
+    attempt_->setAlignment(withProgress ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    attempt_->setAutoFillBackground(!withProgress);  // readable over the animation
+    attempt_->hide();
     cancel_ = new QPushButton(QString::fromUtf8(ExchangeCancelCaption), this);
     cancel_->setGeometry(withProgress ? ProgressCancelRect : CancelRect);
     connect(cancel_, &QPushButton::clicked, this, &ExchangeDialog::onCancel);
@@ -107,6 +116,13 @@ void ExchangeDialog::showProgress(const TransferProgress& progress)
         bar_->setRange(0, 0);  // busy: how far is not known yet
     }
     line_->setText(exchangeProgressText(progress));
+}
+
+void ExchangeDialog::showAttempt(int attempt)
+{
+    attempt_->setVisible(attempt > 1);
+    attempt_->setText(attempt > 1 ? QString::fromUtf8(ExchangeRetryText).arg(attempt).arg(MaxAttempts)
+                                  : QString());
 }
 
 void ExchangeDialog::onCancel()
@@ -146,6 +162,10 @@ void ExchangeDialogHost::openExchangeDialog(ExchangeLayout layout)
         return;
     dialog_ = new ExchangeDialog(frames_, mainWindow_, layout);
     QObject::connect(dialog_, &ExchangeDialog::cancelRequested, [&link = link_] { link.requestCancel(); });
+    link_.setAttemptObserver([dialog = dialog_](int attempt) {
+        if (dialog)
+            dialog->showAttempt(attempt);
+    });
     if (mainWindow_) {
         mainWindow_->setEnabled(false);
         QRect area = dialog_->geometry();
@@ -172,6 +192,7 @@ void ExchangeDialogHost::closeExchangeDialog()
         delete dialog;
     }
     dialog_.clear();
+    link_.setAttemptObserver({});
     if (mainWindow_)
         mainWindow_->setEnabled(true);
     link_.closeLink();

@@ -63,6 +63,11 @@ public:
     // Shows `progress` (nothing in the plain layout). While the total is not
     // known the bar only shows that the transfer goes on.
     void showProgress(const TransferProgress& progress);
+    // The link repeats a request the Controller did not answer: "повтор N из
+    // 6" under the picture (or the progress line) until `attempt` is 0 (a
+    // session ended).
+    void showAttempt(int attempt);
+    QLabel* attemptView() const { return attempt_; }
 
 signals:
     // The user pressed "Отмена"; emitted once.
@@ -76,6 +81,7 @@ private:
     void onCancel();
 
     QList<QPixmap> frames_;
+    QLabel* attempt_ = nullptr;
     int frame_ = 0;
     QTimer animation_;
     QLabel* picture_ = nullptr;

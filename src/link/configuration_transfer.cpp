@@ -252,10 +252,23 @@ TransferResult ConfigurationTransfer::verifyRegions(const ImageSet& sent)
 
 TransferResult ConfigurationTransfer::checkAndCompile(ImageSet& images)
 {
-    // The safety tables beside the project stop a write as the rules do.
-    const Verdict verdict = checkProject(document_.project);
-    showErrorLines({verdict.text}, false);
-    if (!verdict.passed()) {
+    // The safety tables beside the project stop a write as the rules do, and
+    // so does a companion file that did not read.
+    const ProjectCheck check = reviewProject(document_.project);
+    if (hooks_.showCheckNotes) {
+        std::vector<std::string> notes = check.warnings;
+        notes.push_back(check.safetyLine);
+        showErrorLines({check.verdict.text}, false);
+        hooks_.showCheckNotes(notes);
+    } else {
+        showErrorLines(verdictLines(document_.project.config, check), false);
+    }
+    if (check.safetyUnread) {
+        prompter_.tell(std::string(WarningTitle), check.safetyLine + "\n" + std::string(SafetyUnreadRefusedText),
+                       MessageIcon::Warning);
+        return TransferResult::SafetyNotChecked;
+    }
+    if (!check.verdict.passed()) {
         prompter_.tell(std::string(WarningTitle), std::string(WriteRefusedText), MessageIcon::Warning);
         return TransferResult::CheckFailed;
     }

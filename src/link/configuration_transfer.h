@@ -52,6 +52,11 @@ struct TransferHooks {
     // The ErrorList: the checker's verdict replaces it, the compile report
     // is appended to it.
     std::function<void(const std::vector<std::string>& lines, bool append)> showErrorLines;
+    // The check's warnings and its line about the safety tables. Left empty,
+    // they follow the verdict in the ErrorList, as "Тест" shows them; the
+    // command line puts them on standard error, so that standard output
+    // stays the verdict.
+    std::function<void(const std::vector<std::string>& lines)> showCheckNotes;
     // "Сохранить", offered before a read replaces unsaved work.
     std::function<ProjectSaveResult()> saveProject;
     // The Configuration was replaced by the one read: show it.
@@ -86,6 +91,7 @@ inline TransferOptions plainWriteOptions()
 enum class TransferResult {
     Done,
     CheckFailed,     // a rule of the checker failed; nothing compiled or sent
+    SafetyNotChecked,  // a safety companion file did not read; nothing compiled or sent
     TooLarge,        // the images do not fit into the Controller; nothing sent
     FileError,       // an image file could not be created, read or written
     LinkFailed,      // no link, an incompatible Controller, a failed or cancelled session

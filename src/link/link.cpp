@@ -113,6 +113,8 @@ LinkStatus Link::runSession(std::size_t minimumData)
     }
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
         report_.attempts = attempt;
+        if (attempt > 1 && attemptObserver_)
+            attemptObserver_(attempt);
         if (!transport_.isOpen()) {
             status = LinkStatus::NoCable;
             break;
@@ -131,6 +133,8 @@ LinkStatus Link::runSession(std::size_t minimumData)
     }
     report_.status = status;
     lastTraffic_ = transport_.now();
+    if (report_.attempts > 1 && attemptObserver_)
+        attemptObserver_(0);
     return status;
 }
 

@@ -111,6 +111,12 @@ public:
     void setFailureNote(std::string title, std::string text);
     const std::string& failureNote() const { return noteText_; }
 
+    // Told the number of every repeated attempt of a session (2 up to
+    // MaxAttempts) as it starts, and 0 when a session that repeated one
+    // ends: the exchange dialog shows "повтор N из 6" while the Controller
+    // is silent. An empty observer ends it.
+    void setAttemptObserver(std::function<void(int attempt)> observer) { attemptObserver_ = std::move(observer); }
+
     // The "Отмена" hook: takes effect once the attempt in progress has ended.
     void requestCancel() { cancelRequested_ = true; }
     bool cancelRequested() const { return cancelRequested_; }
@@ -137,6 +143,7 @@ private:
     bool unsettled_ = false;
     LinkTime lastTraffic_{};
     FrameTraceSink trace_;
+    std::function<void(int)> attemptObserver_;
     LinkTime traceStart_{};
     std::string noteTitle_;
     std::string noteText_;

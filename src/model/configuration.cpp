@@ -59,6 +59,16 @@ int tramGroupOrdinal(const Configuration& config, int d)
     return ordinal;
 }
 
+std::string directionLabel(const std::array<std::uint8_t, DirectionCount>& kinds, int d)
+{
+    std::string label = std::to_string(d + 1);
+    if (d >= 0 && d < DirectionCount && isTramKind(kinds[d]))
+        label += '.' + std::to_string(std::count(kinds.begin(), kinds.begin() + d + 1, std::uint8_t{KindTramLeft}));
+    return label;
+}
+
+std::string directionLabel(const Configuration& config, int d) { return directionLabel(config.directionKind, d); }
+
 void recomputeFreeChannels(Configuration& config)
 {
     auto& marks = config.directionMarks;

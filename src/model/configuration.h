@@ -124,6 +124,14 @@ bool isOccupied(const CalendarEntry& entry);
 // The ordinal of the TramGroup that direction d belongs to: the number of
 // kind-7 directions among directions 0..d.
 int tramGroupOrdinal(const Configuration& config, int d);
+// Direction d (0..62) as the direction table labels it, the one name every
+// finding, message and picture uses: its number from 1, and for a row of a
+// tram group the group's ordinal after a dot ("5.1", "6.1", "7.1" for the
+// three rows of the first group at directions 5..7). A file that needs a
+// number keeps d + 1 beside it.
+std::string directionLabel(const Configuration& config, int d);
+// The same from the direction kinds alone (the simulator's plan has no more).
+std::string directionLabel(const std::array<std::uint8_t, DirectionCount>& kinds, int d);
 
 // --- The four shared operations ------------------------------------------
 

@@ -27,11 +27,26 @@ struct EditingContext {
 // nothing about it differs from a project that never had them. The
 // traffic (flows and where each direction drives) lives in a second
 // companion file, in the same way.
+//
+// A companion file that is there but could not be read (damaged, a version
+// this program does not know, no access) is remembered in `unreadSafety`:
+// what its tables say is unknown, so every check, compile and write of the
+// project refuses until the file is repaired and the project opened again,
+// or the engineer discards it (the project then holds empty tables, and the
+// next save keeps the damaged file aside before it replaces it).
+struct UnreadCompanion {
+    std::string path;    // UTF-8, as the user is shown it
+    std::string reason;  // Russian, why it was not read
+
+    bool operator==(const UnreadCompanion&) const = default;
+};
+
 struct Project {
     Configuration config = Configuration::startValues();
     Bytes plan;  // empty: no plan
     std::optional<SafetyTable> safety{};
     std::optional<TrafficTable> traffic{};
+    std::optional<UnreadCompanion> unreadSafety{};  // set: `safety` is empty and must not be taken as "none"
 
     bool operator==(const Project&) const = default;
 };

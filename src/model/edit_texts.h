@@ -72,7 +72,15 @@ inline constexpr std::string_view NameCopyDay = "копирование суто
 inline constexpr std::string_view NameDelay = "задержка ТВП";
 inline constexpr std::string_view NameConflict = "конфликт направлений";
 inline constexpr std::string_view NameIntergreen = "промежуточное время";
-inline constexpr std::string_view NameMinimumGreen = "минимальное зеленое";
+inline constexpr std::string_view NameMinimumGreen = "минимальный зелёный";
 inline constexpr std::string_view NameSuggestConflicts = "конфликты по программам";
+
+// An edit of the safety tables while their file did not read (%1 the file,
+// %2 why): what it holds is unknown, so nothing is built over it.
+inline constexpr std::string_view SafetyUnreadTitle = "Таблицы безопасности";
+inline constexpr std::string_view SafetyUnreadRefusal =
+    "Файл таблиц безопасности %1 не прочитан: %2\n"
+    "Таблицы нельзя править, пока файл не исправлен (и проект не открыт снова) или не отброшен: "
+    "«Инструменты» → «Продолжить без таблиц безопасности».";
 
 }  // namespace zenod::edit

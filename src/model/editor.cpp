@@ -510,6 +510,11 @@ void Editor::copyDayPlan(int sourceDay, int day)
 void Editor::recordSafety(std::string_view name, const std::function<bool(SafetyTable&)>& change,
                           std::string_view mergeKey)
 {
+    if (const auto& unread = document_.project.unreadSafety) {
+        prompter_.tell(std::string(edit::SafetyUnreadTitle),
+                       formatText(edit::SafetyUnreadRefusal, {unread->path, unread->reason}), MessageIcon::Warning);
+        return;
+    }
     const bool changed = record(
         name,
         [&](auto&) {

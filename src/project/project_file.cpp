@@ -105,7 +105,8 @@ bool keepAside(const fs::path& file, const CompanionFile& companion, bool always
     const fs::perms mode = fs::status(file, noMode).permissions() & fs::perms::mask;
     for (int n = 1; n < KeptCopyNames; ++n) {
         fs::path copy = file;
-        copy += std::string(KeptCopySuffix) + (n == 1 ? std::string() : std::to_string(n));
+        copy += std::string(pairs ? ReplacedCompanionSuffix : KeptCopySuffix) +
+                (n == 1 ? std::string() : std::to_string(n));
         if (fs::exists(fs::symlink_status(copy, error)))
             continue;
         if (writeFileAtomically(copy, old.bytes, noMode ? std::nullopt : std::optional(mode)) != FileWriteStatus::Ok)
@@ -114,6 +115,12 @@ bool keepAside(const fs::path& file, const CompanionFile& companion, bool always
         return true;
     }
     return false;
+}
+
+std::string pathText(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -186,6 +193,8 @@ ProjectReadResult readProject(const fs::path& path)
         result.*companion.status = read.status;
         result.*companion.problem = std::move(read.problem);
     }
+    if (companionPresentButUnread(result.safetyStatus))
+        result.project.unreadSafety = UnreadCompanion{pathText(safetyFilePath(path)), result.safetyProblem};
     return result;
 }
 

@@ -86,6 +86,12 @@ ProjectWriteStatus writeProject(const std::filesystem::path& path, const Project
 ProjectWriteStatus writeProject(const std::filesystem::path& path, const Project& project,
                                 std::filesystem::path* keptCopy);
 
+// A companion file about to be replaced is copied beside it first: as
+// "<name>.safety.json.old" (or ".old2", ...) when it reads and pairs with
+// the project file there (a project without tables saved over another
+// project), as ".bad" (".bad2", ...) when it does not.
+inline constexpr std::string_view ReplacedCompanionSuffix = ".old";
+
 // Reads and parses a project file with what belongs to it. Nothing outside
 // the result changes.
 ProjectReadResult readProject(const std::filesystem::path& path);

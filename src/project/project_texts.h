@@ -37,6 +37,9 @@ inline constexpr std::string_view OpenProjectTitle = "Чтение файла";
 inline constexpr std::string_view OpenProjectQuestion = "Загруженная программа полностью заменит текущую!\nПродолжить?";
 inline constexpr std::string_view OverwriteTitle = "Подтвердить сохранение";
 inline constexpr std::string_view OverwriteQuestionTail = " уже существует.\nЗаменить?";
+// The same when the project there has a safety companion file beside it.
+inline constexpr std::string_view OverwriteWithSafetyQuestionTail =
+    " уже существует.\nЗаменить его и его таблицы безопасности?";
 inline constexpr std::string_view ExitTitle = "Выход";
 inline constexpr std::string_view ExitQuestion = "файл не был сохранен. Сохранить его сейчас?";
 inline constexpr std::string_view OpenDialogTitle = "Открыть";
@@ -75,7 +78,8 @@ inline constexpr std::string_view OtherProject =
 // A project opened without its safety companion file (%1 its path, %2 why).
 inline constexpr std::string_view SafetyReadFailureTemplate =
     "Файл таблиц безопасности %1 не прочитан: %2\n"
-    "Проект открыт без конфликтов и промежуточных времён. Файл не будет заменён без сохранения его копии.";
+    "Пока файл не исправлен или не отброшен явно, проект не проходит проверку, а компиляция и запись в ДК "
+    "отказываются.";
 // A damaged companion file kept before the save replaced it (%1 the copy).
 inline constexpr std::string_view SafetyKeptCopyTemplate =
     "Прежний файл таблиц безопасности не читался как таковой; его копия сохранена: %1";

@@ -52,6 +52,14 @@ enum class CompanionFileStatus {
 };
 using SafetyFileStatus = CompanionFileStatus;
 
+// Whether a companion file is there but its tables could not be taken:
+// every status but Ok and Absent, including any added later, so that a new
+// way of failing blocks the checks until someone decides otherwise.
+constexpr bool companionPresentButUnread(SafetyFileStatus status)
+{
+    return status != SafetyFileStatus::Ok && status != SafetyFileStatus::Absent;
+}
+
 struct SafetyParseResult {
     SafetyFileStatus status = SafetyFileStatus::Damaged;
     SafetyTable table = SafetyTable::empty();  // valid when Ok

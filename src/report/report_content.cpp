@@ -60,13 +60,7 @@ std::vector<std::string> factsOf(const ReportSource& source, const std::string& 
             str(ReportDateLabel) + source.date};
 }
 
-std::string directionNumber(const Configuration& config, int d)
-{
-    std::string number = std::to_string(d + 1);
-    if (isTramKind(config.directionKind[d]))
-        number += '.' + std::to_string(tramGroupOrdinal(config, d));
-    return number;
-}
+std::string directionNumber(const Configuration& config, int d) { return directionLabel(config, d); }
 
 std::string lampName(int kind, int cell)
 {
@@ -153,9 +147,9 @@ ReportTable calendarTable(const Configuration& config)
 
 // What `zenod-cli compile` prints after the verdict: the size report, or
 // the refusal when the checker failed.
-std::vector<std::string> sizeReport(const Configuration& config, const Verdict& verdict)
+std::vector<std::string> sizeReport(const Configuration& config, bool passed)
 {
-    if (!verdict.passed())
+    if (!passed)
         return lines(WriteRefusedText);
     const EncodedImages images = encodeImages(config);
     std::vector<std::string> result = compileReportLines(images.externalSize, images.internalSize);
@@ -193,8 +187,7 @@ ReportSafety safetyOf(const Configuration& config, const SafetyTable& table)
     for (int d : shown)
         if (table.minGreen[d] != 0)
             safety.minGreens.rows.push_back({directionNumber(config, d), std::to_string(table.minGreen[d])});
-    for (const SafetyFinding& finding : checkSafety(config, table))
-        safety.findings.push_back(safetyFindingText(finding));
+    safety.findings = joinedSafetyFindingTexts(config, checkSafety(config, table));
     if (safety.findings.empty())
         safety.findings.push_back(str(ReportNoSafetyFindings));
     return safety;
@@ -220,9 +213,19 @@ int usedDirectionCount(const Configuration& config)
     return 0;
 }
 
-ReportContent buildReportContent(const Configuration& shown, const ReportSource& source,
+ReportContent buildReportContent(const Configuration& config, const ReportSource& source,
                                  const std::optional<SafetyTable>& safety)
 {
+    Project project;
+    project.config = config;
+    project.safety = safety;
+    return buildReportContent(project, source);
+}
+
+ReportContent buildReportContent(const Project& project, const ReportSource& source)
+{
+    const Configuration& shown = project.config;
+    const std::optional<SafetyTable>& safety = project.safety;
     Configuration config = shown;
     ReportContent report;
     report.projectName = projectNameOf(source.projectFile);
@@ -257,11 +260,12 @@ ReportContent buildReportContent(const Configuration& shown, const ReportSource&
         case TableId::Tvp2Delay: report.facts.push_back(str(ReportTvp2DelayLabel) + delayText(config.tvp2Delay)); break;
         }
     }
-    // What `zenod-cli check` says of the project; a project without safety
-    // tables gets exactly the checker's verdict.
-    const Verdict verdict = safety ? checkProject(Project{shown, {}, safety}) : checkConfiguration(shown);
-    report.verdict = lines(verdict.text);
-    report.sizeReport = sizeReport(shown, verdict);
+    // What "Тест" says of the project.
+    const ProjectCheck check = reviewProject(project);
+    for (const std::string& line : verdictLines(shown, check))
+        for (std::string& part : lines(line))
+            report.verdict.push_back(std::move(part));
+    report.sizeReport = sizeReport(shown, check.passed());
     if (safety)
         report.safety = safetyOf(shown, *safety);
     return report;

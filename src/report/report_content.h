@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/configuration.h"
+#include "model/document.h"
 #include "model/safety_table.h"
 
 namespace zenod {
@@ -65,8 +66,13 @@ int usedStepCount(const Configuration& config, int program);
 // Directions up to the last one whose kind is not 0.
 int usedDirectionCount(const Configuration& config);
 
-// The verdict is the whole check of the project (checkProject): the safety
-// check's findings block a compile as the rules' errors do.
+// The verdict is the whole check of the project as "Тест" shows it
+// (verdictLines of reviewProject): the rules' errors or the safety findings
+// (joined over consecutive steps), the warnings, and the line saying whether
+// the safety tables were checked; the findings block a compile as the
+// rules' errors do, and so does a companion file that did not read.
+ReportContent buildReportContent(const Project& project, const ReportSource& source);
+// The same for a Configuration and, when given, its tables.
 ReportContent buildReportContent(const Configuration& config, const ReportSource& source,
                                  const std::optional<SafetyTable>& safety = std::nullopt);
 

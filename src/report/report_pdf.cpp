@@ -415,7 +415,7 @@ ReportDocument renderReport(const ReportContent& content, const Configuration& c
 bool writeReport(const Project& project, const ReportSource& source, const Pictures& pictures, const QString& path)
 {
     const ReportDocument document =
-        renderReport(buildReportContent(project.config, source, project.safety), project.config, pictures);
+        renderReport(buildReportContent(project, source), project.config, pictures);
     return !document.pdf.isEmpty() && writeWholeFile(path, document.pdf);
 }
 

@@ -23,7 +23,7 @@ inline constexpr std::string_view ReportCalendarHeading = "Календарь";
 inline constexpr std::string_view ReportVerdictHeading = "Проверка конфигурации";
 inline constexpr std::string_view ReportSizeHeading = "Размер кода";
 inline constexpr std::string_view ReportSafetyHeading = "Конфликты";
-inline constexpr std::string_view ReportMinGreenHeading = "Минимальные зеленые";
+inline constexpr std::string_view ReportMinGreenHeading = "Минимальные зелёные";
 inline constexpr std::string_view ReportSafetyCheckHeading = "Проверка безопасности";
 // Under the conflict matrix, a line each.
 inline constexpr std::string_view ReportMatrixLegend[] = {
@@ -31,12 +31,12 @@ inline constexpr std::string_view ReportMatrixLegend[] = {
     "Число — промежуточное время, с; × — конфликт без промежуточного времени."};
 inline constexpr std::string_view ReportConflictMark = "×";
 inline constexpr std::string_view ReportNoSafetyFindings = "Нарушений нет";
-inline constexpr std::string_view ReportNoMinGreens = "Минимальные зеленые не заданы.";
+inline constexpr std::string_view ReportNoMinGreens = "Минимальные зелёные не заданы.";
 inline constexpr std::string_view ReportNoSafetyDirections = "Направлений с правом проезда нет.";
 // "Такты 1–17, направления 1–44" for the matrix split over widths: "Направления 1–21".
 inline constexpr std::string_view ReportMatrixColumnsPart = "Столбцы: направления ";
 // The minimum greens' columns.
-inline constexpr std::string_view ReportMinGreenColumns[] = {"Напр.№", "Мин. зеленый, с"};
+inline constexpr std::string_view ReportMinGreenColumns[] = {"Напр.№", "Мин. зелёный, с"};
 inline constexpr std::string_view ReportNoDirections = "Направлений нет.";
 inline constexpr std::string_view ReportNoPrograms = "Программ с тактами нет.";
 inline constexpr std::string_view ReportNoEntries = "Записей нет.";

@@ -63,10 +63,7 @@ QColor fillOf(ConflictsGrid::CellLook look)
 // ordinal of their group after a dot.
 QString directionNumber(const Configuration& config, int d)
 {
-    QString number = QString::number(d + 1);
-    if (isTramKind(config.directionKind[d]))
-        number += QLatin1Char('.') + QString::number(tramGroupOrdinal(config, d));
-    return number;
+    return QString::fromStdString(directionLabel(config, d));
 }
 
 }  // namespace

@@ -50,9 +50,12 @@ FileArea::FileArea(Document& document, Prompter& prompter, Wiring wiring)
     connect(&wiring.items.saveProject, &QAction::triggered, this, [files] { files->saveProject(); });
     connect(&wiring.items.saveProjectAs, &QAction::triggered, this, [files] { files->saveProjectAs(); });
 
-    // After the items of "Файл", below a line of their own.
-    wiring.fileMenu.addSeparator();
-    recentMenu_ = wiring.fileMenu.addMenu(qt(shelltext::RecentProjectsMenu));
+    // Between the file commands and "Выход" (the menu's last item), with a
+    // line of its own on either side.
+    recentMenu_ = new QMenu(qt(shelltext::RecentProjectsMenu), &wiring.fileMenu);
+    QAction* exit = wiring.fileMenu.actions().isEmpty() ? nullptr : wiring.fileMenu.actions().constLast();
+    wiring.fileMenu.insertMenu(exit, recentMenu_);
+    wiring.fileMenu.insertSeparator(exit);
     // A file may have gone or come back since the list was drawn.
     connect(recentMenu_, &QMenu::aboutToShow, this, &FileArea::refreshRecentProjects);
     recent_ = loadRecentProjects(settingsFile_);

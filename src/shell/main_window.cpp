@@ -135,7 +135,8 @@ void MainWindow::buildMenus()
              {C::CompareWithController, CompareWithControllerItem},
              {C::TraceFrames, TraceFramesItem},
              {C::ExportDiagram, ExportDiagramItem},
-             {C::Report, ReportItem}},
+             {C::Report, ReportItem},
+             {C::DiscardUnreadSafety, DiscardSafetyItem}},
             false);
     addMenu(HelpMenu, {{C::Help, HelpItem}, {C::Site, SiteItem}, {C::About, AboutItem}}, false);
 }
@@ -205,7 +206,11 @@ void MainWindow::composeAreas()
     tools_ = std::make_unique<ToolsArea>(
         document_, prompter,
         ToolsArea::Wiring{services_.pictures, *this, fileDialogs, services_.programDir,
-                         [this](const QStringList& lines) { showErrorLines(lines, false); },
+                         [this](const QStringList& lines) {
+                             // Every line is there; the first is shown, the scroll bar tells of the rest.
+                             showErrorLines(lines, false);
+                             ui_.errorList->verticalScrollBar()->setValue(0);
+                         },
                          [this] { return editing_->editingDialog() != nullptr; },
                          [this] { openHelp(manualchapter::Simulator); }});
     exports_ = std::make_unique<ExportArea>(document_, prompter, fileDialogs, services_.pictures);
@@ -220,6 +225,12 @@ void MainWindow::connectCommands()
     connect(menuItem(C::About), &QAction::triggered, this, &MainWindow::openAbout);
     connect(ui_.testButton, &QPushButton::clicked, tools_.get(), &ToolsArea::runTest);
     connect(menuItem(C::Simulator), &QAction::triggered, tools_.get(), &ToolsArea::startSimulation);
+    connect(menuItem(C::DiscardUnreadSafety), &QAction::triggered, tools_.get(), &ToolsArea::discardUnreadSafety);
+    // Offered only while the project has a companion file that did not read.
+    auto* toolsMenu = qobject_cast<QMenu*>(menuItem(C::Simulator)->parent());
+    menuItem(C::DiscardUnreadSafety)->setEnabled(false);
+    connect(toolsMenu, &QMenu::aboutToShow, this,
+            [this] { menuItem(MenuCommand::DiscardUnreadSafety)->setEnabled(tools_->safetyUnread()); });
     connect(menuItem(C::ExportDiagram), &QAction::triggered, this, [this] { exports_->exportDiagram(); });
     connect(menuItem(C::Report), &QAction::triggered, this, [this] { exports_->writeReport(); });
     // The delay fields are the file commands', their undo steps the editing's.
@@ -255,6 +266,7 @@ void MainWindow::stopRedrawLoop()
 void MainWindow::redrawPass()
 {
     setWindowModified(document_.modified);
+    menuItem(MenuCommand::DiscardUnreadSafety)->setEnabled(tools_->safetyUnread());
     if (!errorLinesStale_ && !ui_.errorList->document()->isEmpty() &&
         editing_->editor().history().changeCount() != errorLinesChanges_)
         markErrorLinesStale();
@@ -305,9 +317,17 @@ void MainWindow::markErrorLinesStale()
     top.insertText(shelltext::qt(shelltext::StaleVerdictLine) + u'\n');
 }
 
+// Another project is shown (opened, created, read, handed over): the
+// error area's verdict was about the one before, so it goes.
 void MainWindow::configurationReplaced()
 {
+    ui_.errorList->clear();
+    if (errorLinesStale_) {
+        setErrorTextColour(*ui_.errorList, Qt::black);
+        errorLinesStale_ = false;
+    }
     editing_->configurationReplaced();
+    errorLinesChanges_ = editing_->editor().history().changeCount();
 }
 
 void MainWindow::titleChanged(const QString& title)

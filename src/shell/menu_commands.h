@@ -23,6 +23,7 @@ enum class MenuCommand : int {
     TraceFrames = 25,            // "Журнал кадров обмена" (a check box)
     ExportDiagram = 26,          // "Экспорт диаграммы…" (menu "Инструменты")
     Report = 27,                 // "Отчёт…"
+    DiscardUnreadSafety = 28,    // "Продолжить без таблиц безопасности" (menu "Инструменты")
     RecentProjects = 30,         // "Последние проекты" (a submenu of "Файл")
 };
 

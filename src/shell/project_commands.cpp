@@ -92,6 +92,7 @@ void ProjectCommands::newProject()
     removePlanFile(programDir_);
     document_.project.plan.clear();
     document_.project.safety.reset();
+    document_.project.unreadSafety.reset();
     document_.modified = true;
     document_.currentFile.clear();
     updateTitle();
@@ -134,8 +135,10 @@ bool ProjectCommands::openProjectAt(const QString& path)
     views_.projectFileUsed(path);
     if (read.truncated)
         warn(truncatedFileText());
-    if (read.safetyStatus != SafetyFileStatus::Ok && read.safetyStatus != SafetyFileStatus::Absent)
-        prompter_.tell(std::string(WarningTitle), safetyReadFailureText(pathOf(path), read), MessageIcon::Warning);
+    if (document_.project.unreadSafety)
+        prompter_.tell(std::string(WarningTitle),
+                       safetyReadFailureText(pathOf(path), read) + "\n" + std::string(shelltext::DiscardSafetyAdvice),
+                       MessageIcon::Warning);
     return true;
 }
 
@@ -161,8 +164,12 @@ SaveOutcome ProjectCommands::save(bool alwaysAskForName)
         }
         const QString target = withProjectExtension(chosen);
         const bool isCurrentFile = useCurrentFile && target == chosen;
+        // A project there takes its safety tables with it: the question says so.
+        const std::string_view tail = std::filesystem::exists(safetyFilePath(pathOf(target)))
+                                          ? OverwriteWithSafetyQuestionTail
+                                          : OverwriteQuestionTail;
         if (isCurrentFile || !QFileInfo::exists(target) ||
-            confirm(OverwriteTitle, fileNamePart(target).toStdString() + std::string(OverwriteQuestionTail)))
+            confirm(OverwriteTitle, fileNamePart(target).toStdString() + std::string(tail)))
             return writeTo(target);
         useCurrentFile = false;
     }
@@ -183,6 +190,8 @@ SaveOutcome ProjectCommands::writeTo(const QString& target)
                               serializeProject(document_.project.config, document_.project.plan).size()));
         return SaveOutcome::Failed;
     }
+    if (saved.safety)  // the companion file beside it now holds these tables
+        document_.project.unreadSafety.reset();
     document_.currentFile = target.toStdString();
     document_.modified = false;
     editor_.history().markSaved();

@@ -35,6 +35,17 @@ inline constexpr std::string_view CompareWithControllerItem = "Сравнить 
 inline constexpr std::string_view TraceFramesItem = "Журнал кадров обмена";
 inline constexpr std::string_view ExportDiagramItem = "Экспорт диаграммы…";
 inline constexpr std::string_view ReportItem = "Отчёт…";
+inline constexpr std::string_view DiscardSafetyItem = "Продолжить без таблиц безопасности";
+// Below the message of a project opened with a companion file that did not read.
+inline constexpr std::string_view DiscardSafetyAdvice =
+    "Чтобы продолжить без таблиц безопасности: «Инструменты» → «Продолжить без таблиц безопасности».";
+inline constexpr std::string_view DiscardSafetyTitle = "Продолжить без таблиц безопасности";
+// %1 the companion file, %2 why it did not read.
+inline constexpr std::string_view DiscardSafetyQuestion =
+    "Файл таблиц безопасности %1 не прочитан: %2\n\n"
+    "Продолжить без таблиц безопасности? Проект будет проверяться без конфликтов, промежуточных времён и "
+    "минимальных зелёных. При следующем сохранении этот файл будет сохранён рядом как копия \".bad\" и "
+    "заменён пустыми таблицами.";
 inline constexpr std::string_view HelpMenu = "Помощь";
 inline constexpr std::string_view HelpItem = "Справка";
 // "Справка" when no help file is where it is looked for; the places follow,

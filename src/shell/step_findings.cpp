@@ -26,7 +26,7 @@ void StepFindings::update(const Project& project, int program)
     for (const SafetyFinding& finding : checkProgramSafety(config, *project.safety, program)) {
         flagged_.set(std::size_t(finding.step));
         QString& text = texts_[finding.step];
-        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(safetyFindingText(finding));
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(safetyFindingText(config, finding));
     }
 }
 

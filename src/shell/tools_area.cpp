@@ -2,6 +2,8 @@
 
 #include "checker/checker.h"
 #include "checker/safety_check.h"
+#include "model/text_format.h"
+#include "shell/shell_texts.h"
 #include "views/pictures/pictures.h"
 
 namespace zenod {
@@ -13,7 +15,28 @@ ToolsArea::ToolsArea(Document& document, Prompter& prompter, Wiring wiring)
 
 void ToolsArea::runTest()
 {
-    wiring_.showVerdict({QString::fromStdString(checkProject(document_.project).text)});
+    QStringList lines;
+    for (const std::string& line : verdictLines(document_.project.config, reviewProject(document_.project)))
+        lines << QString::fromStdString(line);
+    wiring_.showVerdict(lines);
+}
+
+bool ToolsArea::discardUnreadSafety()
+{
+    const std::optional<UnreadCompanion>& unread = document_.project.unreadSafety;
+    if (!unread)
+        return false;
+    if (prompter_.ask(std::string(shelltext::DiscardSafetyTitle),
+                      formatText(shelltext::DiscardSafetyQuestion, {unread->path, unread->reason}),
+                      MessageIcon::Warning, MessageButtons::YesNo) != Answer::Yes)
+        return false;
+    // Empty tables of its own: the save replaces the file, which writeProject
+    // keeps aside first because it does not read.
+    document_.project.unreadSafety.reset();
+    document_.project.safety = SafetyTable::empty();
+    document_.modified = true;
+    runTest();
+    return true;
 }
 
 void ToolsArea::startSimulation()

@@ -40,8 +40,19 @@ public:
 
     ToolsArea(Document& document, Prompter& prompter, Wiring wiring);
 
-    // "Тест": the checker's verdict replaces the error area's text.
+    // "Тест": the checker's verdict replaces the error area's text: the
+    // rules' verdict or every safety finding, the warnings, and last the
+    // line that says whether the safety tables were checked.
     void runTest();
+    // "Продолжить без таблиц безопасности": for a project whose companion
+    // file did not read, after a question that names the file, the project
+    // goes on with empty tables; the next save keeps the file aside as
+    // ".bad" before it replaces it. False when there was nothing to discard
+    // or the user said No.
+    bool discardUnreadSafety();
+    // Whether the project has a companion file that did not read (the
+    // discard's menu item is enabled only then).
+    bool safetyUnread() const { return document_.project.unreadSafety.has_value(); }
     // "Имитатор": the checker's gate, then the simulator window.
     void startSimulation();
     SimulatorWindow* simulatorWindow() const { return simulator_; }

@@ -307,7 +307,7 @@ PlanRestore restorePlan(PlanObjects& plan, const PlanFileContents& contents, con
                 ++result.recordsSkipped;
                 continue;
             }
-            plan.createLabel(r.id, r.parent, LabelWidth, LabelHeight, labelText(n, kinds[n - 1u]));
+            plan.createLabel(r.id, r.parent, LabelWidth, LabelHeight, labelText(kinds, n - 1));
             placeRestored(plan, r);
             ++result.labelsRestored;
         } else {

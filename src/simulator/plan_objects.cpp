@@ -121,14 +121,17 @@ int headDirectionFor(const DirectionKinds& kinds, int d)
     return d;
 }
 
-std::string labelText(int direction, int kind)
+std::string labelText(const DirectionKinds& kinds, int d)
 {
+    if (d < 0 || d >= DirectionCount)
+        return {};
+    const int kind = kinds[static_cast<std::size_t>(d)];
     const std::optional<HeadLook> look = headLook(kind);
     if (!look)
         return {};
-    std::string text = std::to_string(direction);
+    std::string text = directionLabel(kinds, d);
     if (kind == KindTramLeft)
-        text += "-" + std::to_string(direction + 2);
+        text += "-" + directionLabel(kinds, d + 2);
     return text + look->suffix;
 }
 
@@ -425,7 +428,7 @@ std::optional<std::int32_t> PlanObjects::mountHead(const DirectionKinds& kinds, 
     setObjectPicture(head, ObjectPicture::ofHead(look->firstPicture));
     setObjectKeyColour(head, WhiteKeyColour);
     setObjectDirection(head, static_cast<std::uint8_t>(i + 1));
-    createLabel(label, head, LabelWidth, LabelHeight, labelText(i + 1, kind));
+    createLabel(label, head, LabelWidth, LabelHeight, labelText(kinds, i));
     setObjectKeyColour(label, WhiteKeyColour);
     setObjectPosition(head, x, y);
     setObjectPosition(label, static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + LabelOffsetX, INT32_MAX)),

@@ -131,9 +131,10 @@ struct HeadLook {
 // Kinds 1, 2, 4, 5, 6 and 7 (a TramGroup's first direction); none for
 // any other kind, which cannot be mounted.
 std::optional<HeadLook> headLook(int kind);
-// A head's label text: the direction number and the suffix; for a
-// TramGroup at n the range n-(n+2). Empty for kinds that cannot be mounted.
-std::string labelText(int direction, int kind);
+// A head's label text for direction index d: the direction as the
+// direction table labels it and the suffix; for a TramGroup the range of
+// its rows ("5.1-7.1"). Empty for kinds that cannot be mounted.
+std::string labelText(const DirectionKinds& kinds, int d);
 
 // The directions a head can be mounted for, as indices 0..62: from the
 // first direction up to the first empty row, those whose kind has a head

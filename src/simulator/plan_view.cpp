@@ -87,6 +87,10 @@ QImage labelImage(const std::string& text, int w, int h)
     QPainter p(&image);
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(std::max(1, h / 2));
+    // A longer label (a tram group's "6.1-8.1Р") is set smaller, never cut.
+    const QString shown = QString::fromStdString(text);
+    while (font.pointSize() > 5 && QFontMetrics(font).horizontalAdvance(shown) > w)
+        font.setPointSize(font.pointSize() - 1);
     p.setFont(font);
     p.setPen(Qt::black);
     p.drawText(QRect(0, 0, w, h), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));

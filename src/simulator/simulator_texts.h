@@ -68,8 +68,8 @@ inline constexpr std::string_view LoadPlan = "Загрузить план пер
 inline constexpr std::string_view Mount = "Смонтировать объект";
 inline constexpr std::string_view PlaceHeads = "Расставить светофоры";
 inline constexpr std::string_view Screenshot = "Скриншот";
-// A head to mount: "Напр.№" and the direction's number, then its kind; a
-// tram group's first direction as "Напр.№N-M Трамвайный".
+// A head to mount: "Напр.№" and the direction as the direction table labels
+// it, then its kind; a tram group's first direction as "Напр.№5.1-7.1 Трамвайный".
 inline constexpr std::string_view MountDirection = "Напр.№";
 inline constexpr std::string_view MountTransport = " Транспортный";
 inline constexpr std::string_view MountPedestrian = " Пешеходный";

@@ -74,9 +74,10 @@ std::vector<std::pair<int, QString>> mountItems(const Configuration& config)
     std::vector<std::pair<int, QString>> items;
     for (const int i : mountableDirections(config.directionKind)) {
         const int kind = config.directionKind[static_cast<std::size_t>(i)];
-        const QString number = qs(simtext::MountDirection) + QString::number(i + 1);
+        const QString number = qs(simtext::MountDirection) + QString::fromStdString(directionLabel(config, i));
         if (kind == KindTramLeft)
-            items.emplace_back(i, number + u'-' + QString::number(i + 3) + qs(simtext::MountTram));
+            items.emplace_back(i, number + u'-' + QString::fromStdString(directionLabel(config, i + 2)) +
+                                      qs(simtext::MountTram));
         else
             items.emplace_back(i, number + kindCaption(kind));
     }
@@ -225,9 +226,9 @@ void SimulatorWindow::showViolations(std::vector<SafetyFinding> violations)
         return;
     QString text, all;
     for (const SafetyFinding& f : violations_)
-        all += (all.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(safetyFindingText(f));
+        all += (all.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(safetyFindingText(config_, f));
     if (!violations_.empty()) {
-        text = QString::fromStdString(safetyFindingText(violations_.front()));
+        text = QString::fromStdString(safetyFindingText(config_, violations_.front()));
         if (violations_.size() > 1)
             text += QString::fromStdString(
                 formatText(simtext::MoreViolations, {std::to_string(violations_.size() - 1)}));

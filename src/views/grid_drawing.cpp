@@ -65,10 +65,7 @@ void drawDirectionLabel(QPainter& painter, int y, const Configuration& config, i
     painter.drawImage(0, y, pictures.directionLabel(kind));
     if (!isCountedDirection(kind))
         return;
-    QString number = QString::number(d + 1);
-    if (isTramKind(kind))
-        number += QLatin1Char('.') + QString::number(tramGroupOrdinal(config, d));
-    text.write(painter, NumberOffsetX, y + 10, number, Text, Background);
+    text.write(painter, NumberOffsetX, y + 10, QString::fromStdString(directionLabel(config, d)), Text, Background);
 }
 
 }  // namespace zenod

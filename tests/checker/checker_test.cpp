@@ -265,7 +265,7 @@ TEST(Checker, ChannelScanReportsTheLastFailure)
              addDirection(c, 2, KindTramStraight, {0, 0, 0, 0, 5, 0, 7});
              addDirection(c, 3, KindTramRight, {0, 0, 0, 0, 0, 6, 0});
          },
-         "( Направление №4" + LampsText},
+         "( Направление №4.1" + LampsText},  // a tram group's row, as the direction table labels it
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);

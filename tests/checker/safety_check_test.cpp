@@ -278,6 +278,11 @@ TEST(SafetyCheck, ProjectVerdict)
     ASSERT_TRUE(checkConfiguration(project.config).passed());
 
     EXPECT_EQ(checkProject(project), checkConfiguration(project.config));  // no tables: as before
+    project.unreadSafety = UnreadCompanion{"/x.safety.json", "файл не открывается."};
+    EXPECT_EQ(checkProject(project).rule, CheckRule::SafetyNotChecked);
+    EXPECT_EQ(checkProject(project).text,
+              "Таблицы безопасности не проверены: файл /x.safety.json не прочитан: файл не открывается.");
+    project.unreadSafety.reset();
     project.safety = SafetyTable::empty();
     EXPECT_TRUE(checkProject(project).passed());
     project.safety->setConflict(0, 1, true);
@@ -293,14 +298,162 @@ TEST(SafetyCheck, ProjectVerdict)
 
 TEST(SafetyCheck, TextsAndALongList)
 {
-    EXPECT_EQ(safetyFindingText({S2, P4, 0, 1, 0, 3, 2}),
+    const Configuration plain = Configuration::startValues();
+    EXPECT_EQ(safetyFindingText(plain, {S2, P4, 0, 1, 0, 3, 2}),
               "( Программа № 4   Такт №1 ) - Промежуточное время от направления №2 к направлению №1: 2 с, а требуется 3 с");
-    EXPECT_EQ(safetyFindingText({S3, 15, 320, 62, -1, 8, 5}),
-              "( Программа № 16   Такт №321   Направление №63 ) - Право проезда длится 5 с, а минимальный зеленый 8 с");
+    EXPECT_EQ(safetyFindingText(plain, {S3, 15, 320, 62, -1, 8, 5}),
+              "( Программа № 16   Такт №321   Направление №63 ) - Право проезда длится 5 с, а минимальный зелёный 8 с");
     std::vector<SafetyFinding> many(25, SafetyFinding{S1, P4, 0, 0, 1, 0, 0});
-    const std::string text = safetyVerdict(many).text;
+    const std::string text = safetyVerdict(plain, many).text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), MaxVerdictFindings);
     EXPECT_NE(text.find("Всего нарушений безопасности: 25, показаны первые 20."), std::string::npos);
+}
+
+// Findings name directions as the direction table labels them: a tram
+// group's three rows carry the group's ordinal.
+TEST(SafetyCheck, TramRowsAsTheDirectionTableLabelsThem)
+{
+    const Configuration c = withProgram({T, T, T, T, KindTramLeft, KindTramStraight, KindTramRight, T,
+                                         KindTramLeft, KindTramStraight, KindTramRight},
+                                        {});
+    const struct {
+        int d;
+        const char* label;
+    } labels[] = {{0, "1"}, {3, "4"}, {4, "5.1"}, {5, "6.1"}, {6, "7.1"}, {7, "8"}, {8, "9.2"}, {10, "11.2"}, {62, "63"}};
+    for (const auto& l : labels)
+        EXPECT_EQ(directionLabel(c, l.d), l.label) << l.d;
+    EXPECT_EQ(safetyFindingText(c, {S1, P4, 2, 3, 9, 0, 0}),
+              "( Программа № 4   Такт №3 ) - Конфликтующие направления №4 и №10.2 получают право проезда одновременно");
+}
+
+TEST(SafetyCheck, ConsecutiveStepsJoinIntoOneLine)
+{
+    const Configuration c = Configuration::startValues();
+    const std::string pair12 = " ) - Конфликтующие направления №1 и №2 получают право проезда одновременно";
+    const std::string pair13 = " ) - Конфликтующие направления №1 и №3 получают право проезда одновременно";
+    const struct {
+        const char* name;
+        std::vector<SafetyFinding> findings;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"one step", {{S1, P4, 2, 0, 1, 0, 0}}, {"( Программа № 4   Такт №3" + pair12}},
+        {"three steps of one pair, another pair between them",
+         {{S1, P4, 2, 0, 1, 0, 0}, {S1, P4, 3, 0, 1, 0, 0}, {S1, P4, 3, 0, 2, 0, 0}, {S1, P4, 4, 0, 1, 0, 0}},
+         {"( Программа № 4   Такты №3–5" + pair12, "( Программа № 4   Такт №4" + pair13}},
+        {"a gap of a step starts a new line",
+         {{S1, P4, 2, 0, 1, 0, 0}, {S1, P4, 4, 0, 1, 0, 0}},
+         {"( Программа № 4   Такт №3" + pair12, "( Программа № 4   Такт №5" + pair12}},
+        {"another program is not joined",
+         {{S1, P4, 2, 0, 1, 0, 0}, {S1, P4 + 1, 3, 0, 1, 0, 0}},
+         {"( Программа № 4   Такт №3" + pair12, "( Программа № 5   Такт №4" + pair12}},
+        {"other seconds are not joined",
+         {{S2, P4, 2, 0, 1, 5, 3}, {S2, P4, 3, 0, 1, 5, 4}},
+         {"( Программа № 4   Такт №3 ) - Промежуточное время от направления №1 к направлению №2: 3 с, а требуется 5 с",
+          "( Программа № 4   Такт №4 ) - Промежуточное время от направления №1 к направлению №2: 4 с, а требуется 5 с"}},
+        {"the same short green in two steps",
+         {{S3, P4, 0, 2, -1, 9, 4}, {S3, P4, 1, 2, -1, 9, 4}},
+         {"( Программа № 4   Такты №1–2   Направление №3 ) - Право проезда длится 4 с, а минимальный зелёный 9 с"}},
+    };
+    for (const auto& c2 : cases)
+        EXPECT_EQ(joinedSafetyFindingTexts(c, c2.findings), c2.lines) << c2.name;
+    // Nothing is cut off: 25 findings of 25 pairs in one step make 25 lines.
+    std::vector<SafetyFinding> many;
+    for (int j = 1; j <= 25; ++j)
+        many.push_back({S1, P4, 0, 0, j, 0, 0});
+    EXPECT_EQ(joinedSafetyFindingTexts(c, many).size(), 25u);
+}
+
+// The whole check as "Тест" shows it: every verdict ends with the line
+// about the safety tables; a companion file that did not read never passes.
+TEST(SafetyCheck, ReviewOfAProject)
+{
+    Project passing;
+    passing.config = withProgram({T, T, T}, {{StepPhase, 10, 10, "GRR"}, {StepIntermediate, 0, 3, "YRR"},
+                                             {StepPhase, 10, 10, "RGG"}, {StepIntermediate, 0, 3, "RYY"}});
+    for (int d = 0; d < 3; ++d)
+        passing.config.directionChannels[d] = {std::uint8_t(3 * d + 1), std::uint8_t(3 * d + 2),
+                                               std::uint8_t(3 * d + 3), 0, 0, 0, 0};
+    regenerateFixedPrograms(passing.config);
+    passing.config.calendar[0][0] = {0, 6, 4};
+    ASSERT_TRUE(checkConfiguration(passing.config).passed());
+    const std::string noErrors(NoErrorsText);
+    const std::string unread =
+        "Таблицы безопасности не проверены: файл /п/x.safety.json не прочитан: это не текст JSON.";
+
+    const struct {
+        const char* name;
+        void (*change)(Project&);
+        bool passed;
+        CheckRule gate;
+        std::vector<std::string> lines;  // "" first: the failing rule's own text
+    } cases[] = {
+        {"no tables", [](Project&) {}, true, CheckRule::None, {noErrors, "Таблицы безопасности: не заданы"}},
+        {"empty tables", [](Project& p) { p.safety = SafetyTable::empty(); }, true, CheckRule::None,
+         {noErrors, "Таблицы безопасности: не заданы"}},
+        {"checked, clean, both intergreens",
+         [](Project& p) {
+             p.safety = SafetyTable::empty();
+             p.safety->setConflict(0, 1, true);
+             p.safety->setIntergreen(0, 1, 3);
+             p.safety->setIntergreen(1, 0, 3);
+         },
+         true, CheckRule::None, {noErrors, "Таблицы безопасности: проверены, нарушений нет"}},
+        {"a pair without intergreens warns, once",
+         [](Project& p) {
+             p.safety = SafetyTable::empty();
+             p.safety->setConflict(0, 1, true);
+             p.safety->setConflict(0, 2, true);
+             p.safety->setIntergreen(2, 0, 3);
+         },
+         true, CheckRule::None,
+         {noErrors,
+          "Предупреждение: у конфликтующих направлений №1 и №2 не задано промежуточное время ни в одну сторону",
+          "Предупреждение: у конфликтующих направлений №1 и №3 не задано промежуточное время от №1 к №3",
+          "Таблицы безопасности: проверены, нарушений нет"}},
+        {"findings, joined",
+         [](Project& p) {
+             p.safety = SafetyTable::empty();
+             p.safety->setConflict(1, 2, true);
+             p.safety->setIntergreen(1, 2, 0);
+             p.safety->setIntergreen(2, 1, 0);
+         },
+         false, CheckRule::Safety,
+         {"( Программа № 4   Такт №3 ) - Конфликтующие направления №2 и №3 получают право проезда одновременно",
+          "Таблицы безопасности: нарушений: 1"}},
+        {"rules fail first",
+         [](Project& p) {
+             p.safety = SafetyTable::empty();
+             p.safety->minGreen[0] = 5;
+             p.config.calendar[0][0] = {128, 128, 128};
+         },
+         false, CheckRule::CalendarEmpty,
+         {std::string(),
+          "Таблицы безопасности: не проверены, пока конфигурация не проходит проверку правил"}},
+        {"a companion that did not read",
+         [](Project& p) { p.unreadSafety = UnreadCompanion{"/п/x.safety.json", "это не текст JSON."}; }, false,
+         CheckRule::SafetyNotChecked, {unread}},
+        {"a companion that did not read and failing rules",
+         [](Project& p) {
+             p.unreadSafety = UnreadCompanion{"/п/x.safety.json", "это не текст JSON."};
+             p.config.calendar[0][0] = {128, 128, 128};
+         },
+         false, CheckRule::CalendarEmpty, {std::string(), unread}},
+    };
+    for (const auto& c : cases) {
+        Project project = passing;
+        c.change(project);
+        const ProjectCheck check = reviewProject(project);
+        EXPECT_EQ(check.passed(), c.passed) << c.name;
+        EXPECT_EQ(checkProject(project).rule, c.gate) << c.name;
+        std::vector<std::string> expected = c.lines;
+        if (expected.front().empty())  // the failing rule's own text
+            expected.front() = checkConfiguration(project.config).text;
+        EXPECT_EQ(verdictLines(project.config, check), expected) << c.name;
+        // What the command line prints on standard output stays the rules' verdict.
+        if (!project.unreadSafety) {
+            EXPECT_EQ(check.verdict, checkProject(project)) << c.name;
+        }
+    }
 }
 
 }  // namespace

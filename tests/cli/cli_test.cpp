@@ -1,6 +1,7 @@
 // Runs the built zenod-cli as a user's script would and checks what it
 // prints, what it writes and how it exits.
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -256,7 +257,7 @@ TEST(Cli, Check)
         EXPECT_EQ(r.exitCode, tc.exitCode);
         EXPECT_EQ(r.out, tc.out);
         if (tc.errMentions.empty()) {
-            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.err, "Таблицы безопасности: не заданы\n");  // beside, never in, the verdict
         } else {
             EXPECT_NE(r.err.find(tc.errMentions), std::string::npos) << r.err;
             EXPECT_NE(r.err.find(tc.project.string()), std::string::npos) << "names the file";
@@ -272,7 +273,7 @@ TEST(Cli, CompileWritesTheImagesAndPrintsTheErrorList)
     const CliRun r = run({"compile", q(project), q(out)});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "Ошибок не обнаружено\n" + PassingReport);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "Таблицы безопасности: не заданы\n");  // standard output stays the verdict and the report
     const auto images = encodeImages(passing());
     for (const ImageRegion& region : ImageRegions)
         EXPECT_EQ(readBack(out / std::string(region.fileName)), file(images.files, region.fileName)) << region.fileName;
@@ -422,13 +423,15 @@ TEST(Cli, OutputThatCannotBeWrittenIsAFailure)
     struct Case {
         QStringList arguments;
         int exitCode;  // the command's exit code for a file error
+        std::string note;  // what goes to standard error before the failure
     };
+    const std::string notSet = "Таблицы безопасности: не заданы\n";
     const Case cases[] = {
-        {{"check", q(project)}, 2},
-        {{"compile", q(project), q(folder.path() / "out")}, 2},
-        {{"--help"}, 2},
-        {{"read", "--help"}, 1},
-        {{"decode", q(images), q(folder.path() / "decoded.ptm")}, 0},  // prints nothing
+        {{"check", q(project)}, 2, notSet},
+        {{"compile", q(project), q(folder.path() / "out")}, 2, notSet},
+        {{"--help"}, 2, ""},
+        {{"read", "--help"}, 1, ""},
+        {{"decode", q(images), q(folder.path() / "decoded.ptm")}, 0, ""},  // prints nothing
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.arguments.join(' ').toStdString());
@@ -436,7 +439,7 @@ TEST(Cli, OutputThatCannotBeWrittenIsAFailure)
         EXPECT_EQ(r.exitCode, tc.exitCode);
         const std::string message =
             "zenod-cli: Ошибка: При записи произошла ошибка.\nЗаписать в стандартный вывод не удалось.\n";
-        EXPECT_EQ(r.err, tc.exitCode == 0 ? "" : message);
+        EXPECT_EQ(r.err, tc.exitCode == 0 ? "" : tc.note + message);
     }
 }
 
@@ -715,25 +718,26 @@ TEST(Cli, SafetyPrintsTheFindings)
 }
 
 // A safety finding refuses a check, a compile and a write as a rule's error
-// does; a companion file that does not read is reported and the project
-// checked without it.
+// does; standard output stays the verdict, the line about the safety tables
+// and the warnings go to standard error.
 TEST(Cli, CheckCompileAndWriteHoldToTheSafetyTables)
 {
     TempFolder folder("cli-safety-check");
     const auto conflict = writeProject(folder, "conflict.ptm", twoGreens(), oneConflict());
-    const auto damaged = writeProject(folder, "damaged.ptm", twoGreens());
-    std::ofstream(companionOf(damaged)) << "[]";
-    ASSERT_EQ(readProject(damaged).safetyStatus, SafetyFileStatus::Damaged);
+    const std::string notes =
+        "Предупреждение: у конфликтующих направлений №1 и №2 не задано промежуточное время ни в одну сторону\n"
+        "Таблицы безопасности: нарушений: 1\n";
 
     const CliRun check = run({"check", q(conflict)});
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_EQ(check.out, SharedGreen);
-    EXPECT_EQ(check.err, "");
+    EXPECT_EQ(check.err, notes);
 
     const auto out = folder.path() / "images";
     const CliRun compile = run({"compile", q(conflict), q(out)});
     EXPECT_EQ(compile.exitCode, 1);
     EXPECT_EQ(compile.out, SharedGreen);
+    EXPECT_EQ(compile.err.rfind(notes, 0), 0u) << compile.err;
     EXPECT_NE(compile.err.find("Запись в ДК невозможна."), std::string::npos) << compile.err;
     EXPECT_EQ(imageFilesIn(out), 0);
 
@@ -743,17 +747,90 @@ TEST(Cli, CheckCompileAndWriteHoldToTheSafetyTables)
     EXPECT_EQ(write.out, SharedGreen);
     EXPECT_NE(write.err.find("Запись в ДК невозможна."), std::string::npos) << write.err;
     EXPECT_EQ(write.err.find("no-port"), std::string::npos) << write.err;
+}
 
-    const std::string unread = "zenod-cli: Внимание: Файл таблиц безопасности " + companionOf(damaged).string() +
-                               " не прочитан: ";
-    const CliRun checkDamaged = run({"check", q(damaged)});
-    EXPECT_EQ(checkDamaged.exitCode, 0);
-    EXPECT_EQ(checkDamaged.out, "Ошибок не обнаружено\n");
-    EXPECT_EQ(checkDamaged.err.rfind(unread, 0), 0u) << checkDamaged.err;
-    const CliRun compileDamaged = run({"compile", q(damaged), q(out)});
-    EXPECT_EQ(compileDamaged.exitCode, 0) << compileDamaged.err;
-    EXPECT_EQ(imageFilesIn(out), 10);
-    EXPECT_EQ(readBack(companionOf(damaged)), (ImageBytes{'[', ']'})) << "never replaced by a command that only reads";
+// The gate fails closed: a companion file that is there but does not read
+// stops check, compile and write with exit code 2 and its name and reason,
+// also compile --no-check; --without-safety is the explicit way past it.
+// The file itself is never touched by these commands.
+TEST(Cli, ACompanionThatDoesNotReadStopsCheckCompileAndWrite)
+{
+    TempFolder folder("cli-safety-gate");
+    const auto passingTables = [] {
+        SafetyTable t = oneConflict();
+        t.setIntergreen(0, 1, 0);
+        t.setIntergreen(1, 0, 0);
+        return t;
+    };
+    // Direction 1 alone is green: no finding with the conflict of 1 and 2.
+    Configuration single = twoGreens();
+    single.stepSignals[3][0][1] = SignalRed;
+    single.stepSignals[3][1][1] = SignalRed;
+    const struct {
+        const char* name;
+        const char* companion;  // nullptr: none; "<dir>": a folder in its place
+        std::string reason;     // "" when it reads
+    } projects[] = {
+        {"damaged", "{\"format\": \"zenod-safety\", \"version\": 1, \"conflicts\": [[1, 2]]", "это не текст JSON."},
+        {"unknown version", "{\"format\": \"zenod-safety\", \"version\": 9}", "версия 9 этой программе не известна."},
+        {"a folder", "<dir>", "файл не открывается."},
+        {"missing", nullptr, ""},
+        {"reads", "", ""},
+    };
+    int n = 0;
+    for (const auto& p : projects) {
+        SCOPED_TRACE(p.name);
+        const std::string name = "p" + std::to_string(++n) + ".ptm";
+        const auto project = p.companion && std::string(p.companion).empty()
+                                 ? writeProject(folder, name.c_str(), single, passingTables())
+                                 : writeProject(folder, name.c_str(), single);
+        const auto companion = companionOf(project);
+        if (p.companion && std::string(p.companion) == "<dir>")
+            std::filesystem::create_directory(companion);
+        else if (p.companion && *p.companion)
+            std::ofstream(companion) << p.companion;
+        const bool unread = !p.reason.empty();
+        const std::string lastLine =
+            unread ? "Таблицы безопасности не проверены: файл " + companion.string() + " не прочитан: " + p.reason
+                   : (p.companion ? "Таблицы безопасности: проверены, нарушений нет" : "Таблицы безопасности: не заданы");
+
+        const CliRun check = run({"check", q(project)});
+        EXPECT_EQ(check.exitCode, unread ? 2 : 0) << check.err;
+        EXPECT_EQ(check.out, "Ошибок не обнаружено\n");  // the rules' verdict, byte for byte
+        EXPECT_EQ(check.err.rfind(lastLine + "\n", 0), 0u) << check.err;
+        if (unread) {
+            EXPECT_NE(check.err.find("--without-safety"), std::string::npos) << check.err;
+        }
+
+        const auto out = folder.path() / (name + "-images");
+        for (const QStringList& compile : {QStringList{"compile", q(project), q(out)},
+                                           QStringList{"compile", "--no-check", q(project), q(out)}}) {
+            const CliRun r = run(compile);
+            EXPECT_EQ(r.exitCode, unread ? 2 : 0) << r.err;
+            if (unread || compile[1] != "--no-check") {  // --no-check checks nothing, so it has nothing to say
+                EXPECT_NE(r.err.find(lastLine), std::string::npos) << r.err;
+            }
+            EXPECT_EQ(imageFilesIn(out), unread ? 0 : 10);
+        }
+        const CliRun write = run({"write", "--port", q(folder.path() / "no-port"), q(project)});
+        EXPECT_EQ(write.exitCode, unread ? 2 : 1) << write.err;  // without a port a clean project fails later
+        EXPECT_NE(write.err.find(lastLine), std::string::npos) << write.err;
+        EXPECT_EQ(write.err.find("no-port") == std::string::npos, unread) << write.err;
+
+        // The explicit discard: checked, compiled and written without the tables.
+        const CliRun without = run({"check", "--without-safety", q(project)});
+        EXPECT_EQ(without.exitCode, 0) << without.err;
+        EXPECT_EQ(without.out, "Ошибок не обнаружено\n");
+        EXPECT_NE(without.err.find("--without-safety"), std::string::npos) << without.err;
+        EXPECT_NE(without.err.find("Таблицы безопасности: не заданы\n"), std::string::npos) << without.err;
+        const auto freed = folder.path() / (name + "-without");
+        EXPECT_EQ(run({"compile", "--without-safety", q(project), q(freed)}).exitCode, 0);
+        EXPECT_EQ(imageFilesIn(freed), 10);
+        if (p.companion && std::string(p.companion) != "<dir>" && *p.companion) {
+            EXPECT_EQ(readBack(companion), ImageBytes(p.companion, p.companion + std::strlen(p.companion)))
+                << "never replaced by a command that only reads";
+        }
+    }
 }
 
 TEST(Cli, DiffListsTheSafetyTablesAfterTheConfiguration)
@@ -778,7 +855,7 @@ TEST(Cli, DiffListsTheSafetyTablesAfterTheConfiguration)
                                  std::to_string(moreChannels.channelCount) +
                                  "\n"
                                  "Промежуточное время от 2 к 1: — → 4\n"
-                                 "Направление 2: минимальный зеленый — → 6\n");
+                                 "Направление 2: минимальный зелёный — → 6\n");
 
     const CliRun withoutCompanion = run({"diff", q(plain), q(a)});
     EXPECT_EQ(withoutCompanion.exitCode, 1) << withoutCompanion.err;

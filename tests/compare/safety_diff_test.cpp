@@ -60,7 +60,7 @@ TEST(SafetyDifferences, EachChangeInTheEngineersWords)
              t.minGreen[0] = 0;
              t.minGreen[9] = 12;
          },
-         {"Направление 1: минимальный зеленый 7 → —", "Направление 10: минимальный зеленый — → 12"}},
+         {"Направление 1: минимальный зелёный 7 → —", "Направление 10: минимальный зелёный — → 12"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,13 +74,27 @@ TEST(SafetyDifferences, ASideWithoutTablesCountsAsEmpty)
 {
     const Lines added{"Таблицы безопасности: нет → есть", "Направления 1 и 3: конфликт нет → есть",
                       "Промежуточное время от 1 к 3: — → 5", "Промежуточное время от 3 к 1: — → 4",
-                      "Направления 2 и 4: конфликт нет → есть", "Направление 1: минимальный зеленый — → 7"};
+                      "Направления 2 и 4: конфликт нет → есть", "Направление 1: минимальный зелёный — → 7"};
     EXPECT_EQ(safetyDifferences(std::nullopt, matrix()), added);
     const Lines removed{"Таблицы безопасности: есть → нет", "Направления 1 и 3: конфликт есть → нет",
-                        "Направления 2 и 4: конфликт есть → нет", "Направление 1: минимальный зеленый 7 → —"};
+                        "Направления 2 и 4: конфликт есть → нет", "Направление 1: минимальный зелёный 7 → —"};
     EXPECT_EQ(safetyDifferences(matrix(), std::nullopt), removed);
     // An empty companion file is still one: only that it exists differs.
     EXPECT_EQ(safetyDifferences(SafetyTable::empty(), std::nullopt), Lines{"Таблицы безопасности: есть → нет"});
+
+    // Named as the direction table labels them: the tram group at 2..4.
+    Configuration tram = Configuration::startValues();
+    tram.directionKind[0] = KindTransport;
+    tram.directionKind[1] = KindTramLeft;
+    tram.directionKind[2] = KindTramStraight;
+    tram.directionKind[3] = KindTramRight;
+    SafetyTable withTram = SafetyTable::empty();
+    withTram.setConflict(0, 2, true);
+    withTram.setIntergreen(2, 0, 5);
+    withTram.minGreen[3] = 6;
+    EXPECT_EQ(safetyDifferences(SafetyTable::empty(), withTram, &tram),
+              (Lines{"Направления 1 и 3.1: конфликт нет → есть", "Промежуточное время от 3.1 к 1: — → 5",
+                     "Направление 4.1: минимальный зелёный — → 6"}));
 }
 
 }  // namespace

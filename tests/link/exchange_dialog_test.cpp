@@ -224,6 +224,32 @@ TEST_F(ExchangeDialogTest, AScopeClosesOnEveryPath)
     EXPECT_FALSE(link.isOpen());
 }
 
+// While the Controller is silent the dialog says which repeat the link is
+// at, in both layouts; once a reply came, the line goes.
+TEST_F(ExchangeDialogTest, ASilentControllerShowsTheRepeatAndItsNumber)
+{
+    const Bytes identifyReply{0x32, 0x26, 0x14, 0x06, 0x54, 0x06, 0x24, 0x06, 0x95, 0x06};
+    for (const ExchangeLayout layout : {ExchangeLayout::Plain, ExchangeLayout::WithProgress}) {
+        ExchangeDialogHost host(&mainWindow, link, frames);
+        transport.openAlready();
+        host.openExchangeDialog(layout);
+        QLabel* attempt = host.dialog()->attemptView();
+        ASSERT_NE(attempt, nullptr);
+        EXPECT_FALSE(attempt->isVisibleTo(host.dialog()));
+        std::vector<QString> seen;  // the line while each attempt waits
+        auto look = [&] { seen.push_back(attempt->isVisibleTo(host.dialog()) ? attempt->text() : QString()); };
+        transport.answers = {silence(), silence(), answer(identifyReply)};
+        for (FakeAnswer& a : transport.answers)
+            a.whileWaiting = look;
+        ASSERT_EQ(link.identify(), LinkStatus::Ok);
+        EXPECT_EQ(seen, (std::vector<QString>{QString(), QStringLiteral("повтор 2 из 6"), QStringLiteral("повтор 3 из 6")}));
+        EXPECT_FALSE(attempt->isVisibleTo(host.dialog()));
+        EXPECT_TRUE(attempt->geometry().right() < host.dialog()->width());
+        host.closeExchangeDialog();
+    }
+    link.identify();  // after the dialog has gone, the link tells nobody
+}
+
 TEST_F(ExchangeDialogTest, WorksWithoutPicturesOrMainWindow)
 {
     ExchangeDialogHost host(nullptr, link, {});

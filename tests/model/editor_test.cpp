@@ -731,8 +731,8 @@ TEST_F(EditorTest, EverySafetyEditIsTakenBackAndDoneAgain)
         {"intergreen set", [](Editor& e) { e.setIntergreen(0, 1, 255); }, "промежуточное время"},
         {"intergreen changed", [](Editor& e) { e.setIntergreen(1, 0, 9); }, "промежуточное время"},
         {"intergreen cleared", [](Editor& e) { e.setIntergreen(1, 0, NoIntergreen); }, "промежуточное время"},
-        {"minimum green set", [](Editor& e) { e.setMinimumGreen(62, 255); }, "минимальное зеленое"},
-        {"minimum green cleared", [](Editor& e) { e.setMinimumGreen(3, 0); }, "минимальное зеленое"},
+        {"minimum green set", [](Editor& e) { e.setMinimumGreen(62, 255); }, "минимальный зелёный"},
+        {"minimum green cleared", [](Editor& e) { e.setMinimumGreen(3, 0); }, "минимальный зелёный"},
     };
     for (const bool withTables : {true, false}) {
         for (const Case& c : cases) {

@@ -134,8 +134,11 @@ TEST(SafetyFile, ADamagedCompanionOpensWithoutTablesAndIsKeptBeforeItIsReplaced)
     EXPECT_FALSE(read.project.safety);
     EXPECT_EQ(safetyReadFailureText(project, read),
               "Файл таблиц безопасности " + (dir / "cross.safety.json").string() +
-                  " не прочитан: версия 7 этой программе не известна.\nПроект открыт без конфликтов и промежуточных "
-                  "времён. Файл не будет заменён без сохранения его копии.");
+                  " не прочитан: версия 7 этой программе не известна.\nПока файл не исправлен или не отброшен явно, "
+                  "проект не проходит проверку, а компиляция и запись в ДК отказываются.");
+    ASSERT_TRUE(read.project.unreadSafety);
+    EXPECT_EQ(read.project.unreadSafety->path, (dir / "cross.safety.json").string());
+    EXPECT_EQ(read.project.unreadSafety->reason, "версия 7 этой программе не известна.");
 
     putFile(dir / "cross.safety.json.bad", textBytes("an older copy"));
     Project withTables;

@@ -134,12 +134,12 @@ TEST(ReportContent, VerdictAndSizeReport)
     passing.calendar[0][0] = {0, 6, 4};
     ASSERT_TRUE(checkConfiguration(passing).passed());
     const ReportContent good = buildReportContent(passing, {});
-    EXPECT_EQ(good.verdict, std::vector<std::string>{"Ошибок не обнаружено"});
+    EXPECT_EQ(good.verdict, (std::vector<std::string>{"Ошибок не обнаружено", "Таблицы безопасности: не заданы"}));
     const EncodedImages images = encodeImages(passing);
     EXPECT_EQ(good.sizeReport, compileReportLines(images.externalSize, images.internalSize));
 
     const ReportContent bad = buildReportContent(Configuration::startValues(), {});
-    EXPECT_EQ(bad.verdict, std::vector<std::string>{"Установите направление"});
+    EXPECT_EQ(bad.verdict, (std::vector<std::string>{"Установите направление", "Таблицы безопасности: не заданы"}));
     EXPECT_EQ(bad.sizeReport, (std::vector<std::string>{"Запись в ДК невозможна.", "В конфигурации обнаружены ошибки.",
                                                          "Исправьте ошибки и повторите."}));
 }
@@ -214,12 +214,26 @@ TEST(ReportContent, SafetyFindingsRefuseTheCompile)
     SafetyTable table = SafetyTable::empty();
     table.setConflict(0, 2, true);
     const ReportContent report = buildReportContent(c, {}, table);
-    EXPECT_EQ(report.verdict.front(),
-              "( Программа № 4   Такт №1 ) - Конфликтующие направления №1 и №3 получают право проезда одновременно");
+    // As "Тест" shows it: the finding, the pair's missing intergreens, the line about the tables.
+    EXPECT_EQ(report.verdict,
+              (std::vector<std::string>{
+                  "( Программа № 4   Такт №1 ) - Конфликтующие направления №1 и №3 получают право проезда одновременно",
+                  "Предупреждение: у конфликтующих направлений №1 и №3 не задано промежуточное время ни в одну сторону",
+                  "Таблицы безопасности: нарушений: 1"}));
     EXPECT_EQ(report.sizeReport, (std::vector<std::string>{"Запись в ДК невозможна.", "В конфигурации обнаружены ошибки.",
                                                             "Исправьте ошибки и повторите."}));
     // Without the conflict the same project compiles.
     const ReportContent passing = buildReportContent(c, {}, SafetyTable::empty());
-    EXPECT_EQ(passing.verdict, std::vector<std::string>{"Ошибок не обнаружено"});
+    EXPECT_EQ(passing.verdict, (std::vector<std::string>{"Ошибок не обнаружено", "Таблицы безопасности: не заданы"}));
     EXPECT_EQ(passing.sizeReport, buildReportContent(c, {}).sizeReport);
+
+    // A companion file that did not read refuses the compile too, and says which.
+    Project unread;
+    unread.config = c;
+    unread.unreadSafety = UnreadCompanion{"/п/x.safety.json", "это не текст JSON."};
+    const ReportContent blocked = buildReportContent(unread, {});
+    EXPECT_EQ(blocked.verdict, std::vector<std::string>{"Таблицы безопасности не проверены: файл /п/x.safety.json не "
+                                                        "прочитан: это не текст JSON."});
+    EXPECT_EQ(blocked.sizeReport, report.sizeReport);
+    EXPECT_FALSE(blocked.safety);
 }

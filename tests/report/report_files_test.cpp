@@ -249,7 +249,7 @@ TEST(Report, SafetySectionWithTheMatrixInParts)
     for (const QString& expected :
          {QStringLiteral("Конфликты"), QStringLiteral("Столбцы: направления 1–25"),
           QStringLiteral("Столбцы: направления 51–63"), QStringLiteral("× — конфликт без промежуточного времени"),
-          QStringLiteral("Минимальные зеленые"), QStringLiteral("Мин. зеленый, с"), QStringLiteral("Проверка безопасности"),
+          QStringLiteral("Минимальные зелёные"), QStringLiteral("Мин. зелёный, с"), QStringLiteral("Проверка безопасности"),
           QStringLiteral("Нарушений нет"), QStringLiteral("249")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
 
@@ -273,7 +273,7 @@ TEST(Report, ALongFindingIsBrokenAtSpacesNeverCut)
     QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), file, QStringLiteral("-")}).value_or(QString());
     text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
     EXPECT_TRUE(text.contains(QStringLiteral(
-        "( Программа № 4 Такт №1 ) - Конфликтующие направления №1 и №4 получают право проезда одновременно")))
+        "( Программа № 4 Такты №1–2 ) - Конфликтующие направления №1 и №4 получают право проезда одновременно")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("…")));
 }

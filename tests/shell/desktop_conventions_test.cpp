@@ -84,6 +84,9 @@ TEST_F(DesktopConventions, KeysReachTheirCommands)
     }
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_EQ(prompter.shown.front().title, "Справка");  // F1: there is no help file in the test's folder
+    // Ctrl+N cleared the verdict F5 showed ("Создать" shows another project): F5 again.
+    EXPECT_TRUE(ui().errorList->toPlainText().isEmpty());
+    QTest::keySequence(window.get(), QKeySequence(Qt::Key_F5));
     EXPECT_FALSE(ui().errorList->toPlainText().isEmpty());  // F5 ran "Тест"
     EXPECT_TRUE(prompter.answers.empty());
     EXPECT_TRUE(fileDialogs.saveAnswers.empty());

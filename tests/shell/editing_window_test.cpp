@@ -155,7 +155,7 @@ TEST_F(EditingWindowTest, AnIntersectionBuiltWithTheMousePassesTheCheckAndIsSave
     EXPECT_EQ(ui().calendarList->topLevelItem(0)->text(1), "04");
 
     ui().testButton->click();
-    EXPECT_EQ(ui().errorList->toPlainText(), "Ошибок не обнаружено");
+    EXPECT_EQ(ui().errorList->toPlainText(), "Ошибок не обнаружено\nТаблицы безопасности: не заданы");
 
     QTemporaryDir dir;
     const QString file = dir.filePath("built.ptm");

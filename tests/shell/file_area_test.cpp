@@ -95,11 +95,13 @@ TEST(DraggedProjectFile, OnlyOneLocalProjectFileIsTaken)
     EXPECT_EQ(draggedProjectFile(nullptr), std::nullopt);
 }
 
-TEST_F(FileAreaTest, RecentProjectsAtTheEndOfTheFileMenuAndKeptForTheNextRun)
+TEST_F(FileAreaTest, RecentProjectsAboveExitAndKeptForTheNextRun)
 {
-    ASSERT_EQ(fileMenu.actions().size(), 2);  // a line, then the submenu
-    EXPECT_TRUE(fileMenu.actions()[0]->isSeparator());
-    EXPECT_EQ(fileMenu.actions()[1], area->recentProjectsMenu()->menuAction());
+    // Ahead of the menu's last item ("Выход" in the window, whose test shows
+    // it); in a menu of its own, the submenu, then a line.
+    ASSERT_EQ(fileMenu.actions().size(), 2);
+    EXPECT_EQ(fileMenu.actions()[0], area->recentProjectsMenu()->menuAction());
+    EXPECT_TRUE(fileMenu.actions()[1]->isSeparator());
     EXPECT_EQ(area->recentProjectsMenu()->title(), QStringLiteral("Последние проекты"));
     EXPECT_FALSE(area->recentProjectsMenu()->menuAction()->isEnabled()) << "nothing to show yet";
 

@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QWheelEvent>
+#include <functional>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -68,14 +70,15 @@ TEST_F(MainWindowTest, WindowMenusAndPopups)
     ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("Файл"));
     EXPECT_EQ(captions(menus[0]->menu()), (QStringList{"10 Создать", "11 Открыть", "12 Сохранить",
-                                                       "13 Сохранить как", "|", "14 Выход", "|",
-                                                       "30 Последние проекты"}));
+                                                       "13 Сохранить как", "|", "30 Последние проекты", "|",
+                                                       "14 Выход"}));
     EXPECT_EQ(menus[1]->text(), QStringLiteral("Правка"));
     EXPECT_EQ(captions(menus[1]->menu()), (QStringList{"22 Отменить", "23 Повторить"}));
     EXPECT_EQ(menus[2]->text(), QStringLiteral("Инструменты"));
     EXPECT_EQ(captions(menus[2]->menu()),
               (QStringList{"18 Имитатор", "19 Сервис", "20 Проверять после записи", "21 Сохранять копию перед записью",
-                           "24 Сравнить с ДК", "25 Журнал кадров обмена", "26 Экспорт диаграммы…", "27 Отчёт…"}));
+                           "24 Сравнить с ДК", "25 Журнал кадров обмена", "26 Экспорт диаграммы…", "27 Отчёт…",
+                           "28 Продолжить без таблиц безопасности"}));
     EXPECT_EQ(menus[3]->text(), QStringLiteral("Помощь"));
     EXPECT_EQ(captions(menus[3]->menu()), (QStringList{"15 Справка", "16 Сайт", "17 О программе"}));
     for (const auto& [command, keys] : {std::pair{MenuCommand::NewProject, "Ctrl+N"}, std::pair{MenuCommand::OpenProject, "Ctrl+O"},
@@ -643,11 +646,63 @@ TEST_F(MainWindowTest, CalendarPopupSetsContext)
     window->editing().calendarPopup()->close();
 }
 
+// The error area belongs to the project shown: whatever replaces the
+// project clears the verdict of the one before, stale or not; a failed open
+// leaves it.
+TEST_F(MainWindowTest, AnotherProjectClearsTheVerdictOfTheOneBefore)
+{
+    QTemporaryDir folder;
+    const QString other = folder.filePath(QStringLiteral("другой.ptm"));
+    ASSERT_EQ(writeProject(pathOf(other), Project{}), ProjectWriteStatus::Ok);
+    const struct {
+        const char* name;
+        std::function<void()> replace;
+        bool cleared;
+    } cases[] = {
+        {"Открыть", [&] { window->files().projectCommands().openProjectAt(other); }, true},
+        {"Создать", [&] { window->files().projectCommands().newProject(); }, true},
+        {"a dropped file",
+         [&] {
+             window->files().openDropped(other);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return document.currentFile == other.toStdString(); }));
+         },
+         true},
+        {"handed over by a second start",
+         [&] {
+             window->show();
+             window->files().openHandedOver(other, *window);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return document.currentFile == other.toStdString(); }));
+         },
+         true},
+        {"a file that does not open", [&] { window->files().projectCommands().openProjectAt(other + "-нет"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.modified = false;
+        document.currentFile.clear();
+        ui().testButton->click();
+        window->editing().editor().toggleConflict(0, 1);  // an edit after it leaves it grey and marked
+        window->redrawPass();
+        ASSERT_TRUE(window->errorLinesStale());
+        document.modified = false;
+        prompter.shown.clear();
+        c.replace();
+        if (c.cleared) {
+            EXPECT_TRUE(ui().errorList->toPlainText().isEmpty()) << ui().errorList->toPlainText().toStdString();
+            EXPECT_FALSE(window->errorLinesStale());
+            window->redrawPass();  // and stays empty: nothing is marked stale over nothing
+            EXPECT_TRUE(ui().errorList->toPlainText().isEmpty());
+        } else {
+            EXPECT_FALSE(ui().errorList->toPlainText().isEmpty());
+        }
+    }
+}
+
 TEST_F(MainWindowTest, TestButtonShowsTheVerdict)
 {
     ui().errorList->setPlainText("old text");
     ui().testButton->click();
-    EXPECT_EQ(ui().errorList->toPlainText(), QStringLiteral("Установите направление"));
+    EXPECT_EQ(ui().errorList->toPlainText(), QStringLiteral("Установите направление\nТаблицы безопасности: не заданы"));
     EXPECT_FALSE(document.modified);
 }
 

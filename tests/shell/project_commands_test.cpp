@@ -535,9 +535,13 @@ TEST_F(ProjectCommandsTest, SafetyTablesOpenAndSaveWithTheProjectAndADamagedFile
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "Внимание");
     EXPECT_EQ(prompter.shown[0].text, "Файл таблиц безопасности " + (work / "cross.safety.json").string() +
-                                          " не прочитан: это не текст JSON.\nПроект открыт без конфликтов и "
-                                          "промежуточных времён. Файл не будет заменён без сохранения его копии.");
+                                          " не прочитан: это не текст JSON.\nПока файл не исправлен или не "
+                                          "отброшен явно, проект не проходит проверку, а компиляция и запись в ДК "
+                                          "отказываются.\nЧтобы продолжить без таблиц безопасности: «Инструменты» → "
+                                          "«Продолжить без таблиц безопасности».");
     EXPECT_FALSE(document.project.safety);
+    ASSERT_TRUE(document.project.unreadSafety);
+    EXPECT_EQ(document.project.unreadSafety->path, (work / "cross.safety.json").string());
 
     // Tables made afresh replace it only after a copy was kept.
     prompter.shown.clear();
@@ -549,10 +553,15 @@ TEST_F(ProjectCommandsTest, SafetyTablesOpenAndSaveWithTheProjectAndADamagedFile
                                           (work / "cross.safety.json.bad").string());
     EXPECT_EQ(fileBytes(work / "cross.safety.json.bad"), textBytes("{ damaged"));
     EXPECT_EQ(readProject(path).project.safety, withTables.safety);
+    EXPECT_FALSE(document.project.unreadSafety);  // the file now holds the project's tables
 
-    // "Создать" starts without tables.
+    // "Создать" starts without tables, and without the mark of an unread file.
+    putFile(work / "cross.safety.json", textBytes("{ damaged"));
+    ASSERT_TRUE(commands.openProjectAt(q(path)));
+    ASSERT_TRUE(document.project.unreadSafety);
     commands.newProject();
     EXPECT_FALSE(document.project.safety);
+    EXPECT_FALSE(document.project.unreadSafety);
 }
 
 TEST_F(ProjectCommandsTest, AProjectWithoutTablesSavedOverAnotherTakesItsCompanionsPlaceEmpty)
@@ -579,4 +588,60 @@ TEST_F(ProjectCommandsTest, AProjectWithoutTablesSavedOverAnotherTakesItsCompani
     putFile(work / "other.safety.json", textBytes(serializeSafetyFile(*other.safety)));
     ASSERT_EQ(commands.saveProject(), SaveOutcome::Saved);
     EXPECT_EQ(readProject(work / "other.ptm").project.safety, other.safety);
+}
+
+// "Сохранить как" over another project: the question names its tables when
+// it has them, and nothing of them goes without a trace: tables that read
+// are kept as ".old" when the project saved has none of its own, a file
+// that does not read as ".bad".
+TEST_F(ProjectCommandsTest, SaveAsOverAProjectWithTablesSaysSoAndKeepsThemAside)
+{
+    SafetyTable theirs = SafetyTable::empty();
+    theirs.setConflict(0, 1, true);
+    SafetyTable mine = SafetyTable::empty();
+    mine.minGreen[2] = 7;
+    const std::string theirsText = serializeSafetyFile(theirs);
+    const struct {
+        const char* name;
+        std::optional<std::string> companion;  // beside the project replaced
+        std::optional<SafetyTable> saved;      // the tables of the project saved
+        const char* questionTail;
+        const char* keptAs;                    // nullptr: no copy
+        std::optional<SafetyTable> after;      // what the companion then holds
+    } cases[] = {
+        {"no companion there", std::nullopt, std::nullopt, " уже существует.\nЗаменить?", nullptr, std::nullopt},
+        {"theirs replaced by none", theirsText, std::nullopt,
+         " уже существует.\nЗаменить его и его таблицы безопасности?", ".old", SafetyTable::empty()},
+        {"theirs replaced by mine", theirsText, mine, " уже существует.\nЗаменить его и его таблицы безопасности?",
+         nullptr, mine},
+        {"a damaged one replaced by none", std::string("{ damaged"), std::nullopt,
+         " уже существует.\nЗаменить его и его таблицы безопасности?", ".bad", SafetyTable::empty()},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = work / ("target" + std::to_string(++n) + ".ptm");
+        ASSERT_EQ(writeProject(target, Project{Configuration::startValues(), {}}), ProjectWriteStatus::Ok);
+        const fs::path companion = safetyFilePath(target);
+        if (c.companion)
+            putFile(companion, textBytes(*c.companion));
+        document.project.safety = c.saved;
+        document.project.config = editedConfiguration();
+        prompter.shown.clear();
+        dialogs.saveAnswers = {q(target)};
+        prompter.answers = {Answer::Yes};
+        ASSERT_EQ(commands.saveProjectAs(), SaveOutcome::Saved);
+        ASSERT_FALSE(prompter.shown.empty());
+        EXPECT_EQ(prompter.shown[0].text, target.filename().string() + c.questionTail);
+        EXPECT_EQ(readProject(target).project.safety, c.after);
+        if (c.keptAs) {
+            fs::path copy = companion;
+            copy += c.keptAs;
+            EXPECT_EQ(fileBytes(copy), textBytes(*c.companion));
+            ASSERT_EQ(prompter.shown.size(), 2u);
+            EXPECT_NE(prompter.shown[1].text.find(copy.string()), std::string::npos) << prompter.shown[1].text;
+        } else {
+            EXPECT_EQ(prompter.shown.size(), 1u);
+        }
+    }
 }

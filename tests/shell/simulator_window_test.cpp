@@ -147,7 +147,7 @@ TEST_F(SimulatorWindowTest, ControlsAtTheirPlaces)
     // The example: streets, crossings, the tram group and the arrow; not the ТВП panel.
     EXPECT_EQ(actionTexts(window->backgroundMenu()->actions()[1]->menu()),
               (QStringList{"Напр.№1 Транспортный", "Напр.№2 Транспортный", "Напр.№3 Пешеходный",
-                           "Напр.№4 Пешеходный", "Напр.№5-7 Трамвайный", "Напр.№8 Допсекция зеленый"}));
+                           "Напр.№4 Пешеходный", "Напр.№5.1-7.1 Трамвайный", "Напр.№8 Допсекция зеленый"}));
 }
 
 TEST(SimulatorMountItems, StopAtTheFirstEmptyRowAndSkipTheTramGroupsOtherRows)
@@ -156,7 +156,7 @@ TEST(SimulatorMountItems, StopAtTheFirstEmptyRowAndSkipTheTramGroupsOtherRows)
     config.directionKind = {KindTransport, KindPedestrian, KindTramLeft, KindTramStraight, KindTramRight, KindNone,
                             KindSectionRed};
     std::vector<std::pair<int, QString>> expected{
-        {0, "Напр.№1 Транспортный"}, {1, "Напр.№2 Пешеходный"}, {2, "Напр.№3-5 Трамвайный"}};
+        {0, "Напр.№1 Транспортный"}, {1, "Напр.№2 Пешеходный"}, {2, "Напр.№3.1-5.1 Трамвайный"}};
     EXPECT_EQ(mountItems(config), expected);
 }
 

@@ -46,8 +46,9 @@ TEST_F(ToolsAreaTest, TestShowsTheCheckersVerdict)
     const std::string refused = checkConfiguration(Document().project.config).text;
     const std::string passed = checkConfiguration(examples::buildCrossroads()).text;
     ASSERT_NE(refused, passed);
-    EXPECT_EQ(verdicts[0], QStringList{QString::fromStdString(refused)});
-    EXPECT_EQ(verdicts[1], QStringList{QString::fromStdString(passed)});
+    const QString notSet = QStringLiteral("Таблицы безопасности: не заданы");
+    EXPECT_EQ(verdicts[0], (QStringList{QString::fromStdString(refused), notSet}));
+    EXPECT_EQ(verdicts[1], (QStringList{QString::fromStdString(passed), notSet}));
     EXPECT_TRUE(prompter.shown.empty());
 
     // With safety tables beside the project, "Тест" holds the programs to them:
@@ -56,9 +57,14 @@ TEST_F(ToolsAreaTest, TestShowsTheCheckersVerdict)
     document.project.safety->setConflict(0, 3, true);
     area.runTest();
     ASSERT_EQ(verdicts.size(), 3u);
-    ASSERT_EQ(verdicts[2].size(), 1);
-    EXPECT_TRUE(verdicts[2][0].contains(QStringLiteral("Конфликтующие направления №1 и №4 получают право проезда одновременно")))
-        << verdicts[2][0].toStdString();
+    // Every program breaks it in steps 1-2, one line each; the pair has no
+    // intergreen times (a warning), and the last line counts the findings.
+    EXPECT_EQ(verdicts[2],
+              (QStringList{"( Программа № 4   Такты №1–2 ) - Конфликтующие направления №1 и №4 получают право проезда одновременно",
+                           "( Программа № 5   Такты №1–2 ) - Конфликтующие направления №1 и №4 получают право проезда одновременно",
+                           "( Программа № 6   Такты №1–2 ) - Конфликтующие направления №1 и №4 получают право проезда одновременно",
+                           "Предупреждение: у конфликтующих направлений №1 и №4 не задано промежуточное время ни в одну сторону",
+                           "Таблицы безопасности: нарушений: 6"}));
 }
 
 TEST_F(ToolsAreaTest, TheSimulatorOnlyForAConfigurationThatPasses)

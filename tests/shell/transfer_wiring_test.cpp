@@ -1,6 +1,7 @@
 // "Записать в ДК" and "Читать из ДК" in the main window, against the
 // Controller emulator on a pseudo-terminal named by ZENOD_PORT.
 
+#include "checker/checker.h"
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -169,7 +170,7 @@ TEST_F(TransferButtons, WriteSendsTheConfigurationAndShowsTheVerdictAndTheReport
     EXPECT_TRUE(watcher.shown.empty());
     EXPECT_EQ(codesReceived(), (std::vector<std::uint8_t>{35, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}));
     const EncodedImages images = encodeImages(document.project.config);
-    QStringList expected{QStringLiteral("Ошибок не обнаружено")};
+    QStringList expected{QStringLiteral("Ошибок не обнаружено"), QStringLiteral("Таблицы безопасности: не заданы")};
     for (const std::string& line : compileReportLines(images.externalSize, images.internalSize))
         expected << QString::fromStdString(line);
     EXPECT_EQ(errorLines(), expected);
@@ -244,9 +245,13 @@ TEST_F(TransferButtons, ReadReplacesAndShowsTheConfigurationAndClearsModified)
     document.modified = true;
     document.currentFile = (folder.path() / "mine.ptm").string();
     watcher.answers = {Answer::No};
+    window->showErrorLines({QStringLiteral("a verdict about the project before")}, false);
 
     click(ui().readButton);
 
+    // The error area holds the verdict of what was read, nothing of the project before.
+    EXPECT_EQ(ui().errorList->toPlainText(), QString::fromStdString(checkConfiguration(document.project.config).text));
+    EXPECT_FALSE(window->errorLinesStale());
     ASSERT_EQ(watcher.shown.size(), 1u);
     EXPECT_EQ(watcher.shown[0].title, "Читать из ДК");
     EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{false});  // asked before the exchange

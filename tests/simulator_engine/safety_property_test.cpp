@@ -219,7 +219,7 @@ WeekResult runWeek(const Crossing& c, const SafetyTable& table, unsigned seed)
             const auto at = statics.find(keyOf(f));
             if (at != statics.end() && at->second.required == f.required && at->second.actual <= f.actual)
                 continue;
-            std::string text = "met " + safetyFindingText(f) + "\n" + describe(c, table) + "  steps entered:";
+            std::string text = "met " + safetyFindingText(c.config, f) + "\n" + describe(c, table) + "  steps entered:";
             for (const std::string& r : recent)
                 text += " [" + r + "]";
             result.unmatched.push_back(text);

@@ -68,7 +68,7 @@ TEST(PlanObjects, EveryMountableKindHasItsFirstPictureAndLabel)
     };
     const Case cases[] = {
         {0, HeadVehicleDark, "1Т"},   {1, HeadPedestrianDark, "2П"}, {2, HeadSectionDark, "3СК"},
-        {3, HeadSectionDark, "4СЖ"}, {4, HeadSectionDark, "5СЗ"},   {5, HeadTramAspect0, "6-8Р"},
+        {3, HeadSectionDark, "4СЖ"}, {4, HeadSectionDark, "5СЗ"},   {5, HeadTramAspect0, "6.1-8.1Р"},
     };
     for (const Case& c : cases) {
         PlanObjects plan;
@@ -389,7 +389,7 @@ TEST(PlanObjects, PlacingHeadsPutsOneForEachDirectionInRowsAlongTheTop)
         EXPECT_EQ(label->x, plan.find(id)->x + LabelOffsetX);
         EXPECT_LT(label->x + label->shownWidth(), PlanAreaSize - 5);
     }
-    EXPECT_EQ(plan.find(heads[5] + 1)->text, "6-8Р");
+    EXPECT_EQ(plan.find(heads[5] + 1)->text, "6.1-8.1Р");
     // Once every direction has its head, nothing more.
     EXPECT_TRUE(plan.directionsWithoutHead(Kinds).empty());
     EXPECT_TRUE(plan.placeMissingHeads(Kinds).empty());

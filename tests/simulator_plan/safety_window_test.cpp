@@ -94,7 +94,7 @@ TEST_F(SafetyWindowTest, AViolationOutlinesTheHeadsAndIsToldUntilAStepWithoutOne
         "Времена сокращены вручную (\"шаг вперед\"): промежуточные времена и зелёные через сокращённый такт "
         "не проверяются.");
     ASSERT_EQ(window->shownViolations(), std::vector<SafetyFinding>{shared});
-    EXPECT_EQ(line(), byHand + "\n" + QString::fromStdString(safetyFindingText(shared)));
+    EXPECT_EQ(line(), byHand + "\n" + QString::fromStdString(safetyFindingText(config, shared)));
     EXPECT_TRUE(outlined(MainOutline));
     EXPECT_TRUE(outlined(WalkOutline));
     EXPECT_FALSE(outlined(SideOutline));
@@ -116,8 +116,8 @@ TEST_F(SafetyWindowTest, AViolationOutlinesTheHeadsAndIsToldUntilAStepWithoutOne
     EXPECT_TRUE(window->shownViolations().empty());
     stepForward();
     EXPECT_EQ(window->shownViolations(), (std::vector<SafetyFinding>{shared}));
-    EXPECT_EQ(line(), byHand + "\n" + QString::fromStdString(safetyFindingText(shared)));
-    EXPECT_EQ(window->controls().safetyLine->toolTip(), QString::fromStdString(safetyFindingText(shared)));
+    EXPECT_EQ(line(), byHand + "\n" + QString::fromStdString(safetyFindingText(config, shared)));
+    EXPECT_EQ(window->controls().safetyLine->toolTip(), QString::fromStdString(safetyFindingText(config, shared)));
     EXPECT_FALSE(outlined(SideOutline));
 
     window->controls().stopButton->click();

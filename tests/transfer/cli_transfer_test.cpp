@@ -94,7 +94,7 @@ TEST_F(CliTransfer, WritesAProjectAndReadsItBackIntoAnother)
     const CliRun write = runCli({"write", path(project), "--port", port(), "--no-verify", "--no-backup"});
     EXPECT_EQ(write.exitCode, 0) << write.err;
     EXPECT_EQ(write.out, report());
-    EXPECT_EQ(write.err, "");
+    EXPECT_EQ(write.err, "Таблицы безопасности: не заданы\n");
     for (const ImageRegion& region : ImageRegions)
         EXPECT_EQ(server.withEmulator([&](ControllerEmulator& e) { return e.regionImage(region.writeCode); }),
                   images.files.at(std::string(region.fileName)))
@@ -210,7 +210,7 @@ TEST_F(CliTransfer, DiffWithTheControllerComparesWithWhatItHolds)
     EXPECT_EQ(noted.exitCode, 0) << noted.err;
     EXPECT_EQ(noted.out, "");
     EXPECT_EQ(noted.err, "zenod-cli: Примечание: ДК не хранит таблиц безопасности: конфликты, промежуточные времена и "
-                         "минимальные зеленые проекта не сравниваются.\n");
+                         "минимальные зелёные проекта не сравниваются.\n");
     EXPECT_EQ(same.err, "") << "no note for a project without them";
 }
 

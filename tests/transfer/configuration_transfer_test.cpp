@@ -17,7 +17,8 @@ constexpr std::uint8_t IdentifyCode = CommandIdentify;
 
 std::vector<std::string> NoErrorsAndReport(const EncodedImages& images)
 {
-    std::vector<std::string> lines{std::string(NoErrorsText)};
+    // The verdict as "Тест" shows it, the line about the safety tables last.
+    std::vector<std::string> lines{std::string(NoErrorsText), "Таблицы безопасности: не заданы"};
     for (const auto& line : compileReportLines(images.externalSize, images.internalSize))
         lines.push_back(line);
     return lines;
@@ -96,7 +97,7 @@ TEST_F(Write, ACheckerFailureShowsTheVerdictAndNeverOpensThePort)
 {
     document.project.config = Configuration::startValues();  // no direction 1
     EXPECT_EQ(transfer.writeConfiguration(), TransferResult::CheckFailed);
-    EXPECT_EQ(errorList, std::vector<std::string>{"Установите направление"});
+    EXPECT_EQ(errorList, (std::vector<std::string>{"Установите направление", "Таблицы безопасности: не заданы"}));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "Внимание");
     EXPECT_EQ(prompter.shown[0].text, WriteRefusedText);
@@ -114,7 +115,7 @@ TEST_F(Write, SafetyFindingsStopTheWriteAsTheRulesDo)
     document.project.safety->setConflict(0, 3, true);
     EXPECT_EQ(transfer.writeConfiguration(), TransferResult::CheckFailed);
     ASSERT_FALSE(errorList.empty());
-    EXPECT_EQ(errorList[0].rfind("( Программа № 4   Такт №1 ) - Конфликтующие направления №1 и №4", 0), 0u) << errorList[0];
+    EXPECT_EQ(errorList[0].rfind("( Программа № 4   Такты №1–2 ) - Конфликтующие направления №1 и №4", 0), 0u) << errorList[0];
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, WriteRefusedText);
     EXPECT_EQ(transport.opens, 0);
@@ -124,6 +125,23 @@ TEST_F(Write, SafetyFindingsStopTheWriteAsTheRulesDo)
     document.project.safety->setConflict(0, 3, false);  // tables the programs keep: written
     prompter.shown.clear();
     EXPECT_EQ(transfer.writeConfiguration(), TransferResult::Done);
+}
+
+// A companion file that did not read leaves the tables unknown: nothing is
+// compiled or sent, whatever the rules say, until it is discarded.
+TEST_F(Write, ACompanionThatDidNotReadStopsTheWrite)
+{
+    document.project.config = examples::buildCrossroads();
+    document.project.unreadSafety = UnreadCompanion{"/п/x.safety.json", "версия 7 этой программе не известна."};
+    const std::string named =
+        "Таблицы безопасности не проверены: файл /п/x.safety.json не прочитан: версия 7 этой программе не известна.";
+    EXPECT_EQ(transfer.writeConfiguration(), TransferResult::SafetyNotChecked);
+    EXPECT_EQ(errorList, std::vector<std::string>{named});
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, named + "\n" + std::string(SafetyUnreadRefusedText));
+    EXPECT_EQ(transport.opens, 0);
+    EXPECT_TRUE(imagesIn(programDir.path()).empty());
+    expectNoExchange();
 }
 
 // Sixteen programs of steps for 63 transports: 69 + records x 67 bytes.
