@@ -157,15 +157,6 @@ bool oneSignalHead(const Configuration& config, int i, int j)
     return false;
 }
 
-// A direction as the direction table labels it: its number, and a tram
-// row's group after a dot ("5.1").
-std::string directionLabel(const Configuration& config, int d)
-{
-    std::string label = std::to_string(d + 1);
-    if (isTramKind(config.directionKind[d]))
-        label += '.' + std::to_string(tramGroupOrdinal(config, d));
-    return label;
-}
 
 }  // namespace
 

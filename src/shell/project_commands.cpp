@@ -179,9 +179,11 @@ SaveOutcome ProjectCommands::writeTo(const QString& target)
 {
     // A project without tables saved over another project takes the place
     // of that project's companion files too: they are written empty, and
-    // the replaced ones kept aside.
+    // the replaced ones kept aside. Not while the project's own companion
+    // is unread: empty tables must not stand in for tables nobody could
+    // read, so the other project's file stays, and no longer pairs.
     ProjectWriteOptions options;
-    if (target.toStdString() != document_.currentFile)
+    if (target.toStdString() != document_.currentFile && !document_.project.unreadSafety)
         options.withoutTables = CompanionsWithoutTables::ReplaceWithEmpty;
     std::vector<KeptCompanion> kept;
     if (const ProjectWriteStatus status = writeProject(pathOf(target), document_.project, options, &kept);
@@ -190,7 +192,7 @@ SaveOutcome ProjectCommands::writeTo(const QString& target)
                               serializeProject(document_.project.config, document_.project.plan).size()));
         return SaveOutcome::Failed;
     }
-    if (saved.safety)  // the companion file beside it now holds these tables
+    if (document_.project.safety)  // the companion file beside it now holds these tables
         document_.project.unreadSafety.reset();
     document_.currentFile = target.toStdString();
     document_.modified = false;

@@ -211,7 +211,7 @@ TEST(ProjectSet, SavedOverAnotherProjectsCompanionsKeepsThemAside)
     std::vector<KeptCompanion> kept;
     ASSERT_EQ(writeProject(project, Project{}, options, &kept), ProjectWriteStatus::Ok);
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].copy, dir / "x.safety.json.bad");
+    EXPECT_EQ(kept[0].copy, dir / "x.safety.json.old");  // it reads: not ".bad"
     EXPECT_TRUE(kept[0].readable);
     EXPECT_EQ(keptCompanionText(kept[0]),
               "Прежний файл таблиц безопасности заменён пустым; его копия сохранена: " + kept[0].copy.string());

@@ -579,10 +579,10 @@ TEST_F(ProjectCommandsTest, AProjectWithoutTablesSavedOverAnotherTakesItsCompani
     EXPECT_EQ(readProject(work / "other.ptm").project.safety, SafetyTable::empty());
     EXPECT_FALSE(document.project.safety);
     // The replaced tables are kept aside, and the user told where.
-    EXPECT_EQ(fileBytes(work / "other.safety.json.bad"), othersTables);
+    EXPECT_EQ(fileBytes(work / "other.safety.json.old"), othersTables);
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_EQ(prompter.shown.back().text, "Прежний файл таблиц безопасности заменён пустым; его копия сохранена: " +
-                                              (work / "other.safety.json.bad").string());
+                                              (work / "other.safety.json.old").string());
 
     // Its own file again: a companion someone put there meanwhile is left alone.
     putFile(work / "other.safety.json", textBytes(serializeSafetyFile(*other.safety)));

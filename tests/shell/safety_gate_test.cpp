@@ -134,7 +134,7 @@ TEST_F(SafetyGateTest, ACompanionThatDoesNotReadIsNamedUntilDiscarded)
         kept += ".bad";
         std::ifstream in(kept, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text);
-        EXPECT_EQ(readSafetyFile(project).status, SafetyFileStatus::Ok);
+        EXPECT_EQ(readProject(project).safetyStatus, SafetyFileStatus::Ok);
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_NE(prompter.shown[0].text.find(".bad"), std::string::npos);
     }
