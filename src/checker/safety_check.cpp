@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <tuple>
 
+#include "checker/intergreen_calculation.h"
 #include "checker_texts.h"
 #include "model/text_format.h"
 
@@ -190,9 +191,20 @@ bool callsPossible(const Configuration& config)
                        [](std::uint8_t kind) { return kind == KindTvp1 || kind == KindTvp2; });
 }
 
-std::vector<SafetyFinding> checkSafety(const Configuration& config, const SafetyTable& table)
+namespace {
+
+void belowRequired(const IntergreenPlan& plan, std::vector<SafetyFinding>& out)
 {
-    std::vector<SafetyFinding> findings;
+    for (const IntergreenPair& pair : plan.pairs)
+        if (pair.belowRequired())
+            out.push_back({SafetyRule::BelowRequired, -1, -1, pair.from, pair.to, *pair.requiredSeconds,
+                           *pair.enteredSeconds, pair.ownIsRequired()});
+}
+
+// The program rules against the tables the programs are held to.
+std::vector<SafetyFinding> checkHeld(const Configuration& config, const SafetyTable& table,
+                                     std::vector<SafetyFinding> findings)
+{
     const int directions = shownDirectionCount(config);
     std::array<Mask, DirectionCount> conflicts{};
     for (int i = 0; i < directions; ++i)
@@ -217,6 +229,18 @@ std::vector<SafetyFinding> checkSafety(const Configuration& config, const Safety
     return findings;
 }
 
+}  // namespace
+
+std::vector<SafetyFinding> checkSafety(const Configuration& config, const SafetyTable& given)
+{
+    std::vector<SafetyFinding> findings;
+    const IntergreenPlan plan = planIntergreens(config, given);
+    belowRequired(plan, findings);
+    const SafetyTable table = given.geometry ? requiredSafetyTable(given, plan) : SafetyTable{};
+    const SafetyTable& held = given.geometry ? table : given;
+    return checkHeld(config, held, std::move(findings));
+}
+
 std::string safetyFindingText(const SafetyFinding& f)
 {
     const std::string program = number(f.program + 1), step = number(f.step + 1);
@@ -229,6 +253,9 @@ std::string safetyFindingText(const SafetyFinding& f)
     case SafetyRule::ShortGreen:
         return formatText(checktext::ShortGreen,
                           {program, step, number(f.from + 1), number(f.actual), number(f.required)});
+    case SafetyRule::BelowRequired:
+        return formatText(f.ownRequired ? checktext::BelowOwnIntergreen : checktext::BelowComputedIntergreen,
+                          {number(f.from + 1), number(f.to + 1), number(f.actual), number(f.required)});
     }
     return {};
 }

@@ -66,5 +66,12 @@ inline constexpr std::string_view NameConflict = "конфликт направ�
 inline constexpr std::string_view NameIntergreen = "промежуточное время";
 inline constexpr std::string_view NameMinimumGreen = "минимальное зеленое";
 inline constexpr std::string_view NameSuggestConflicts = "конфликты по программам";
+inline constexpr std::string_view NameIntergreenMethod = "метод расчёта промежуточных времён";
+inline constexpr std::string_view NamePlanScale = "масштаб плана";
+inline constexpr std::string_view NameDirectionGeometry = "движение направления";
+inline constexpr std::string_view NameStopLine = "стоп-линия";
+inline constexpr std::string_view NamePairGeometry = "расстояния пары";
+inline constexpr std::string_view NameConflictPoint = "точка конфликта";
+inline constexpr std::string_view NameIntergreenParameter = "параметр расчёта";
 
 }  // namespace zenod::edit

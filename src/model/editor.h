@@ -7,6 +7,8 @@
 // something.
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +88,25 @@ public:
     // Returns the number of pairs added.
     int suggestConflicts();
 
+    // --- The geometry of the intergreen calculation (SafetyTable::geometry) ------
+    // The first change creates it. After each, the distances of every pair
+    // with a picked point follow from the stop lines and the scale.
+    void setIntergreenMethod(IntergreenMethod method);
+    // Metres per pixel of the plan (> 0), or 0 to clear it.
+    void setPlanScale(double metresPerPixel);
+    void setDirectionGeometry(int d, const DirectionGeometry& geometry);
+    // A click on the plan: direction d's stop line.
+    void setStopLine(int d, PlanPoint point);
+    // The geometry of the conflicting pair (from, to), or none to drop it.
+    // Refused (nothing recorded) for a pair that does not conflict.
+    void setPairGeometry(int from, int to, const std::optional<PairGeometry>& geometry);
+    // A click on the plan: the pair's conflict point (its geometry is made
+    // when it has none).
+    void setConflictPoint(int from, int to, PlanPoint point);
+    // The project's value of a parameter (intergreenParameterInfos' keys), or
+    // none for the default.
+    void setIntergreenParameter(const std::string& key, const std::optional<double>& value);
+
     // Any editing dialog closed, by any button: Modified is set; the
     // direction dialogs also regenerate the fixed programs.
     void dialogClosed(bool regenerateFixed);
@@ -109,6 +130,9 @@ private:
     // none) as one command; marks the project modified when it changed them.
     void recordSafety(std::string_view name, const std::function<bool(SafetyTable&)>& change,
                       std::string_view mergeKey = {});
+    // Runs `change` on the geometry (made first when there is none) as one
+    // command, then follows the picked points.
+    void recordGeometry(std::string_view name, const std::function<bool(IntergreenGeometry&, const SafetyTable&)>& change);
     std::string entryKey(std::string_view what, int a, int b, bool startsEntry);
 
     Document& document_;

@@ -63,6 +63,12 @@ inline constexpr std::string_view NoVersion = "в нём нет номера в�
 inline constexpr std::string_view UnknownVersion = "версия %1 этой программе не известна.";
 inline constexpr std::string_view TooLarge = "файл слишком большой.";
 inline constexpr std::string_view CannotOpen = "файл не открывается.";
+// The geometry of the intergreen calculation. %1 the key, %2 the entry as written.
+inline constexpr std::string_view GeometryNotObject = "\"%1\" не объект";
+inline constexpr std::string_view GeometryBadEntry = "в \"geometry\" запись \"%1\" %2 не по форме";
+inline constexpr std::string_view GeometryUnknownName = "в \"geometry\" у \"%1\" значение %2 не известно";
+inline constexpr std::string_view GeometryBadNumber = "в \"geometry\" у \"%1\" значение %2 не допустимо";
+inline constexpr std::string_view GeometryTwice = "в \"geometry\" в списке \"%1\" запись %2 повторяется";
 }  // namespace safetytext
 
 // A project opened without its safety companion file (%1 its path, %2 why).
