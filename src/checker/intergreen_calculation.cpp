@@ -212,32 +212,40 @@ IntergreenPlan planIntergreens(const Configuration& config, const SafetyTable& t
         if (traffic[d].user == RoadUser::Pedestrian && found != geometry.directions.end() && found->second.crossingMetres)
             plan.leastGreenSeconds[d] = pedestrianLeastGreenSeconds(*found->second.crossingMetres, traffic[d].speed);
     }
+    std::size_t count = 0;
+    for (const int i : directions)
+        for (const int j : directions)
+            count += i != j && table.conflicts(i, j);
+    plan.pairs.reserve(count);
+    // Both run by clearing direction, then entering: one walk over the pairs' geometry.
+    auto next = geometry.pairs.begin();
     for (const int i : directions)
         for (const int j : directions) {
             if (i == j || !table.conflicts(i, j))
                 continue;
-            IntergreenPair pair;
+            IntergreenPair& pair = plan.pairs.emplace_back();
             pair.from = i;
             pair.to = j;
             if (table.intergreen[i][j] != NoIntergreen)
                 pair.enteredSeconds = table.intergreen[i][j];
-            if (const auto found = geometry.pairs.find({i, j}); found != geometry.pairs.end()) {
-                pair.geometry = found->second;
-                IntergreenInput input;
-                input.method = plan.method;
-                input.parameters = plan.parameters;
-                input.clearingUser = traffic[i].user;
-                input.clearingTurn = found->second.turn;
-                input.clearingSpeed = traffic[i].speed;
-                input.clearingMetres = found->second.clearingMetres;
-                input.enteringUser = traffic[j].user;
-                input.enteringMetres = found->second.enteringMetres;
-                pair.input = input;
-                pair.result = computeIntergreen(input);
-                pair.ownSeconds = found->second.ownSeconds;
-                pair.requiredSeconds = std::max(pair.result->computedSeconds, pair.ownSeconds.value_or(0));
-            }
-            plan.pairs.push_back(std::move(pair));
+            while (next != geometry.pairs.end() && next->first < std::pair{i, j})
+                ++next;
+            if (next == geometry.pairs.end() || next->first != std::pair{i, j})
+                continue;
+            const PairGeometry& found = next->second;
+            pair.geometry = found;
+            IntergreenInput& input = pair.input.emplace();
+            input.method = plan.method;
+            input.parameters = plan.parameters;
+            input.clearingUser = traffic[i].user;
+            input.clearingTurn = found.turn;
+            input.clearingSpeed = traffic[i].speed;
+            input.clearingMetres = found.clearingMetres;
+            input.enteringUser = traffic[j].user;
+            input.enteringMetres = found.enteringMetres;
+            pair.result = computeIntergreen(input);
+            pair.ownSeconds = found.ownSeconds;
+            pair.requiredSeconds = std::max(pair.result->computedSeconds, pair.ownSeconds.value_or(0));
         }
     return plan;
 }
