@@ -153,6 +153,8 @@ std::string parameterText(const IntergreenParameters& parameters, const Intergre
 std::string intergreenLine(const IntergreenPair& pair, IntergreenMethod method)
 {
     std::string line = intergreenCell(pair, C::Pair) + ':';
+    if (!pair.result)
+        return line + " без геометрии; " + intergreenHeader(C::Entered) + ' ' + intergreenCell(pair, C::Entered);
     bool first = true;
     for (const IntergreenColumn column : intergreenColumns(method)) {
         if (column == C::Pair)
