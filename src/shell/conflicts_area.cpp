@@ -9,6 +9,9 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "checker/intergreen_calculation.h"
+#include "shell/intergreen_dialog.h"
+#include "shell/intergreen_texts.h"
 #include "shell/shell_texts.h"
 #include "views/grid_drawing.h"
 
@@ -28,6 +31,7 @@ struct LookColours {
 const LookColours Looks[] = {
     {ConflictsGrid::CellLook::Conflict, QColor(226, 74, 74), shelltext::LegendConflict},
     {ConflictsGrid::CellLook::IntergreenMissing, QColor(255, 186, 48), shelltext::LegendIntergreenMissing},
+    {ConflictsGrid::CellLook::BelowRequired, QColor(150, 0, 150), shelltext::LegendBelowRequired},
     {ConflictsGrid::CellLook::NoConflict, QColor(255, 255, 255), shelltext::LegendNoConflict},
     {ConflictsGrid::CellLook::Diagonal, QColor(128, 128, 128), shelltext::LegendDiagonal},
 };
@@ -90,6 +94,12 @@ void ConflictsGrid::rebuild()
     kinds_ = config.directionKind;
     safety_ = document_.project.safety;
     directions_ = safetyDirections(config);
+    for (auto& row : required_)
+        row.fill(NoIntergreen);
+    if (safety_ && safety_->geometry)
+        for (const IntergreenPair& pair : planIntergreens(config, *safety_).pairs)
+            if (pair.requiredSeconds)
+                required_[pair.from][pair.to] = static_cast<std::int16_t>(std::min(*pair.requiredSeconds, 9999));
     shown_ = true;
     const int count = int(directions_.size());
     if (count == 0) {
@@ -141,7 +151,10 @@ ConflictsGrid::CellLook ConflictsGrid::lookOf(int row, int column) const
     const int i = directions_[row], j = directions_[column];
     if (!safety || !safety->conflicts(i, j))
         return CellLook::NoConflict;
-    return safety->intergreen[i][j] == NoIntergreen ? CellLook::IntergreenMissing : CellLook::Conflict;
+    const int entered = safety->intergreen[i][j], required = required_[i][j];
+    if (entered != NoIntergreen && required != NoIntergreen && entered < required)
+        return CellLook::BelowRequired;
+    return entered == NoIntergreen && required == NoIntergreen ? CellLook::IntergreenMissing : CellLook::Conflict;
 }
 
 QString ConflictsGrid::cellText(int row, int column) const
@@ -152,8 +165,14 @@ QString ConflictsGrid::cellText(int row, int column) const
     const int i = directions_[row];
     if (column == MinGreenColumn)
         return safety->minGreen[i] ? QString::number(safety->minGreen[i]) : QString();
-    const int seconds = column == row ? NoIntergreen : safety->intergreen[i][directions_[column]];
-    return seconds == NoIntergreen || !safety->conflicts(i, directions_[column]) ? QString() : QString::number(seconds);
+    if (column == row || !safety->conflicts(i, directions_[column]))
+        return {};
+    const int seconds = safety->intergreen[i][directions_[column]], required = required_[i][directions_[column]];
+    if (seconds == NoIntergreen)
+        return required == NoIntergreen ? QString() : QStringLiteral("(%1)").arg(required);
+    if (required != NoIntergreen && seconds < required)
+        return QStringLiteral("%1<%2").arg(seconds).arg(required);
+    return QString::number(seconds);
 }
 
 void ConflictsGrid::paintEvent(QPaintEvent* event)
@@ -189,7 +208,7 @@ void ConflictsGrid::paintCells(QPainter& painter, const QRect& visible)
             painter.setPen(GridLine);
             painter.drawRect(cell.adjusted(0, 0, -1, -1));
             if (const QString text = cellText(r, c); !text.isEmpty()) {
-                painter.setPen(look == CellLook::Conflict ? Qt::white : Qt::black);
+                painter.setPen(look == CellLook::Conflict || look == CellLook::BelowRequired ? Qt::white : Qt::black);
                 painter.drawText(cell, Qt::AlignCenter, text);
             }
         }
@@ -297,8 +316,34 @@ void ConflictsGrid::mousePressEvent(QMouseEvent* event)
         return;
     select(row, column);
     // A left click on a pair toggles its conflict; a right click only selects.
-    if (event->button() == Qt::LeftButton && column != MinGreenColumn)
+    pressClearedConflict_ = false;
+    if (event->button() == Qt::LeftButton && column != MinGreenColumn) {
+        const bool had = lookOf(row, column) != CellLook::NoConflict && row != column;
         toggleSelected();
+        pressClearedConflict_ = had;
+    }
+}
+
+void ConflictsGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    int row = 0, column = 0;
+    if (event->button() != Qt::LeftButton || !openPair_ || !cellAt(event->position().toPoint(), row, column) ||
+        column == MinGreenColumn || row == column) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The first click of the double click took the conflict away: a double
+    // click opens the pair's calculation, so that click is taken back.
+    if (pressClearedConflict_) {
+        pressClearedConflict_ = false;
+        editor_.undo();
+        afterEdit();
+    }
+    if (lookOf(row, column) == CellLook::NoConflict) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    openPair_(directions_[row], directions_[column]);
 }
 
 void ConflictsGrid::keyPressEvent(QKeyEvent* event)
@@ -368,7 +413,7 @@ void ConflictsGrid::afterEdit()
 }
 
 ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
-    : editor_(editor), wiring_(std::move(wiring))
+    : document_(document), editor_(editor), wiring_(std::move(wiring))
 {
     QWidget& page = wiring_.page;
     grid_ = new ConflictsGrid(document, editor, wiring_.pictures, wiring_.text, wiring_.edited, &page);
@@ -378,9 +423,13 @@ ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
     suggestButton_ = new QPushButton(qt(shelltext::SuggestConflictsButton), &page);
     suggestButton_->setGeometry(PanelX, 10, PanelWidth, 24);
     connect(suggestButton_, &QPushButton::clicked, this, &ConflictsArea::suggestConflicts);
+    intergreenButton_ = new QPushButton(qt(intergreentext::OpenButton), &page);
+    intergreenButton_->setGeometry(PanelX, 405, PanelWidth, 24);
+    connect(intergreenButton_, &QPushButton::clicked, this, [this] { openIntergreens(); });
+    grid_->setOpenPair([this](int from, int to) { openIntergreens(std::pair{from, to}); });
 
     auto* legend = new QGroupBox(qt(shelltext::ConflictsLegendFrame), &page);
-    legend->setGeometry(PanelX, 45, PanelWidth, 140);
+    legend->setGeometry(PanelX, 45, PanelWidth, 168);
     int y = 26;
     for (const LookColours& entry : Looks) {
         auto* swatch = new QLabel(legend);
@@ -397,9 +446,18 @@ ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
     }
 
     auto* help = new QLabel(qt(shelltext::ConflictsHelp), &page);
-    help->setGeometry(PanelX, 195, PanelWidth, 160);
+    help->setGeometry(PanelX, 220, PanelWidth, 180);
     help->setWordWrap(true);
     help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ConflictsArea::openIntergreens(std::optional<std::pair<int, int>> pair)
+{
+    IntergreenDialog dialog(document_, editor_, {wiring_.pictures, wiring_.programDir, wiring_.edited}, &wiring_.page);
+    if (pair)
+        dialog.selectPair(pair->first, pair->second);
+    dialog.exec();
+    grid_->refresh();
 }
 
 void ConflictsArea::suggestConflicts()

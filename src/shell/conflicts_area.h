@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QObject>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -38,7 +39,7 @@ class ConflictsGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
     // How a cell is coloured.
-    enum class CellLook { Diagonal, NoConflict, Conflict, IntergreenMissing };
+    enum class CellLook { Diagonal, NoConflict, Conflict, IntergreenMissing, BelowRequired };
 
     // `edited` runs after each change the grid made through the editor.
     ConflictsGrid(Document& document, Editor& editor, const Pictures& pictures, const CanvasText& text,
@@ -61,12 +62,18 @@ public:
     // Where the cell is in the viewport now (it may lie outside).
     QRect cellRect(int row, int column) const;
     CellLook lookOf(int row, int column) const;
-    // The text a cell shows: IG(row, column) or the minimum green, or none.
+    // A double click on a conflicting pair calls this with its directions
+    // (the calculation of its intergreen opens there).
+    void setOpenPair(std::function<void(int from, int to)> openPair) { openPair_ = std::move(openPair); }
+    // The text a cell shows: IG(row, column) or the minimum green, or none;
+    // for a pair with geometry "(5)" when only the calculation gives a time,
+    // "3<5" when the matrix value is below the required one.
     QString cellText(int row, int column) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -95,6 +102,12 @@ private:
     int row_ = -1, column_ = 0;
     // Digits typed into the selected cell so far (-1: none yet).
     int typed_ = -1;
+    std::function<void(int, int)> openPair_;
+    // The click that began a double click took this pair's conflict away.
+    bool pressClearedConflict_ = false;
+    // The required intergreen of each pair calculated from the geometry
+    // (NoIntergreen: none), as of the last rebuild.
+    std::array<std::array<std::int16_t, DirectionCount>, DirectionCount> required_{};
 };
 
 // The page of the tab: the grid, the legend of its colours and
@@ -108,6 +121,8 @@ public:
         const CanvasText& text;
         // After an edit: the window shows it modified, "Правка" names the step.
         std::function<void()> edited;
+        // The plan pictures' folder, for the calculation's plan.
+        std::filesystem::path programDir = {};
     };
 
     ConflictsArea(Document& document, Editor& editor, Wiring wiring);
@@ -116,12 +131,17 @@ public:
     QPushButton* suggestButton() const { return suggestButton_; }
     void refresh() { grid_->refresh(); }
     void suggestConflicts();
+    // "Расчёт промежуточных времён", at the pair (from, to) when given.
+    void openIntergreens(std::optional<std::pair<int, int>> pair = std::nullopt);
+    QPushButton* intergreenButton() const { return intergreenButton_; }
 
 private:
+    Document& document_;
     Editor& editor_;
     Wiring wiring_;
     ConflictsGrid* grid_ = nullptr;
     QPushButton* suggestButton_ = nullptr;
+    QPushButton* intergreenButton_ = nullptr;
 };
 
 }  // namespace zenod

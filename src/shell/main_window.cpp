@@ -158,7 +158,7 @@ void MainWindow::composeAreas()
         ConflictsArea::Wiring{*mainTabPage(*ui_.mainTabs, MainTab::Conflicts), services_.pictures, canvasText_, [this] {
                                   setWindowModified(document_.modified);
                                   editing_->updateUndoItems();
-                              }});
+                              }, services_.programDir});
 
     auto* fileMenu = qobject_cast<QMenu*>(menuItem(C::Exit)->parent());
     files_ = std::make_unique<FileArea>(

@@ -80,6 +80,7 @@ inline constexpr std::string_view NoSafetyDirections =
 inline constexpr std::string_view ConflictsLegendFrame = "Обозначения";
 inline constexpr std::string_view LegendConflict = "конфликт, промежуточное время задано (с)";
 inline constexpr std::string_view LegendIntergreenMissing = "конфликт без промежуточного времени";
+inline constexpr std::string_view LegendBelowRequired = "время меньше расчётного (матрица<расчёт)";
 inline constexpr std::string_view LegendNoConflict = "нет конфликта";
 inline constexpr std::string_view LegendDiagonal = "то же направление";
 inline constexpr std::string_view ConflictsHelp =
@@ -88,6 +89,7 @@ inline constexpr std::string_view ConflictsHelp =
     "Цифры: промежуточное время, с.\n"
     "Delete: стереть время.\n"
     "Стрелки: выбор ячейки.\n"
+    "Двойной щелчок по конфликту: расчёт промежуточных времён.\n"
     "\"Мин. зел.\": минимальное зеленое, с (0 - не проверяется).";
 
 // "Направления,каналы,календарь"
