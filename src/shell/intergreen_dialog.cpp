@@ -25,7 +25,6 @@
 #include "shell/intergreen_texts.h"
 #include "shell/shell_texts.h"
 #include "simulator/plan_objects.h"
-#include "simulator/plan_view.h"
 
 namespace zenod {
 
@@ -35,12 +34,6 @@ namespace text = intergreentext;
 namespace {
 
 QString qs(const std::string& value) { return QString::fromStdString(value); }
-
-const QColor StopLineColour{255, 215, 0};
-const QColor ClearingColour{230, 40, 40};
-const QColor EnteringColour{40, 140, 255};
-const QColor PointColour{255, 0, 255};
-constexpr int StopLineHalf = 10;
 
 // A combo box as the editor of a column whose cells name one of a few values.
 class ChoiceDelegate : public QStyledItemDelegate {
@@ -109,20 +102,6 @@ bool isEditablePairColumn(IntergreenColumn column)
            column == IntergreenColumn::Reason;
 }
 
-QPointF toQt(PlanPoint point) { return {point.x, point.y}; }
-
-void drawTag(QPainter& painter, QPointF at, const QString& label, const QColor& frame)
-{
-    const QFontMetrics metrics(painter.font());
-    QRectF box(at, QSizeF(metrics.horizontalAdvance(label) + 6, metrics.height() + 2));
-    box.moveCenter(at);
-    painter.setPen(frame);
-    painter.setBrush(QColor(255, 255, 255, 220));
-    painter.drawRect(box);
-    painter.setPen(Qt::black);
-    painter.drawText(box, Qt::AlignCenter, label);
-}
-
 }  // namespace
 
 // --- The plan ------------------------------------------------------------------
@@ -140,71 +119,22 @@ void IntergreenPlanCanvas::setBackground(const QImage& background)
     update();
 }
 
-void IntergreenPlanCanvas::setScene(Scene scene)
+void IntergreenPlanCanvas::setMarks(IntergreenMarks marks)
 {
-    scene_ = std::move(scene);
+    marks_ = std::move(marks);
     update();
 }
 
 void IntergreenPlanCanvas::render(QPainter& painter) const
 {
     painter.drawImage(0, 0, background_);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (const PairMark& pair : scene_.pairs) {
-        if (!pair.selected) {
-            painter.setPen(QPen(PointColour, 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(toQt(pair.point), 4, 4);
-            continue;
-        }
-        const auto distance = [&](PlanPoint from, const QColor& colour, const QString& label) {
-            painter.setPen(QPen(colour, 3));
-            painter.drawLine(toQt(from), toQt(pair.point));
-            drawTag(painter, (toQt(from) + toQt(pair.point)) / 2, label, colour);
-        };
-        if (pair.clearingLine)
-            distance(*pair.clearingLine, ClearingColour,
-                     QStringLiteral("s_r %1 м").arg(qs(decimalText(pair.clearingMetres, 1))));
-        if (pair.enteringLine)
-            distance(*pair.enteringLine, EnteringColour,
-                     QStringLiteral("s_e %1 м").arg(qs(decimalText(pair.enteringMetres, 1))));
-        painter.setPen(QPen(Qt::white, 2));
-        painter.setBrush(PointColour);
-        painter.drawEllipse(toQt(pair.point), 7, 7);
+    if (!marks_.scaleStart || !rect().contains(pointer_.toPoint())) {
+        drawIntergreenMarks(painter, marks_);
+        return;
     }
-    for (const StopLineMark& line : scene_.stopLines) {
-        const QPointF at = toQt(line.point);
-        painter.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(at - QPointF(StopLineHalf, 0), at + QPointF(StopLineHalf, 0));
-        painter.setPen(QPen(StopLineColour, 4, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(at - QPointF(StopLineHalf - 1, 0), at + QPointF(StopLineHalf - 1, 0));
-        drawTag(painter, at - QPointF(0, 13), QStringLiteral("№%1").arg(line.direction + 1), StopLineColour);
-    }
-    // The scale bar: 10 m.
-    if (scene_.scaleMetresPerPixel > 0) {
-        const double pixels = 10.0 / scene_.scaleMetresPerPixel;
-        if (pixels >= 4 && pixels <= PlanAreaSize - 20) {
-            const QPointF from(10, PlanAreaSize - 14), to(10 + pixels, PlanAreaSize - 14);
-            painter.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::FlatCap));
-            painter.drawLine(from, to);
-            painter.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::FlatCap));
-            painter.drawLine(from, to);
-            drawTag(painter, QPointF(10 + pixels / 2, PlanAreaSize - 30), QStringLiteral("10 м"), Qt::black);
-        }
-    }
-    if (scene_.scaleStart) {
-        painter.setPen(QPen(Qt::yellow, 2, Qt::DashLine));
-        if (rect().contains(pointer_.toPoint()))
-            painter.drawLine(toQt(*scene_.scaleStart), pointer_);
-        painter.drawEllipse(toQt(*scene_.scaleStart), 4, 4);
-    }
-    if (!scene_.hint.isEmpty()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 150));
-        painter.drawRect(QRectF(0, 0, PlanAreaSize, 22));
-        painter.setPen(Qt::white);
-        painter.drawText(QRectF(6, 0, PlanAreaSize - 12, 22), Qt::AlignVCenter | Qt::AlignLeft, scene_.hint);
-    }
+    IntergreenMarks withPointer = marks_;
+    withPointer.pointer = PlanPoint{pointer_.x(), pointer_.y()};
+    drawIntergreenMarks(painter, withPointer);
 }
 
 void IntergreenPlanCanvas::paintEvent(QPaintEvent*)
@@ -216,7 +146,7 @@ void IntergreenPlanCanvas::paintEvent(QPaintEvent*)
 void IntergreenPlanCanvas::mouseMoveEvent(QMouseEvent* event)
 {
     pointer_ = event->position();
-    if (scene_.scaleStart)
+    if (marks_.scaleStart)
         update();
     emit pointerMoved(pointer_);
 }
@@ -232,7 +162,7 @@ void IntergreenPlanCanvas::mousePressEvent(QMouseEvent* event)
 void IntergreenPlanCanvas::leaveEvent(QEvent* event)
 {
     pointer_ = QPointF(-1, -1);
-    if (scene_.scaleStart)
+    if (marks_.scaleStart)
         update();
     QWidget::leaveEvent(event);
 }
@@ -403,21 +333,9 @@ const IntergreenGeometry& IntergreenDialog::geometry() const
 
 void IntergreenDialog::loadPlanPicture()
 {
-    QImage frame(PlanAreaSize, PlanAreaSize, QImage::Format_RGB32);
-    if (document_.project.plan.empty()) {
-        frame.fill(Qt::white);
-        QPainter painter(&frame);
-        painter.setPen(Qt::black);
-        painter.drawText(frame.rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap, qt(text::NoPlan));
-    } else {
-        PlanObjects plan;
-        PlanView view(wiring_.pictures);
-        view.openPlan(plan, document_.project.plan, document_.project.config.directionKind, wiring_.programDir);
-        frame.fill(QColor(0, 0, 125));
-        QPainter painter(&frame);
-        view.drawPlan(painter, plan);
-    }
-    canvas_->setBackground(frame);
+    canvas_->setBackground(intergreenPlanBackground(wiring_.pictures, document_.project.plan,
+                                                    document_.project.config.directionKind, wiring_.programDir,
+                                                    qt(text::NoPlan)));
 }
 
 void IntergreenDialog::refresh()
@@ -573,31 +491,10 @@ void IntergreenDialog::setPick(Pick pick)
 
 void IntergreenDialog::updateCanvas()
 {
-    IntergreenPlanCanvas::Scene scene;
-    const IntergreenGeometry& g = geometry();
-    scene.scaleMetresPerPixel = g.scaleMetresPerPixel;
-    for (const auto& [d, entry] : g.directions)
-        if (entry.stopLine)
-            scene.stopLines.push_back({d, *entry.stopLine});
-    const auto stopLineOf = [&](int d) -> std::optional<PlanPoint> {
-        const auto found = g.directions.find(d);
-        return found == g.directions.end() ? std::nullopt : found->second.stopLine;
-    };
-    for (const IntergreenPair& pair : plan_.pairs) {
-        if (!pair.geometry || !pair.geometry->point)
-            continue;
-        const bool selected = selected_ && pair.from == selected_->first && pair.to == selected_->second;
-        IntergreenPlanCanvas::PairMark mark{*pair.geometry->point, selected, {}, {}, 0, 0};
-        if (selected) {
-            mark.clearingLine = stopLineOf(pair.from);
-            mark.enteringLine = stopLineOf(pair.to);
-            mark.clearingMetres = pair.geometry->clearingMetres;
-            mark.enteringMetres = pair.geometry->enteringMetres;
-        }
-        scene.pairs.push_back(mark);
-    }
-    // The selected pair last, over the others.
-    std::stable_partition(scene.pairs.begin(), scene.pairs.end(), [](const auto& mark) { return !mark.selected; });
+    std::vector<std::pair<int, int>> shownPairs;
+    for (const IntergreenPair& pair : plan_.pairs)
+        shownPairs.emplace_back(pair.from, pair.to);
+    IntergreenMarks scene = intergreenMarks(geometry(), shownPairs, selected_);
     scene.scaleStart = scaleStart_;
     switch (pick_) {
     case Pick::Scale: scene.hint = qt(scaleStart_ ? text::HintScaleSecond : text::HintScaleFirst); break;
@@ -613,7 +510,7 @@ void IntergreenDialog::updateCanvas()
                                : qt(text::HintNoPair);
         break;
     }
-    canvas_->setScene(std::move(scene));
+    canvas_->setMarks(std::move(scene));
 }
 
 void IntergreenDialog::afterEdit()

@@ -19,6 +19,7 @@
 #include "checker/intergreen_calculation.h"
 #include "model/document.h"
 #include "model/editor.h"
+#include "simulator/intergreen_plan_drawing.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -36,30 +37,10 @@ class Pictures;
 class IntergreenPlanCanvas : public QWidget {
     Q_OBJECT
 public:
-    struct StopLineMark {
-        int direction;
-        PlanPoint point;
-    };
-    struct PairMark {
-        PlanPoint point;
-        bool selected;
-        // The selected pair's stop lines, when both are set, with their metres.
-        std::optional<PlanPoint> clearingLine, enteringLine;
-        double clearingMetres = 0, enteringMetres = 0;
-    };
-    // What is drawn over the picture.
-    struct Scene {
-        double scaleMetresPerPixel = 0;
-        std::vector<StopLineMark> stopLines;
-        std::vector<PairMark> pairs;
-        std::optional<PlanPoint> scaleStart;  // the first of the two scale clicks
-        QString hint;                         // what the next click does
-    };
-
     explicit IntergreenPlanCanvas(QWidget* parent = nullptr);
     void setBackground(const QImage& background);
-    void setScene(Scene scene);
-    const Scene& scene() const { return scene_; }
+    void setMarks(IntergreenMarks marks);
+    const IntergreenMarks& marks() const { return marks_; }
     // The pointer's last place on the plan.
     QPointF pointer() const { return pointer_; }
     // Draws everything into `painter` (the paint event and the benchmark).
@@ -77,7 +58,7 @@ protected:
 
 private:
     QImage background_;
-    Scene scene_;
+    IntergreenMarks marks_;
     QPointF pointer_{-1, -1};
 };
 

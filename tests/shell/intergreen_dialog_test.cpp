@@ -98,7 +98,7 @@ TEST_F(IntergreenDialogTest, ShowsEveryConflictingPairWithItsTerms)
         dialog->canvas()->render(painter);
     }
     EXPECT_NE(frame.pixel(20, 20), qRgb(0, 0, 125)) << "the plan picture is there";
-    EXPECT_EQ(dialog->canvas()->scene().stopLines.size(), 5u);
+    EXPECT_EQ(dialog->canvas()->marks().stopLines.size(), 5u);
 }
 
 TEST_F(IntergreenDialogTest, ClicksOnThePlanSetScaleStopLineAndPointEachUndoable)
