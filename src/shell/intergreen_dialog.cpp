@@ -301,6 +301,9 @@ IntergreenDialog::IntergreenDialog(Document& document, Editor& editor, Wiring wi
         if (forward ? editor_.redo() : editor_.undo())
             afterEdit();
     };
+    // Enter commits a table cell; it never presses a button.
+    for (QPushButton* button : {undo, redo, close})
+        button->setAutoDefault(false);
     connect(undo, &QPushButton::clicked, this, [takeBack] { takeBack(false); });
     connect(redo, &QPushButton::clicked, this, [takeBack] { takeBack(true); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -395,6 +398,8 @@ void IntergreenDialog::buildPairsTable()
             item->setData(Qt::UserRole, int(columns[c]));
             if (columns[c] == IntergreenColumn::Required && pair.belowRequired())
                 item->setBackground(QColor(255, 186, 48));
+            if (!pair.result)
+                item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
             pairs_->setItem(r, c, item);
         }
         if (selected_ && pair.from == selected_->first && pair.to == selected_->second)
