@@ -728,6 +728,13 @@ TEST(Cli, IntergreenPrintsTheCalculation)
     EXPECT_TRUE(pairs[1].toObject()["computed"].isNull());
     EXPECT_TRUE(pairs[1].toObject()["entered"].isNull());
 
+    // The check holds the matrix to the calculation as well.
+    const CliRun check = run({"check", q(shortPair)});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.out.find("( Направления №1 и №2 ) - Промежуточное время 4 с меньше расчётного 5 с"), std::string::npos)
+        << check.out;
+    EXPECT_EQ(run({"safety", q(meets)}).out.find("меньше расчётного"), std::string::npos);
+
     EXPECT_EQ(run({"intergreen", q(meets)}).exitCode, 0);
     EXPECT_EQ(run({"intergreen", "--json", q(meets)}).exitCode, 0);
     for (const auto& unreadable : {none, damaged, folder.path() / "absent.ptm"}) {
