@@ -199,6 +199,22 @@ TEST_F(IntergreenDialogTest, TypedValuesGoThroughTheEditor)
     EXPECT_EQ(*document.project.safety, examples::buildCrossroadsSafety(config()));
 }
 
+TEST_F(IntergreenDialogTest, AProjectWithoutTablesOrPlanCanStillBeMeasured)
+{
+    document.project.safety.reset();
+    document.project.plan.clear();
+    dialog = std::make_unique<IntergreenDialog>(
+        document, window->editing().editor(), IntergreenDialog::Wiring{loadedPictures(), programDir, [this] { ++edits; }});
+    EXPECT_EQ(dialog->pairsTable()->rowCount(), 0);
+    EXPECT_EQ(dialog->directionsTable()->rowCount(), 8) << "every direction but the call panel";
+    dialog->setPick(IntergreenDialog::Pick::StopLine);
+    clickPlan(100, 100);
+    ASSERT_TRUE(document.project.safety && document.project.safety->geometry) << "the first edit makes the tables";
+    EXPECT_EQ(geometry().directions.at(0).stopLine, (PlanPoint{100, 100}));
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(document.project.safety, SafetyTable::empty());
+}
+
 TEST_F(IntergreenDialogTest, TheGridShowsTheRequiredTimesAndADoubleClickOpensThePair)
 {
     // 1 → 3 gets a calculation above its matrix value, 1 → 5 one without a matrix value.
