@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -153,7 +155,94 @@ void setWeek(Editor& editor)
     editor.copyDayPlan(5, 6);
 }
 
+// The pairs of directions whose paths cross and which no program lets go together.
+constexpr std::array<std::pair<int, int>, 11> Conflicts{{
+    {MainStreet, SideStreet}, {MainStreet, WalkAcrossMain}, {MainStreet, TramLeft},
+    {SideStreet, WalkAcrossSide}, {SideStreet, TramLeft}, {SideStreet, TramStraight}, {SideStreet, TramRight},
+    {WalkAcrossMain, TramLeft}, {WalkAcrossMain, TramStraight}, {WalkAcrossMain, TramRight},
+    {WalkAcrossSide, RightArrow},
+}};
+
+// Where the plan picture (assets/generator/plan.cpp) has them: the side
+// street is 80 px (8 m) wide, so the scale is 0.1 m a pixel. Stop lines of
+// the main street's eastbound lane, the side street's southbound lane and
+// the eastbound tram; the pedestrians wait at the kerb of their crossing.
+struct StopLine {
+    int direction;
+    PlanPoint point;
+};
+constexpr std::array<StopLine, 5> StopLines{{
+    {MainStreet, {155, 292}},
+    {SideStreet, {230, 130}},
+    {TramStraight, {150, 250}},
+    {WalkAcrossMain, {305, 180}},
+    {WalkAcrossSide, {200, 140}},
+}};
+
+// The conflict points picked for the pairs the calculation covers; the
+// other pairs keep their typed times.
+struct Picked {
+    int clearing, entering;
+    PlanPoint point;
+    PathTurn turn;
+    std::optional<int> own;
+    const char* reason;
+};
+const std::array<Picked, 4> PickedPairs{{
+    // 3 + (7.5 + 6)/10 − 16.2/11.1 = 2.89 → 3 s
+    {MainStreet, SideStreet, {230, 292}, PathTurn::Straight, std::nullopt, ""},
+    // 3 + (8 + 15)/10 − 12/11.1 = 4.22 → 5 s
+    {TramStraight, SideStreet, {230, 250}, PathTurn::Straight, std::nullopt, ""},
+    // 3 + (15.5 + 15)/10 − 7/1.5 = 1.38 → 2 s, held to 4 s
+    {TramStraight, WalkAcrossMain, {305, 250}, PathTurn::Straight, 4, "переход за остановкой трамвая, обзор закрыт"},
+    // 0 + 3/1.2 − 1/11.1 = 2.41 → 3 s
+    {WalkAcrossSide, SideStreet, {230, 140}, PathTurn::Straight, std::nullopt, ""},
+}};
+
+// The matrix: every conflicting ordered pair's intergreen as the engineer
+// typed it (at most the 3 s the programs give between the streets, 6 s
+// after the straight tram).
+struct Typed {
+    int from, to, seconds;
+};
+constexpr std::array<Typed, 8> TypedIntergreens{{
+    {MainStreet, SideStreet, 3}, {SideStreet, MainStreet, 3}, {MainStreet, WalkAcrossMain, 3},
+    {WalkAcrossMain, MainStreet, 3}, {TramStraight, SideStreet, 5}, {TramStraight, WalkAcrossMain, 4},
+    {WalkAcrossSide, SideStreet, 3}, {SideStreet, WalkAcrossSide, 3},
+}};
+
 }  // namespace
+
+SafetyTable buildCrossroadsSafety(const Configuration& config)
+{
+    Document document;
+    document.project.config = config;
+    YesPrompter yes;
+    Editor editor(document, yes);
+    for (const auto& [i, j] : Conflicts)
+        editor.toggleConflict(i, j);
+    for (const Typed& typed : TypedIntergreens)
+        editor.setIntergreen(typed.from, typed.to, typed.seconds);
+    editor.setMinimumGreen(MainStreet, 10);
+    editor.setMinimumGreen(SideStreet, 8);
+    // Two clicks across the side street and its 8 metres.
+    editor.setPlanScale(8.0 / 80.0);
+    for (const StopLine& line : StopLines)
+        editor.setStopLine(line.direction, line.point);
+    // The crossing over the side street, 8 m: at least ceil(8/1.3) = 7 s of green.
+    DirectionGeometry walk = document.project.safety->geometry->directions[WalkAcrossSide];
+    walk.crossingMetres = 8.0;
+    editor.setDirectionGeometry(WalkAcrossSide, walk);
+    for (const Picked& pair : PickedPairs) {
+        editor.setConflictPoint(pair.clearing, pair.entering, pair.point);
+        PairGeometry geometry = document.project.safety->geometry->pairs.at({pair.clearing, pair.entering});
+        geometry.turn = pair.turn;
+        geometry.ownSeconds = pair.own;
+        geometry.reason = pair.reason;
+        editor.setPairGeometry(pair.clearing, pair.entering, geometry);
+    }
+    return *document.project.safety;
+}
 
 Configuration buildCrossroads()
 {

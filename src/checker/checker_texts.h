@@ -92,6 +92,12 @@ inline constexpr std::string_view ShortGreen =
 // One step (%1), or the first and last of consecutive steps (%1, %2) with the same finding.
 inline constexpr std::string_view StepText = "Такт №%1";
 inline constexpr std::string_view StepRangeText = "Такты №%1–%2";
+// A matrix value below the time calculated from the geometry. %1 from, %2
+// to, %3 the matrix value, %4 the required seconds.
+inline constexpr std::string_view BelowComputedIntergreen =
+    "( Направления №%1 и №%2 ) - Промежуточное время %3 с меньше расчётного %4 с";
+inline constexpr std::string_view BelowOwnIntergreen =
+    "( Направления №%1 и №%2 ) - Промежуточное время %3 с меньше заданного %4 с";
 // Below the findings a verdict shows, when there are more. %1 the count, %2 how many are shown.
 inline constexpr std::string_view MoreSafetyFindings = "Всего нарушений безопасности: %1, показаны первые %2.";
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <tuple>
 
+#include "checker/intergreen_calculation.h"
 #include "checker_texts.h"
 #include "model/text_format.h"
 
@@ -206,6 +207,16 @@ bool callsPossible(const Configuration& config)
 
 namespace {
 
+// S4: a matrix value below the pair's required time (calculated from the
+// geometry, or the engineer's own when larger).
+void belowRequired(const IntergreenPlan& plan, std::vector<SafetyFinding>& out)
+{
+    for (const IntergreenPair& pair : plan.pairs)
+        if (pair.belowRequired())
+            out.push_back({SafetyRule::BelowRequired, -1, -1, pair.from, pair.to, *pair.requiredSeconds,
+                           *pair.enteredSeconds, pair.ownIsRequired()});
+}
+
 std::array<Mask, DirectionCount> conflictMasks(const SafetyTable& table, int directions)
 {
     std::array<Mask, DirectionCount> conflicts{};
@@ -235,9 +246,22 @@ bool checkedProgram(int p) { return p >= FirstCheckedProgram && p < ProgramCount
 
 }  // namespace
 
-std::vector<SafetyFinding> checkSafety(const Configuration& config, const SafetyTable& table)
+// The tables the programs are held to: the matrix, with each pair that has
+// geometry raised to its required time (a pair without a matrix value takes
+// it), and the pedestrians' least greens joined to the minimum greens.
+namespace {
+SafetyTable heldTables(const SafetyTable& given, const IntergreenPlan& plan)
+{
+    return given.geometry ? requiredSafetyTable(given, plan) : given;
+}
+}  // namespace
+
+std::vector<SafetyFinding> checkSafety(const Configuration& config, const SafetyTable& given)
 {
     std::vector<SafetyFinding> findings;
+    const IntergreenPlan plan = planIntergreens(config, given);
+    belowRequired(plan, findings);
+    const SafetyTable table = heldTables(given, plan);
     const int directions = shownDirectionCount(config);
     const auto conflicts = conflictMasks(table, directions);
     const bool calls = callsPossible(config);
@@ -249,11 +273,12 @@ std::vector<SafetyFinding> checkSafety(const Configuration& config, const Safety
     return findings;
 }
 
-std::vector<SafetyFinding> checkProgramSafety(const Configuration& config, const SafetyTable& table, int program)
+std::vector<SafetyFinding> checkProgramSafety(const Configuration& config, const SafetyTable& given, int program)
 {
     std::vector<SafetyFinding> findings;
     if (!checkedProgram(program))
         return findings;
+    const SafetyTable table = heldTables(given, planIntergreens(config, given));
     const int directions = shownDirectionCount(config);
     auto cycle = std::make_unique<Cycle>();
     readCycle(config, program, directions, callsPossible(config), *cycle);
@@ -297,6 +322,9 @@ std::string findingText(const Configuration& config, const SafetyFinding& f, int
                                                        number(f.actual), number(f.required)});
     case SafetyRule::ShortGreen:
         return formatText(checktext::ShortGreen, {program, steps, from, number(f.actual), number(f.required)});
+    case SafetyRule::BelowRequired:
+        return formatText(f.ownRequired ? checktext::BelowOwnIntergreen : checktext::BelowComputedIntergreen,
+                          {from, directionLabel(config, f.to), number(f.actual), number(f.required)});
     }
     return {};
 }

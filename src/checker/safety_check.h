@@ -25,6 +25,7 @@ enum class SafetyRule : int {
     SharedRightOfWay = 1,  // two conflicting directions have right of way in the same step
     ShortIntergreen = 2,   // j's right of way starts less than IG(i, j) after i's ends
     ShortGreen = 3,        // a right of way shorter than the direction's minimum green
+    BelowRequired = 4,     // a matrix intergreen below the pair's computed (or the engineer's own) time
 };
 
 // Indices as in the Configuration (program 0..15, step 0..320, direction
@@ -42,7 +43,9 @@ struct SafetyFinding {
     int from = 0;
     int to = -1;
     int required = 0;  // seconds: IG(i, j) or the minimum green; 0 for SharedRightOfWay
-    int actual = 0;    // seconds the program can give; 0 for SharedRightOfWay
+    int actual = 0;    // seconds the program can give (BelowRequired: the matrix value); 0 for SharedRightOfWay
+    // BelowRequired: the required time is the engineer's own, not the computed one.
+    bool ownRequired = false;
 
     bool operator==(const SafetyFinding&) const = default;
 };
@@ -57,8 +60,12 @@ int shortestShownSeconds(const StepRow& row, bool callsPossible);
 // Whether a call can ever wait in this configuration: a ТВП direction exists.
 bool callsPossible(const Configuration& config);
 
-// Every finding, by program, then step, then rule and pair. Directions that
-// are not counted (or are call panels) are never part of one.
+// Every finding: first the pairs whose matrix value is below the time
+// calculated from the geometry (program and step -1), then by program,
+// step, rule and pair. A pair with geometry holds the programs to its
+// required time (planIntergreens) when the matrix gives less or nothing, a
+// pedestrian direction to its crossing's least green. Directions that are
+// not counted (or are call panels) are never part of one.
 std::vector<SafetyFinding> checkSafety(const Configuration& config, const SafetyTable& table);
 
 // The findings of one program (0..15) alone, in checkSafety's order; none

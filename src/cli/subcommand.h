@@ -35,6 +35,7 @@ std::span<const Subcommand> subcommands();
 
 int runCheck(const QStringList& arguments, Output& output);
 int runSafety(const QStringList& arguments, Output& output);
+int runIntergreen(const QStringList& arguments, Output& output);
 int runCompile(const QStringList& arguments, Output& output);
 int runDecode(const QStringList& arguments, Output& output);
 int runInfo(const QStringList& arguments, Output& output);

@@ -6,9 +6,11 @@ namespace zenod::cli {
 
 namespace {
 
-constexpr std::array<Subcommand, 15> Table = {{
+constexpr std::array<Subcommand, 16> Table = {{
     {"check", "Check a project file and print the verdict.", runCheck, ExitFileError},
     {"safety", "Check a project file's programs against its safety tables and print the findings.", runSafety,
+     ExitFileError},
+    {"intergreen", "Print the intergreen times calculated from the geometry in a project's safety file.", runIntergreen,
      ExitFileError},
     {"compile", "Compile a project file into the ten Controller image files.", runCompile, ExitFileError},
     {"decode", "Rebuild a project file from the ten Controller image files.", runDecode, ExitFileError},

@@ -46,6 +46,14 @@ namespace zenod {
 inline constexpr std::string_view CompareSafetyTables = "Таблицы безопасности: ";
 inline constexpr std::string_view CompareSafetyPresent = "есть";
 inline constexpr std::string_view CompareSafetyAbsent = "нет";
+// The geometry of the intergreen calculation.
+inline constexpr std::string_view CompareGeometryLabel = "Геометрия расчёта промежуточных времён: ";
+inline constexpr std::string_view CompareMethodLabel = "Метод расчёта промежуточных времён: ";
+inline constexpr std::string_view CompareScaleLabel = "Масштаб плана, м/пиксель: ";
+inline constexpr std::string_view CompareDirectionGeometryLabel = "Движение направления ";
+inline constexpr std::string_view ComparePairGeometryLabel = "Расстояния пары от ";
+inline constexpr std::string_view CompareParameterLabel = "Параметр расчёта ";
+inline constexpr std::string_view CompareOwnLabel = ", своё ";
 inline constexpr std::string_view ComparePairLabel = "Направления ";
 inline constexpr std::string_view ComparePairAnd = " и ";
 inline constexpr std::string_view CompareConflictLabel = ": конфликт ";

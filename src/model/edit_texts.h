@@ -74,6 +74,13 @@ inline constexpr std::string_view NameConflict = "конфликт направ�
 inline constexpr std::string_view NameIntergreen = "промежуточное время";
 inline constexpr std::string_view NameMinimumGreen = "минимальный зелёный";
 inline constexpr std::string_view NameSuggestConflicts = "конфликты по программам";
+inline constexpr std::string_view NameIntergreenMethod = "метод расчёта промежуточных времён";
+inline constexpr std::string_view NamePlanScale = "масштаб плана";
+inline constexpr std::string_view NameDirectionGeometry = "движение направления";
+inline constexpr std::string_view NameStopLine = "стоп-линия";
+inline constexpr std::string_view NamePairGeometry = "расстояния пары";
+inline constexpr std::string_view NameConflictPoint = "точка конфликта";
+inline constexpr std::string_view NameIntergreenParameter = "параметр расчёта";
 
 // An edit of the safety tables while their file did not read (%1 the file,
 // %2 why): what it holds is unknown, so nothing is built over it.

@@ -1,7 +1,9 @@
 #include "editor.h"
 
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -635,6 +637,100 @@ int Editor::suggestConflicts(const ConflictChooser& choose)
         return true;
     });
     return static_cast<int>(kept.size());
+}
+
+void Editor::recordGeometry(std::string_view name,
+                            const std::function<bool(IntergreenGeometry&, const SafetyTable&)>& change)
+{
+    recordSafety(name, [&](SafetyTable& table) {
+        IntergreenGeometry geometry = table.geometry.value_or(IntergreenGeometry{});
+        if (!change(geometry, table))
+            return false;
+        pickDistances(geometry);
+        table.geometry = std::move(geometry);
+        return true;
+    });
+}
+
+void Editor::setIntergreenMethod(IntergreenMethod method)
+{
+    recordGeometry(edit::NameIntergreenMethod, [&](IntergreenGeometry& geometry, const SafetyTable&) {
+        geometry.method = method;
+        return true;
+    });
+}
+
+void Editor::setPlanScale(double metresPerPixel)
+{
+    if (!(metresPerPixel >= 0) || !std::isfinite(metresPerPixel))
+        return;
+    recordGeometry(edit::NamePlanScale, [&](IntergreenGeometry& geometry, const SafetyTable&) {
+        geometry.scaleMetresPerPixel = metresPerPixel;
+        return true;
+    });
+}
+
+void Editor::setDirectionGeometry(int d, const DirectionGeometry& direction)
+{
+    if (!validDirection(d))
+        return;
+    recordGeometry(edit::NameDirectionGeometry, [&](IntergreenGeometry& geometry, const SafetyTable&) {
+        if (direction == DirectionGeometry{})
+            geometry.directions.erase(d);
+        else
+            geometry.directions[d] = direction;
+        return true;
+    });
+}
+
+void Editor::setStopLine(int d, PlanPoint point)
+{
+    if (!validDirection(d))
+        return;
+    recordGeometry(edit::NameStopLine, [&](IntergreenGeometry& geometry, const SafetyTable&) {
+        geometry.directions[d].stopLine = point;
+        return true;
+    });
+}
+
+void Editor::setPairGeometry(int from, int to, const std::optional<PairGeometry>& pair)
+{
+    if (!validDirection(from) || !validDirection(to) || from == to)
+        return;
+    recordGeometry(edit::NamePairGeometry, [&](IntergreenGeometry& geometry, const SafetyTable& table) {
+        if (!table.conflicts(from, to))
+            return false;
+        if (pair)
+            geometry.pairs[{from, to}] = *pair;
+        else
+            geometry.pairs.erase({from, to});
+        return true;
+    });
+}
+
+void Editor::setConflictPoint(int from, int to, PlanPoint point)
+{
+    if (!validDirection(from) || !validDirection(to) || from == to)
+        return;
+    recordGeometry(edit::NameConflictPoint, [&](IntergreenGeometry& geometry, const SafetyTable& table) {
+        if (!table.conflicts(from, to))
+            return false;
+        geometry.pairs[{from, to}].point = point;
+        return true;
+    });
+}
+
+void Editor::setIntergreenParameter(const std::string& key, const std::optional<double>& value)
+{
+    if (value && (!std::isfinite(*value) || *value < 0))
+        return;
+    recordGeometry(edit::NameIntergreenParameter, [&](IntergreenGeometry& geometry, const SafetyTable&) {
+        if (value)
+            geometry.parameters[key] = *value;
+        else
+            geometry.parameters.erase(key);
+        return true;
+    });
 }
 
 void Editor::dialogClosed(bool regenerateFixed)

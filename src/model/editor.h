@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -98,6 +99,25 @@ public:
         std::function<std::optional<std::vector<std::pair<int, int>>>(const std::vector<std::pair<int, int>>&)>;
     int suggestConflicts(const ConflictChooser& choose);
 
+    // --- The geometry of the intergreen calculation (SafetyTable::geometry) ------
+    // The first change creates it. After each, the distances of every pair
+    // with a picked point follow from the stop lines and the scale.
+    void setIntergreenMethod(IntergreenMethod method);
+    // Metres per pixel of the plan (> 0), or 0 to clear it.
+    void setPlanScale(double metresPerPixel);
+    void setDirectionGeometry(int d, const DirectionGeometry& geometry);
+    // A click on the plan: direction d's stop line.
+    void setStopLine(int d, PlanPoint point);
+    // The geometry of the conflicting pair (from, to), or none to drop it.
+    // Refused (nothing recorded) for a pair that does not conflict.
+    void setPairGeometry(int from, int to, const std::optional<PairGeometry>& geometry);
+    // A click on the plan: the pair's conflict point (its geometry is made
+    // when it has none).
+    void setConflictPoint(int from, int to, PlanPoint point);
+    // The project's value of a parameter (intergreenParameterInfos' keys), or
+    // none for the default.
+    void setIntergreenParameter(const std::string& key, const std::optional<double>& value);
+
     // Any editing dialog closed, by any button: Modified is set; the
     // direction dialogs also regenerate the fixed programs.
     void dialogClosed(bool regenerateFixed);
@@ -121,6 +141,9 @@ private:
     // none) as one command; marks the project modified when it changed them.
     void recordSafety(std::string_view name, const std::function<bool(SafetyTable&)>& change,
                       std::string_view mergeKey = {});
+    // Runs `change` on the geometry (made first when there is none) as one
+    // command, then follows the picked points.
+    void recordGeometry(std::string_view name, const std::function<bool(IntergreenGeometry&, const SafetyTable&)>& change);
     std::string entryKey(std::string_view what, int a, int b, bool startsEntry);
     // Tells that `seconds` (above 255) is refused, with `text`; false when it is not above.
     bool refuseSafetySeconds(std::string_view text, int seconds);

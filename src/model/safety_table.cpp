@@ -17,8 +17,11 @@ void SafetyTable::setConflict(int i, int j, bool on)
     if (i == j || i < 0 || j < 0 || i >= DirectionCount || j >= DirectionCount)
         return;
     conflict[i][j] = conflict[j][i] = on ? 1 : 0;
-    if (!on)
+    if (!on) {
         intergreen[i][j] = intergreen[j][i] = NoIntergreen;
+        if (geometry)
+            dropPairGeometry(*geometry, i, j);
+    }
 }
 
 void SafetyTable::setIntergreen(int i, int j, int seconds)
@@ -83,6 +86,8 @@ void removeSafetyDirection(SafetyTable& table, int d)
     clearDirection(table.conflict, Last, std::uint8_t{0});
     clearDirection(table.intergreen, Last, NoIntergreen);
     table.minGreen[Last] = 0;
+    if (table.geometry)
+        removeGeometryDirection(*table.geometry, d);
 }
 
 void insertSafetyDirection(SafetyTable& table, int d)
@@ -95,6 +100,8 @@ void insertSafetyDirection(SafetyTable& table, int d)
     clearDirection(table.conflict, d, std::uint8_t{0});
     clearDirection(table.intergreen, d, NoIntergreen);
     table.minGreen[d] = 0;
+    if (table.geometry)
+        insertGeometryDirection(*table.geometry, d);
 }
 
 std::vector<int> safetyDirections(const Configuration& config)

@@ -10,10 +10,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "configuration.h"
+#include "intergreen_geometry.h"
 
 namespace zenod {
 
@@ -35,13 +37,16 @@ struct SafetyTable {
     // The companion file's keys this program does not know, kept as the text
     // of one JSON object ("" when there are none) and written back on save.
     std::string otherKeys;
+    // What the intergreen times are calculated from; none: the file has no
+    // "geometry" (every time is the engineer's own).
+    std::optional<IntergreenGeometry> geometry;
 
     // No conflict, no intergreen, no minimum green.
     static SafetyTable empty();
 
     bool conflicts(int i, int j) const { return conflict[i][j] != 0; }
     // Sets or clears the conflict of i and j and of j and i. Clearing it
-    // also clears both intergreen times. Nothing happens for i == j.
+    // also clears both intergreen times and the pairs' geometry. Nothing happens for i == j.
     void setConflict(int i, int j, bool on);
     // Sets IG(i, j) (NoIntergreen or 0..255); only for a conflicting pair,
     // otherwise nothing happens.

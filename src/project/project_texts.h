@@ -73,6 +73,12 @@ inline constexpr std::string_view CannotOpen = "файл не открывает
 inline constexpr std::string_view OtherProject =
     "он сохранён вместе с другой версией файла проекта (сумма \"%1\" не совпадает с файлом проекта рядом); "
     "похоже, сохранение было прервано, и таблицы могут не относиться к этому проекту.";
+// The geometry of the intergreen calculation. %1 the key, %2 the entry as written.
+inline constexpr std::string_view GeometryNotObject = "\"%1\" не объект";
+inline constexpr std::string_view GeometryBadEntry = "в \"geometry\" запись \"%1\" %2 не по форме";
+inline constexpr std::string_view GeometryUnknownName = "в \"geometry\" у \"%1\" значение %2 не известно";
+inline constexpr std::string_view GeometryBadNumber = "в \"geometry\" у \"%1\" значение %2 не допустимо";
+inline constexpr std::string_view GeometryTwice = "в \"geometry\" в списке \"%1\" запись %2 повторяется";
 }  // namespace safetytext
 
 // A project opened without its safety companion file (%1 its path, %2 why).

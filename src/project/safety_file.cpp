@@ -1,6 +1,8 @@
 #include "safety_file.h"
 
+#include <cmath>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "companion_json.h"
@@ -16,7 +18,7 @@ static_assert(MaxSafetyFileDepth == MaxCompanionDepth && MaxSafetyFileKeys == Ma
 namespace {
 
 constexpr std::string_view KeyFormat = "format", KeyVersion = "version", KeyConflicts = "conflicts",
-                           KeyIntergreen = "intergreen", KeyMinGreen = "min_green";
+                           KeyIntergreen = "intergreen", KeyMinGreen = "min_green", KeyGeometry = "geometry";
 
 // An entry as the user is shown it: the start of its text.
 std::string shown(const Json& entry)
@@ -31,7 +33,7 @@ std::string shown(const Json& entry)
 bool isKnownKey(std::string_view key)
 {
     return key == KeyFormat || key == KeyVersion || key == ProjectDigestKey || key == KeyConflicts ||
-           key == KeyIntergreen || key == KeyMinGreen;
+           key == KeyIntergreen || key == KeyMinGreen || key == KeyGeometry;
 }
 
 std::string text(int value) { return std::to_string(value); }
@@ -115,6 +117,222 @@ void readTables(const Json& root, SafetyTable& table)
     }
 }
 
+// --- "geometry": what the intergreen times are calculated from ---------------
+
+constexpr std::string_view GeoMethod = "method", GeoScale = "scale", GeoDirections = "directions", GeoPairs = "pairs",
+                           GeoParameters = "parameters", GeoUser = "user", GeoSpeed = "speed",
+                           GeoStopLine = "stop_line", GeoCrossing = "crossing", GeoClearing = "clearing",
+                           GeoEntering = "entering", GeoTurn = "turn", GeoPoint = "point", GeoOwn = "own",
+                           GeoReason = "reason";
+
+bool isGeometryKey(std::string_view key)
+{
+    return key == GeoMethod || key == GeoScale || key == GeoDirections || key == GeoPairs || key == GeoParameters;
+}
+
+[[noreturn]] void badEntry(std::string_view key, const Json& entry)
+{
+    throw Damage{formatText(safetytext::GeometryBadEntry, {key, entry.dump()})};
+}
+
+// A number of the object, when it is there: finite and at least `least`
+// (above it when `above`).
+std::optional<double> numberOf(const Json& object, std::string_view key, double least, bool above)
+{
+    const auto found = object.find(key);
+    if (found == object.end())
+        return std::nullopt;
+    if (!found->is_number() || !std::isfinite(found->get<double>()) || found->get<double>() < least ||
+        (above && found->get<double>() == least))
+        throw Damage{formatText(safetytext::GeometryBadNumber, {key, found->dump()})};
+    return found->get<double>();
+}
+
+std::optional<PlanPoint> pointOf(const Json& object, std::string_view key)
+{
+    const auto found = object.find(key);
+    if (found == object.end())
+        return std::nullopt;
+    if (!found->is_array() || found->size() != 2 || !(*found)[0].is_number() || !(*found)[1].is_number() ||
+        !std::isfinite((*found)[0].get<double>()) || !std::isfinite((*found)[1].get<double>()))
+        throw Damage{formatText(safetytext::GeometryBadNumber, {key, found->dump()})};
+    return PlanPoint{(*found)[0].get<double>(), (*found)[1].get<double>()};
+}
+
+template <typename Value>
+std::optional<Value> nameOf(const Json& object, std::string_view key,
+                            std::optional<Value> (*fromKey)(std::string_view))
+{
+    const auto found = object.find(key);
+    if (found == object.end())
+        return std::nullopt;
+    const std::optional<Value> value = found->is_string() ? fromKey(found->get<std::string>()) : std::nullopt;
+    if (!value)
+        throw Damage{formatText(safetytext::GeometryUnknownName, {key, found->dump()})};
+    return value;
+}
+
+int geometryDirectionOf(const Json& number, const Json& entry, std::string_view key)
+{
+    if (!number.is_number_integer())
+        badEntry(key, entry);
+    const auto n = number.get<std::int64_t>();
+    return directionOf(n < 0 || n > 1000 ? 0 : static_cast<int>(n), entry, key);
+}
+
+DirectionGeometry directionGeometryOf(const Json& object)
+{
+    DirectionGeometry direction;
+    direction.user = nameOf<RoadUser>(object, GeoUser, roadUserFromKey);
+    direction.speed = numberOf(object, GeoSpeed, 0, true);
+    direction.stopLine = pointOf(object, GeoStopLine);
+    direction.crossingMetres = numberOf(object, GeoCrossing, 0, false);
+    return direction;
+}
+
+PairGeometry pairGeometryOf(const Json& object, const Json& entry)
+{
+    PairGeometry pair;
+    const auto clearing = numberOf(object, GeoClearing, 0, false), entering = numberOf(object, GeoEntering, 0, false);
+    if (!clearing || !entering)
+        badEntry(GeoPairs, entry);
+    pair.clearingMetres = *clearing;
+    pair.enteringMetres = *entering;
+    pair.turn = nameOf<PathTurn>(object, GeoTurn, pathTurnFromKey).value_or(PathTurn::Straight);
+    pair.point = pointOf(object, GeoPoint);
+    if (const auto own = object.find(GeoOwn); own != object.end() && !own->is_null()) {
+        if (!own->is_number_integer() || own->get<std::int64_t>() < 0 || own->get<std::int64_t>() > MaxSafetySeconds)
+            throw Damage{formatText(safetytext::GeometryBadNumber, {GeoOwn, own->dump()})};
+        pair.ownSeconds = static_cast<int>(own->get<std::int64_t>());
+    }
+    if (const auto reason = object.find(GeoReason); reason != object.end()) {
+        if (!reason->is_string())
+            throw Damage{formatText(safetytext::GeometryBadNumber, {GeoReason, reason->dump()})};
+        pair.reason = reason->get<std::string>();
+    }
+    return pair;
+}
+
+void readGeometryDirections(const Json& geometry, IntergreenGeometry& out)
+{
+    for (const Json& entry : listOf(geometry, GeoDirections)) {
+        if (!entry.is_array() || entry.size() != 2 || !entry[1].is_object())
+            badEntry(GeoDirections, entry);
+        const int d = geometryDirectionOf(entry[0], entry, GeoDirections);
+        if (!out.directions.emplace(d, directionGeometryOf(entry[1])).second)
+            throw Damage{formatText(safetytext::GeometryTwice, {GeoDirections, entry[0].dump()})};
+    }
+}
+
+void readGeometryPairs(const Json& geometry, const SafetyTable& table, IntergreenGeometry& out)
+{
+    for (const Json& entry : listOf(geometry, GeoPairs)) {
+        if (!entry.is_array() || entry.size() != 3 || !entry[2].is_object())
+            badEntry(GeoPairs, entry);
+        const int i = geometryDirectionOf(entry[0], entry, GeoPairs), j = geometryDirectionOf(entry[1], entry, GeoPairs);
+        if (i == j || !table.conflicts(i, j))
+            throw Damage{formatText(safetytext::NoConflict, {GeoPairs, entry.dump(), text(i + 1), text(j + 1)})};
+        if (!out.pairs.emplace(std::pair{i, j}, pairGeometryOf(entry[2], entry)).second)
+            throw Damage{formatText(safetytext::GeometryTwice, {GeoPairs, entry.dump()})};
+    }
+}
+
+// Reads "geometry" when the file has it; the conflicts must be read first.
+void readGeometry(const Json& root, SafetyTable& table)
+{
+    const auto found = root.find(KeyGeometry);
+    if (found == root.end())
+        return;
+    if (!found->is_object())
+        throw Damage{formatText(safetytext::GeometryNotObject, {KeyGeometry})};
+    const Json& geometry = *found;
+    IntergreenGeometry out;
+    out.method = nameOf<IntergreenMethod>(geometry, GeoMethod, methodFromKey).value_or(IntergreenMethod::ClearingEntering);
+    out.scaleMetresPerPixel = numberOf(geometry, GeoScale, 0, true).value_or(0);
+    readGeometryDirections(geometry, out);
+    readGeometryPairs(geometry, table, out);
+    if (const auto parameters = geometry.find(GeoParameters); parameters != geometry.end()) {
+        if (!parameters->is_object())
+            throw Damage{formatText(safetytext::GeometryNotObject, {GeoParameters})};
+        for (const auto& [key, value] : parameters->items())
+            out.parameters[key] = *numberOf(*parameters, key, 0, false);
+    }
+    Json other = Json::object();
+    for (const auto& [key, value] : geometry.items())
+        if (!isGeometryKey(key))
+            other[key] = value;
+    if (!other.empty())
+        out.otherKeys = other.dump();
+    table.geometry = std::move(out);
+}
+
+Json pointJson(PlanPoint point) { return Json::array({point.x, point.y}); }
+
+Json directionJson(const DirectionGeometry& direction)
+{
+    Json object = Json::object();
+    if (direction.user)
+        object[std::string(GeoUser)] = roadUserKey(*direction.user);
+    if (direction.speed)
+        object[std::string(GeoSpeed)] = *direction.speed;
+    if (direction.stopLine)
+        object[std::string(GeoStopLine)] = pointJson(*direction.stopLine);
+    if (direction.crossingMetres)
+        object[std::string(GeoCrossing)] = *direction.crossingMetres;
+    return object;
+}
+
+Json pairJson(const PairGeometry& pair)
+{
+    Json object = Json::object();
+    object[std::string(GeoClearing)] = pair.clearingMetres;
+    object[std::string(GeoEntering)] = pair.enteringMetres;
+    object[std::string(GeoTurn)] = pathTurnKey(pair.turn);
+    if (pair.point)
+        object[std::string(GeoPoint)] = pointJson(*pair.point);
+    if (pair.ownSeconds)
+        object[std::string(GeoOwn)] = *pair.ownSeconds;
+    if (!pair.reason.empty())
+        object[std::string(GeoReason)] = pair.reason;
+    return object;
+}
+
+// `entries` as a list with one entry a line, indented to line up under the first.
+std::string entryList(const std::vector<Json>& entries, std::size_t indent)
+{
+    std::string out = "[";
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        out += (k == 0 ? "" : ",\n" + std::string(indent + 1, ' ')) + entries[k].dump(-1, ' ', false);
+    return out + ']';
+}
+
+// The "geometry" object as the file writes it, indented by two spaces; only
+// the pairs that conflict (a reader refuses the others).
+std::string geometryText(const IntergreenGeometry& geometry, const SafetyTable& table)
+{
+    std::vector<Json> directions, pairs;
+    for (const auto& [d, direction] : geometry.directions)
+        directions.push_back(Json::array({d + 1, directionJson(direction)}));
+    for (const auto& [pair, entry] : geometry.pairs)
+        if (table.conflicts(pair.first, pair.second))
+            pairs.push_back(Json::array({pair.first + 1, pair.second + 1, pairJson(entry)}));
+    Json parameters = Json::object();
+    for (const auto& [key, value] : geometry.parameters)
+        parameters[key] = value;
+    std::string out = "{\n";
+    out += "    \"method\": " + Json(methodKey(geometry.method)).dump() + ",\n";
+    if (geometry.scaleMetresPerPixel > 0)
+        out += "    \"scale\": " + Json(geometry.scaleMetresPerPixel).dump() + ",\n";
+    out += "    \"directions\": " + entryList(directions, std::string_view("    \"directions\": ").size()) + ",\n";
+    out += "    \"pairs\": " + entryList(pairs, std::string_view("    \"pairs\": ").size()) + ",\n";
+    out += "    \"parameters\": " + parameters.dump();
+    const Json other = Json::parse(geometry.otherKeys.begin(), geometry.otherKeys.end(), nullptr, false);
+    if (!geometry.otherKeys.empty() && !other.is_discarded() && other.is_object())
+        for (const auto& [key, value] : other.items())
+            if (!isGeometryKey(key))
+                out += ",\n    " + Json(key).dump() + ": " + value.dump();
+    return out + "\n  }";
+}
 
 }  // namespace
 
@@ -156,6 +374,7 @@ SafetyParseResult parseSafetyFile(std::string_view fileText)
     result.projectSha256 = digest.sha256;
     try {
         readTables(root, result.table);
+        readGeometry(root, result.table);
     } catch (const Damage& damage) {
         result.table = SafetyTable::empty();
         result.problem = damage.problem + '.';
@@ -203,6 +422,8 @@ std::string serializeSafetyFile(const SafetyTable& table, std::string_view proje
     out += "  \"conflicts\": " + list(conflicts) + ",\n";
     out += "  \"intergreen\": " + list(intergreens) + ",\n";
     out += "  \"min_green\": " + list(minGreens);
+    if (table.geometry)
+        out += ",\n  \"geometry\": " + geometryText(*table.geometry, table);
     const Json other = Json::parse(table.otherKeys.begin(), table.otherKeys.end(), nullptr, false);
     if (!table.otherKeys.empty() && !other.is_discarded() && other.is_object())
         for (const auto& [key, value] : other.items())

@@ -6,7 +6,11 @@
 //    "project_sha256": "<64 hex digits>",
 //    "conflicts": [[1, 3], [2, 4]],
 //    "intergreen": [[1, 3, 5], [3, 1, 4]],
-//    "min_green": [[1, 7]]}
+//    "min_green": [[1, 7]],
+//    "geometry": {"method": "clearing_entering", "scale": 0.08,
+//                 "directions": [[1, {"user": "car", "speed": 50, "stop_line": [212, 340]}]],
+//                 "pairs": [[1, 3, {"clearing": 18.5, "entering": 9.0, "turn": "straight"}]],
+//                 "parameters": {}}}
 //
 // Directions are numbered from 1 as on screen; "conflicts" names each pair
 // once (lower number first), "intergreen" holds [from, to, seconds] of
@@ -14,6 +18,10 @@
 // is the SHA-256 of the project file the companion was saved with (see
 // project_files.h); a file without it (written by another tool) pairs with
 // any project. Keys this program does not know are kept and written back.
+// "geometry" (optional) is what the intergreen times are calculated from
+// (model/intergreen_geometry.h): directions [number, {...}], conflicting
+// pairs [from, to, {...}] with the distances in metres, points in pixels of
+// the plan's 500 x 500 area.
 //
 // A file is read only within fixed limits, checked in one pass before
 // anything is built from it: nesting no deeper than MaxSafetyFileDepth

@@ -7,6 +7,7 @@
 
 #include "checker/checker.h"
 #include "checker/delay_value.h"
+#include "checker/intergreen_table.h"
 #include "checker/safety_check.h"
 #include "codec/codec_texts.h"
 #include "codec/encoder.h"
@@ -193,6 +194,58 @@ ReportSafety safetyOf(const Configuration& config, const SafetyTable& table)
     return safety;
 }
 
+ReportIntergreens intergreensOf(const Configuration& config, const SafetyTable& table)
+{
+    const IntergreenPlan plan = planIntergreens(config, table);
+    ReportIntergreens report;
+    report.method = str(ReportMethodLabel) + intergreenMethodName(plan.method);
+    report.formula = intergreenFormula(plan.method);
+    report.geometry = *table.geometry;
+    for (auto heading : ReportParameterColumns)
+        report.parameters.headings.push_back(str(heading));
+    const ParameterMethod method = plan.method == IntergreenMethod::BrakingClearing ? ParameterMethod::BrakingClearing
+                                                                                     : ParameterMethod::ClearingEntering;
+    for (const IntergreenParameterInfo& info : intergreenParameterInfos())
+        if (info.method == method || info.method == ParameterMethod::Both)
+            report.parameters.rows.push_back(
+                {std::string(info.label), parameterText(plan.parameters, info), std::string(info.unit),
+                 str(table.geometry->parameters.count(std::string(info.key)) ? ReportParameterOwn : ReportParameterDefault)});
+    // The columns up to the unrounded time, then the results.
+    const std::vector<IntergreenColumn> columns = intergreenColumns(plan.method);
+    const auto split = std::find(columns.begin(), columns.end(), IntergreenColumn::Computed);
+    const auto headingsOf = [](auto first, auto last, ReportTable& into) {
+        for (auto c = first; c != last; ++c)
+            into.headings.push_back(intergreenHeader(*c));
+    };
+    headingsOf(columns.begin(), split, report.terms);
+    report.results.headings.push_back(intergreenHeader(IntergreenColumn::Pair));
+    headingsOf(split, columns.end(), report.results);
+    std::string without;
+    for (const IntergreenPair& pair : plan.pairs) {
+        if (!pair.result) {
+            without += (without.empty() ? "" : ", ") + intergreenCell(pair, IntergreenColumn::Pair);
+            continue;
+        }
+        std::vector<std::string> terms, results{intergreenCell(pair, IntergreenColumn::Pair)};
+        for (auto c = columns.begin(); c != split; ++c)
+            terms.push_back(intergreenCell(pair, *c));
+        for (auto c = split; c != columns.end(); ++c)
+            results.push_back(intergreenCell(pair, *c));
+        report.terms.rows.push_back(std::move(terms));
+        report.results.rows.push_back(std::move(results));
+    }
+    if (!without.empty())
+        report.withoutGeometry = str(ReportWithoutGeometry) + without;
+    for (auto heading : ReportCrossingColumns)
+        report.crossings.headings.push_back(str(heading));
+    for (const auto& [d, direction] : table.geometry->directions)
+        if (plan.leastGreenSeconds[d] > 0 && direction.crossingMetres)
+            report.crossings.rows.push_back({directionNumber(config, d), decimalText(*direction.crossingMetres, 1),
+                                             decimalText(plan.parameters.walkingSpeedMps, 2),
+                                             std::to_string(plan.leastGreenSeconds[d])});
+    return report;
+}
+
 }  // namespace
 
 int usedStepCount(const Configuration& config, int program)
@@ -268,6 +321,8 @@ ReportContent buildReportContent(const Project& project, const ReportSource& sou
     report.sizeReport = sizeReport(shown, check.passed());
     if (safety)
         report.safety = safetyOf(shown, *safety);
+    if (safety && safety->geometry)
+        report.intergreens = intergreensOf(shown, *safety);
     return report;
 }
 

@@ -3,7 +3,8 @@
 // project, the direction table, each used program's step table, the week's
 // calendar, the checker's verdict and the compile size report, and for a
 // project with safety tables its conflict matrix, minimum greens and the
-// safety check's findings. The PDF
+// safety check's findings, and with geometry the calculation of the
+// intergreen times. The PDF
 // drawing (report_pdf.h) lays these out on pages; everything here is plain
 // C++ and testable without Qt.
 
@@ -42,6 +43,25 @@ struct ReportSafety {
     std::vector<std::string> findings;
 };
 
+// The calculation of the intergreen times (for safety tables with geometry).
+struct ReportIntergreens {
+    std::string method;   // "Метод: …"
+    std::string formula;  // the formula and the rounding
+    // Every parameter of the method: its words, value, unit, and whether it
+    // is the default or the project's.
+    ReportTable parameters;
+    // The pairs with geometry: distances, speeds and terms; then computed,
+    // own, required, matrix value and the reason of a value above the computed.
+    ReportTable terms;
+    ReportTable results;
+    // The pedestrian crossings and their least greens.
+    ReportTable crossings;
+    // "Без расчёта: 1 → 3, 2 → 1, …" when some conflicting pairs have no geometry.
+    std::string withoutGeometry;
+    // What the plan picture shows (the stop lines, points and distances).
+    IntergreenGeometry geometry;
+};
+
 // What the report says about where it comes from; the caller knows them.
 struct ReportSource {
     std::string projectFile;  // UTF-8 path; empty for a project never saved
@@ -58,6 +78,7 @@ struct ReportContent {
     std::vector<std::string> verdict;
     std::vector<std::string> sizeReport;
     std::optional<ReportSafety> safety;  // only for a project with safety tables
+    std::optional<ReportIntergreens> intergreens;  // only for safety tables with geometry
 };
 
 // Steps of a program up to its last non-empty one (0 when it has none),

@@ -13,6 +13,7 @@
 #include "diagram_export.h"
 #include "project/project_texts.h"
 #include "report_texts.h"
+#include "simulator/intergreen_plan_drawing.h"
 
 namespace zenod {
 
@@ -318,7 +319,67 @@ void layOutSafety(Layout& layout, const ReportSafety& safety)
         layout.line(text(finding), reportFont(9));
 }
 
-void layOutReport(Layout& layout, const ReportContent& content, const Configuration& config, const Pictures& pictures)
+// The plan of the calculation at this width on paper.
+constexpr double PlanPoints = 320;
+constexpr double IntergreenPoints = 7;
+
+void layOutIntergreens(Layout& layout, const ReportIntergreens& calculation, const QImage& plan)
+{
+    layout.skip(SectionGap);
+    layout.heading(text(ReportIntergreenHeading), 60);
+    layout.line(text(calculation.method), reportFont(10));
+    layout.line(text(calculation.formula), reportFont(9));
+    layout.skip(SectionGap / 2);
+    layout.heading(text(ReportParametersHeading), layout.tableStart(calculation.parameters, IntergreenPoints));
+    layout.table(calculation.parameters, {}, IntergreenPoints);
+    layout.skip(SectionGap / 2);
+    layout.heading(text(ReportTermsHeading), layout.tableStart(calculation.terms, IntergreenPoints));
+    if (calculation.terms.rows.empty()) {
+        layout.line(text(ReportNoCalculatedPairs), reportFont(10));
+    } else {
+        layout.table(calculation.terms, {}, IntergreenPoints);
+        layout.skip(SectionGap / 2);
+        layout.heading(text(ReportResultsHeading), layout.tableStart(calculation.results, IntergreenPoints));
+        layout.table(calculation.results, {}, IntergreenPoints);
+    }
+    if (!calculation.withoutGeometry.empty())
+        layout.line(text(calculation.withoutGeometry), reportFont(8), RuleColour);
+    if (!calculation.crossings.rows.empty()) {
+        layout.skip(SectionGap / 2);
+        layout.heading(text(ReportCrossingsHeading), layout.tableStart(calculation.crossings, IntergreenPoints));
+        layout.table(calculation.crossings, {}, IntergreenPoints);
+    }
+    layout.skip(SectionGap / 2);
+    layout.heading(text(ReportPlanHeading), PlanPoints);
+    if (plan.isNull()) {
+        layout.line(text(ReportNoPlan), reportFont(10));
+        return;
+    }
+    layout.place(PlanPoints, [plan](QPainter& p, QPointF at) {
+        p.drawImage(QRectF(at, QSizeF(PlanPoints, PlanPoints)), plan);
+    });
+}
+
+// The calculation's plan with every pair's point and distances, drawn at
+// twice the screen's pixels so that it stays sharp on paper.
+QImage intergreenPlanImage(const ReportIntergreens& calculation, const Configuration& config, const Pictures& pictures,
+                           ByteView planFile)
+{
+    if (planFile.empty())
+        return {};
+    const QImage background = intergreenPlanBackground(pictures, planFile, config.directionKind, {}, {});
+    QImage image(background.size() * 2, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.scale(2, 2);
+    painter.drawImage(0, 0, background);
+    IntergreenMarks marks = intergreenMarks(calculation.geometry, {}, std::nullopt);
+    marks.allDistances = true;
+    drawIntergreenMarks(painter, marks);
+    return image;
+}
+
+void layOutReport(Layout& layout, const ReportContent& content, const Configuration& config, const Pictures& pictures,
+                  ByteView plan)
 {
     layout.line(text(ReportTitle), reportFont(16, true));
     layout.skip(4);
@@ -350,6 +411,8 @@ void layOutReport(Layout& layout, const ReportContent& content, const Configurat
 
     if (content.safety)
         layOutSafety(layout, *content.safety);
+    if (content.intergreens)
+        layOutIntergreens(layout, *content.intergreens, intergreenPlanImage(*content.intergreens, config, pictures, plan));
 
     if (content.programs.empty()) {
         layout.skip(SectionGap);
@@ -382,7 +445,8 @@ void drawFoot(QPainter& painter, const QRectF& page, const ReportContent& conten
 
 }  // namespace
 
-ReportDocument renderReport(const ReportContent& content, const Configuration& config, const Pictures& pictures)
+ReportDocument renderReport(const ReportContent& content, const Configuration& config, const Pictures& pictures,
+                            ByteView plan)
 {
     ReportDocument document;
     QBuffer buffer(&document.pdf);
@@ -394,7 +458,7 @@ ReportDocument renderReport(const ReportContent& content, const Configuration& c
     writer.setCreator(text(ProgramTitle));
 
     Layout layout(writer);
-    layOutReport(layout, content, config, pictures);
+    layOutReport(layout, content, config, pictures, plan);
     document.pages = layout.pageCount();
 
     QPainter painter(&writer);
@@ -415,7 +479,7 @@ ReportDocument renderReport(const ReportContent& content, const Configuration& c
 bool writeReport(const Project& project, const ReportSource& source, const Pictures& pictures, const QString& path)
 {
     const ReportDocument document =
-        renderReport(buildReportContent(project, source), project.config, pictures);
+        renderReport(buildReportContent(project, source), project.config, pictures, project.plan);
     return !document.pdf.isEmpty() && writeWholeFile(path, document.pdf);
 }
 

@@ -20,7 +20,10 @@ struct ReportDocument {
     int pages = 0;
 };
 
-ReportDocument renderReport(const ReportContent& content, const Configuration& config, const Pictures& pictures);
+// `plan`: the project's plan file, drawn under the intergreen calculation's
+// marks when the content has that section.
+ReportDocument renderReport(const ReportContent& content, const Configuration& config, const Pictures& pictures,
+                            ByteView plan = {});
 
 // Builds and writes the report of a project (its Configuration and, when
 // it has them, its safety tables) to `path` (atomically). False when the

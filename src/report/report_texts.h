@@ -37,6 +37,21 @@ inline constexpr std::string_view ReportNoSafetyDirections = "Направлен
 inline constexpr std::string_view ReportMatrixColumnsPart = "Столбцы: направления ";
 // The minimum greens' columns.
 inline constexpr std::string_view ReportMinGreenColumns[] = {"Напр.№", "Мин. зелёный, с"};
+// The calculation of the intergreen times.
+inline constexpr std::string_view ReportIntergreenHeading = "Расчёт промежуточных времён";
+inline constexpr std::string_view ReportMethodLabel = "Метод: ";
+inline constexpr std::string_view ReportParametersHeading = "Параметры";
+inline constexpr std::string_view ReportParameterColumns[] = {"Параметр", "Значение", "Ед.", "Источник"};
+inline constexpr std::string_view ReportParameterDefault = "по умолчанию";
+inline constexpr std::string_view ReportParameterOwn = "задан в проекте";
+inline constexpr std::string_view ReportTermsHeading = "Расстояния, скорости и члены формулы";
+inline constexpr std::string_view ReportResultsHeading = "Расчётные и принятые значения";
+inline constexpr std::string_view ReportNoCalculatedPairs = "Ни у одной пары нет геометрии.";
+inline constexpr std::string_view ReportWithoutGeometry = "Без расчёта (нет геометрии): ";
+inline constexpr std::string_view ReportCrossingsHeading = "Пешеходные переходы";
+inline constexpr std::string_view ReportCrossingColumns[] = {"Напр.№", "Длина L, м", "v_p, м/с", "Наим. зелёный ⌈L/v_p⌉, с"};
+inline constexpr std::string_view ReportPlanHeading = "План: стоп-линии, точки конфликтов и расстояния";
+inline constexpr std::string_view ReportNoPlan = "У проекта нет плана перекрёстка.";
 inline constexpr std::string_view ReportNoDirections = "Направлений нет.";
 inline constexpr std::string_view ReportNoPrograms = "Программ с тактами нет.";
 inline constexpr std::string_view ReportNoEntries = "Записей нет.";

@@ -17,6 +17,9 @@
 #include "dialogs/dialog_texts.h"
 #include "model/text_format.h"
 #include "shell/launcher.h"
+#include "checker/intergreen_calculation.h"
+#include "shell/intergreen_dialog.h"
+#include "shell/intergreen_texts.h"
 #include "shell/shell_texts.h"
 #include "views/grid_drawing.h"
 
@@ -36,6 +39,7 @@ struct LookColours {
 const LookColours Looks[] = {
     {ConflictsGrid::CellLook::Conflict, QColor(226, 74, 74), shelltext::LegendConflict},
     {ConflictsGrid::CellLook::IntergreenMissing, QColor(255, 186, 48), shelltext::LegendIntergreenMissing},
+    {ConflictsGrid::CellLook::BelowRequired, QColor(150, 0, 150), shelltext::LegendBelowRequired},
     {ConflictsGrid::CellLook::NoConflict, QColor(255, 255, 255), shelltext::LegendNoConflict},
     {ConflictsGrid::CellLook::Diagonal, QColor(128, 128, 128), shelltext::LegendDiagonal},
 };
@@ -105,6 +109,12 @@ void ConflictsGrid::rebuild()
     kinds_ = config.directionKind;
     safety_ = document_.project.safety;
     directions_ = safetyDirections(config);
+    for (auto& row : required_)
+        row.fill(NoIntergreen);
+    if (safety_ && safety_->geometry)
+        for (const IntergreenPair& pair : planIntergreens(config, *safety_).pairs)
+            if (pair.requiredSeconds)
+                required_[pair.from][pair.to] = static_cast<std::int16_t>(std::min(*pair.requiredSeconds, 9999));
     shown_ = true;
     const int count = int(directions_.size());
     if (count == 0) {
@@ -184,7 +194,10 @@ ConflictsGrid::CellLook ConflictsGrid::lookOf(int row, int column) const
     const int i = directions_[row], j = directions_[column];
     if (!safety || !safety->conflicts(i, j))
         return CellLook::NoConflict;
-    return safety->intergreen[i][j] == NoIntergreen ? CellLook::IntergreenMissing : CellLook::Conflict;
+    const int entered = safety->intergreen[i][j], required = required_[i][j];
+    if (entered != NoIntergreen && required != NoIntergreen && entered < required)
+        return CellLook::BelowRequired;
+    return entered == NoIntergreen && required == NoIntergreen ? CellLook::IntergreenMissing : CellLook::Conflict;
 }
 
 QString ConflictsGrid::cellText(int row, int column) const
@@ -195,8 +208,14 @@ QString ConflictsGrid::cellText(int row, int column) const
     const int i = directions_[row];
     if (column == MinGreenColumn)
         return safety->minGreen[i] ? QString::number(safety->minGreen[i]) : QString();
-    const int seconds = column == row ? NoIntergreen : safety->intergreen[i][directions_[column]];
-    return seconds == NoIntergreen || !safety->conflicts(i, directions_[column]) ? QString() : QString::number(seconds);
+    if (column == row || !safety->conflicts(i, directions_[column]))
+        return {};
+    const int seconds = safety->intergreen[i][directions_[column]], required = required_[i][directions_[column]];
+    if (seconds == NoIntergreen)
+        return required == NoIntergreen ? QString() : QStringLiteral("(%1)").arg(required);
+    if (required != NoIntergreen && seconds < required)
+        return QStringLiteral("%1<%2").arg(seconds).arg(required);
+    return QString::number(seconds);
 }
 
 ConflictsGrid::PairCell ConflictsGrid::pairCell(int row, int column) const
@@ -205,11 +224,14 @@ ConflictsGrid::PairCell ConflictsGrid::pairCell(int row, int column) const
     if (row < 0 || column < 0 || row >= int(directions_.size()) || column >= int(directions_.size()))
         return shown;
     shown.look = lookOf(row, column);
-    if (shown.look != CellLook::Conflict && shown.look != CellLook::IntergreenMissing)
+    if (shown.look != CellLook::Conflict && shown.look != CellLook::IntergreenMissing &&
+        shown.look != CellLook::BelowRequired)
         return shown;
     const Configuration& config = document_.project.config;
     const int i = directions_[row], j = directions_[column];
-    const int required = document_.project.safety->intergreen[i][j];
+    // What the programs are held to: the matrix value, or the time calculated
+    // from the geometry when that is larger (NoIntergreen: neither).
+    const int required = std::max<int>(document_.project.safety->intergreen[i][j], required_[i][j]);
     const std::string from = directionNumber(config, i).toStdString(), to = directionNumber(config, j).toStdString();
     shown.required = cellText(row, column);
     std::string tip = required == NoIntergreen ? formatText(shelltext::PairNoRequiredTip, {from, to})
@@ -286,7 +308,8 @@ void ConflictsGrid::paintPairCell(QPainter& painter, const QRect& cell, const Pa
     painter.setPen(GridLine);
     painter.drawRect(cell.adjusted(0, 0, -1, -1));
     if (!shown.required.isEmpty()) {
-        painter.setPen(shown.look == CellLook::Conflict ? Qt::white : Qt::black);
+        painter.setPen(shown.look == CellLook::Conflict || shown.look == CellLook::BelowRequired ? Qt::white
+                                                                                                 : Qt::black);
         painter.drawText(numberArea, Qt::AlignCenter, shown.required);
     }
 }
@@ -488,7 +511,7 @@ void ConflictsGrid::afterEdit()
 }
 
 ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
-    : editor_(editor), wiring_(std::move(wiring))
+    : document_(document), editor_(editor), wiring_(std::move(wiring))
 {
     QWidget& page = wiring_.page;
     grid_ = new ConflictsGrid(document, editor, wiring_.pictures, wiring_.text, wiring_.edited, &page);
@@ -498,23 +521,29 @@ ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
     suggestButton_ = new QPushButton(qt(shelltext::SuggestConflictsButton), &page);
     suggestButton_->setGeometry(PanelX, 10, PanelWidth, 24);
     connect(suggestButton_, &QPushButton::clicked, this, &ConflictsArea::suggestConflicts);
+    intergreenButton_ = new QPushButton(qt(intergreentext::OpenButton), &page);
+    intergreenButton_->setGeometry(PanelX, 38, PanelWidth, 24);
+    connect(intergreenButton_, &QPushButton::clicked, this, [this] { openIntergreens(); });
+    // A double click on a conflicting pair opens its calculation there.
+    connect(grid_, &ConflictsGrid::pairActivated, this,
+            [this](int from, int to) { openIntergreens(std::pair{from, to}); });
 
     auto* programCaption = new QLabel(qt(shelltext::GivenProgramCaption), &page);
-    programCaption->setGeometry(PanelX, 44, 70, 22);
+    programCaption->setGeometry(PanelX, 68, 70, 22);
     programBox_ = new QComboBox(&page);
-    programBox_->setGeometry(PanelX + 72, 44, PanelWidth - 72, 22);
+    programBox_->setGeometry(PanelX + 72, 68, PanelWidth - 72, 22);
     programBox_->addItem(qt(shelltext::GivenProgramNone), -1);
     for (int p = FirstCheckedProgram; p < ProgramCount; ++p)
         programBox_->addItem(QString::fromStdString(formatText(shelltext::GivenProgramItem, {std::to_string(p + 1)})), p);
     connect(programBox_, &QComboBox::currentIndexChanged, this,
             [this] { grid_->showProgram(programBox_->currentData().toInt()); });
     auto* programHint = new QLabel(qt(shelltext::GivenProgramHint), &page);
-    programHint->setGeometry(PanelX, 68, PanelWidth, 56);
+    programHint->setGeometry(PanelX, 92, PanelWidth, 52);
     programHint->setWordWrap(true);
     programHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* legend = new QGroupBox(qt(shelltext::ConflictsLegendFrame), &page);
-    legend->setGeometry(PanelX, 126, PanelWidth, 140);
+    legend->setGeometry(PanelX, 146, PanelWidth, 150);
     int y = 26;
     for (const LookColours& entry : Looks) {
         auto* swatch = new QLabel(legend);
@@ -527,13 +556,22 @@ ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
         auto* caption = new QLabel(qt(entry.legend), legend);
         caption->setGeometry(34, y - 4, PanelWidth - 40, 26);
         caption->setWordWrap(true);
-        y += 28;
+        y += 24;
     }
 
     auto* help = new QLabel(qt(shelltext::ConflictsHelp), &page);
-    help->setGeometry(PanelX, 272, PanelWidth, 165);
+    help->setGeometry(PanelX, 300, PanelWidth, 140);
     help->setWordWrap(true);
     help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ConflictsArea::openIntergreens(std::optional<std::pair<int, int>> pair)
+{
+    IntergreenDialog dialog(document_, editor_, {wiring_.pictures, wiring_.programDir, wiring_.edited}, &wiring_.page);
+    if (pair)
+        dialog.selectPair(pair->first, pair->second);
+    dialog.exec();
+    grid_->refresh();
 }
 
 void ConflictsArea::suggestConflicts()

@@ -13,6 +13,7 @@
 #include <QAbstractScrollArea>
 #include <QObject>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,7 +46,7 @@ class ConflictsGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
     // How a cell is coloured.
-    enum class CellLook { Diagonal, NoConflict, Conflict, IntergreenMissing };
+    enum class CellLook { Diagonal, NoConflict, Conflict, IntergreenMissing, BelowRequired };
 
     // `edited` runs after each change the grid made through the editor.
     ConflictsGrid(Document& document, Editor& editor, const Pictures& pictures, const CanvasText& text,
@@ -68,7 +69,9 @@ public:
     // Where the cell is in the viewport now (it may lie outside).
     QRect cellRect(int row, int column) const;
     CellLook lookOf(int row, int column) const;
-    // The text a cell shows: IG(row, column) or the minimum green, or none.
+    // The text a cell shows: IG(row, column) or the minimum green, or none;
+    // for a pair with geometry "(5)" when only the calculation gives a time,
+    // "3<5" when the matrix value is below the required one.
     QString cellText(int row, int column) const;
 
     // What a pair cell shows, all of it; paintPairCell draws exactly this.
@@ -135,6 +138,9 @@ private:
     std::array<StepRow, StepCount> givenSteps_{};
     std::array<StepSignalRow, StepCount> givenSignals_{};
     std::unique_ptr<ProgramIntergreens> given_;
+    // The required intergreen of each pair calculated from the geometry
+    // (NoIntergreen: none), as of the last rebuild.
+    std::array<std::array<std::int16_t, DirectionCount>, DirectionCount> required_{};
 };
 
 // The page of the tab: the grid, the program chooser, the legend of its
@@ -153,6 +159,8 @@ public:
         Editor::ConflictChooser chooseConflicts = {};
         // F1 in the dialog "Предложить по программам": its chapter.
         std::function<void(std::string_view chapter)> openHelp = {};
+        // The plan pictures' folder, for the calculation's plan.
+        std::filesystem::path programDir = {};
     };
 
     ConflictsArea(Document& document, Editor& editor, Wiring wiring);
@@ -162,13 +170,18 @@ public:
     QComboBox* programBox() const { return programBox_; }
     void refresh() { grid_->refresh(); }
     void suggestConflicts();
+    // "Расчёт промежуточных времён", at the pair (from, to) when given.
+    void openIntergreens(std::optional<std::pair<int, int>> pair = std::nullopt);
+    QPushButton* intergreenButton() const { return intergreenButton_; }
 
 private:
+    Document& document_;
     Editor& editor_;
     Wiring wiring_;
     ConflictsGrid* grid_ = nullptr;
     QPushButton* suggestButton_ = nullptr;
     QComboBox* programBox_ = nullptr;
+    QPushButton* intergreenButton_ = nullptr;
 };
 
 // The dialog "Предложить по программам" over `parent`: the pairs by their

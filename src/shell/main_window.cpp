@@ -168,7 +168,8 @@ void MainWindow::composeAreas()
                                   editing_->updateUndoItems();
                               },
                               {},
-                              [this](std::string_view chapter) { openHelp(chapter); }});
+                              [this](std::string_view chapter) { openHelp(chapter); },
+                              services_.programDir});
 
     auto* fileMenu = qobject_cast<QMenu*>(menuItem(C::Exit)->parent());
     files_ = std::make_unique<FileArea>(

@@ -91,6 +91,7 @@ inline constexpr std::string_view NoSafetyDirections =
 inline constexpr std::string_view ConflictsLegendFrame = "Обозначения";
 inline constexpr std::string_view LegendConflict = "конфликт, промежуточное время задано (с)";
 inline constexpr std::string_view LegendIntergreenMissing = "конфликт без промежуточного времени";
+inline constexpr std::string_view LegendBelowRequired = "время меньше расчётного (матрица<расчёт)";
 inline constexpr std::string_view LegendNoConflict = "нет конфликта";
 inline constexpr std::string_view LegendDiagonal = "то же направление";
 inline constexpr std::string_view ConflictsHelp =
@@ -100,6 +101,7 @@ inline constexpr std::string_view ConflictsHelp =
     "Цифры: промежуточное время, с (не больше 255).\n"
     "Delete: стереть время.\n"
     "Стрелки: выбор ячейки.\n"
+    "Двойной щелчок по конфликту: расчёт промежуточных времён.\n"
     "\"Мин. зел.\": минимальный зелёный, с (0 - не проверяется).";
 // The program chooser beside the grid and what its cells then show.
 inline constexpr std::string_view GivenProgramCaption = "Программа:";

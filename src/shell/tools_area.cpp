@@ -1,6 +1,7 @@
 #include "shell/tools_area.h"
 
 #include "checker/checker.h"
+#include "checker/intergreen_calculation.h"
 #include "checker/safety_check.h"
 #include "model/text_format.h"
 #include "shell/shell_texts.h"
@@ -39,6 +40,19 @@ bool ToolsArea::discardUnreadSafety()
     return true;
 }
 
+namespace {
+
+// The tables the run is watched against: with geometry, each pair held to
+// its required intergreen and each crossing to its least green, as "Тест" holds them.
+std::optional<SafetyTable> heldSafety(const Project& project)
+{
+    if (!project.safety || !project.safety->geometry)
+        return project.safety;
+    return requiredSafetyTable(*project.safety, planIntergreens(project.config, *project.safety));
+}
+
+}  // namespace
+
 void ToolsArea::startSimulation()
 {
     if (simulator_ || (wiring_.editingBusy && wiring_.editingBusy()))
@@ -49,7 +63,7 @@ void ToolsArea::startSimulation()
     }
     SimulatorServices services{wiring_.pictures, prompter_, wiring_.fileDialogs, wiring_.programDir,
                                document_.project.plan, QString::fromStdString(document_.currentFile), [this] { document_.modified = true; },
-                               document_.project.safety, wiring_.openSimulatorHelp};
+                               heldSafety(document_.project), wiring_.openSimulatorHelp};
     simulator_ = new SimulatorWindow(document_.project.config, simulatorMemory_, std::move(services), &wiring_.window);
     simulator_->show();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,23 @@ struct Case {
 };
 
 constexpr int T = KindTransport, Ped = KindPedestrian, Panel = KindTvp1;
-constexpr auto S1 = SafetyRule::SharedRightOfWay, S2 = SafetyRule::ShortIntergreen, S3 = SafetyRule::ShortGreen;
+constexpr auto S1 = SafetyRule::SharedRightOfWay, S2 = SafetyRule::ShortIntergreen, S3 = SafetyRule::ShortGreen,
+               S4 = SafetyRule::BelowRequired;
+
+// Directions 1 and 2 conflict; 1 clears straight over 18.5 m as a car while
+// 2 enters over 9 m: t = 3 + (18.5 + 6)/10 − 9/11.1 = 3 + 2.45 − 0.81 = 4.64,
+// so 5 s are required. The engineer's own value `own` counts when larger.
+void crossingPair(SafetyTable& t, int entered, std::optional<int> own = std::nullopt)
+{
+    t.setConflict(0, 1, true);
+    t.setIntergreen(0, 1, entered);
+    t.geometry.emplace();
+    t.geometry->pairs[{0, 1}] = PairGeometry{18.5, 9.0, PathTurn::Straight, std::nullopt, own, own ? "уклон" : ""};
+}
+
+// Program 4 with 5 s from the end of 1's green to the start of 2's (and back).
+const std::vector<Step> FiveSecondGaps = {{StepPhase, 10, 10, "GR"}, {StepIntermediate, 0, 5, "YR"},
+                                          {StepPhase, 10, 10, "RG"}, {StepIntermediate, 0, 5, "RY"}};
 
 std::vector<Case> cases()
 {
@@ -119,6 +136,33 @@ std::vector<Case> cases()
          [](SafetyTable& t) { t.minGreen[0] = 8; }, {}},
         {"ZeroTimeCountsFrom256", {T}, {{StepPhase, 0, 0, "G"}, {StepIntermediate, 0, 3, "Y"}},
          [](SafetyTable& t) { t.minGreen[0] = 255; }, {}},
+        // The intergreens calculated from the geometry.
+        {"MatrixBelowComputed", {T, T}, FiveSecondGaps, [](SafetyTable& t) { crossingPair(t, 3); },
+         {{S4, -1, -1, 0, 1, 5, 3, false}}},
+        {"MatrixMeetsComputed", {T, T}, FiveSecondGaps, [](SafetyTable& t) { crossingPair(t, 5); }, {}},
+        // Own 7 s above the computed 5: the matrix's 3 is below it, and the
+        // program's 5 s gap is held to 7.
+        {"MatrixBelowOwn", {T, T}, FiveSecondGaps, [](SafetyTable& t) { crossingPair(t, 3, 7); },
+         {{S4, -1, -1, 0, 1, 7, 3, true}, {S2, P4, 2, 0, 1, 7, 5}}},
+        {"OwnBelowComputedCountsNot", {T, T}, FiveSecondGaps, [](SafetyTable& t) { crossingPair(t, 3, 4); },
+         {{S4, -1, -1, 0, 1, 5, 3, false}}},
+        // No matrix value: the program is held to the computed 5 s.
+        {"NoMatrixValueTakesComputed", {T, T},
+         {{StepPhase, 10, 10, "GR"}, {StepIntermediate, 0, 3, "YR"}, {StepPhase, 10, 10, "RG"},
+          {StepIntermediate, 0, 5, "RY"}},
+         [](SafetyTable& t) { crossingPair(t, NoIntergreen); }, {{S2, P4, 2, 0, 1, 5, 3}}},
+        // A matrix value above the computed one still holds.
+        {"MatrixAboveComputedHolds", {T, T}, FiveSecondGaps, [](SafetyTable& t) { crossingPair(t, 6); },
+         {{S2, P4, 2, 0, 1, 6, 5}}},
+        // A crossing of 14 m at 1.3 m/s: ceil(10.77) = 11 s of green, above
+        // the typed 8; the pedestrians get 10.
+        {"CrossingLengthRaisesMinimumGreen", {T, Ped}, FiveSecondGaps,
+         [](SafetyTable& t) {
+             t.minGreen[1] = 8;
+             t.geometry.emplace();
+             t.geometry->directions[1].crossingMetres = 14.0;
+         },
+         {{S3, P4, 2, 1, -1, 11, 10}}},
     };
 }
 
@@ -303,6 +347,10 @@ TEST(SafetyCheck, TextsAndALongList)
               "( Программа № 4   Такт №1 ) - Промежуточное время от направления №2 к направлению №1: 2 с, а требуется 3 с");
     EXPECT_EQ(safetyFindingText(plain, {S3, 15, 320, 62, -1, 8, 5}),
               "( Программа № 16   Такт №321   Направление №63 ) - Право проезда длится 5 с, а минимальный зелёный 8 с");
+    EXPECT_EQ(safetyFindingText(plain, {S4, -1, -1, 0, 3, 5, 3, false}),
+              "( Направления №1 и №4 ) - Промежуточное время 3 с меньше расчётного 5 с");
+    EXPECT_EQ(safetyFindingText(plain, {S4, -1, -1, 0, 3, 7, 3, true}),
+              "( Направления №1 и №4 ) - Промежуточное время 3 с меньше заданного 7 с");
     std::vector<SafetyFinding> many(25, SafetyFinding{S1, P4, 0, 0, 1, 0, 0});
     const std::string text = safetyVerdict(plain, many).text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), MaxVerdictFindings);

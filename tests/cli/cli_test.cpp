@@ -6,6 +6,9 @@
 
 #include <chrono>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -193,6 +196,7 @@ TEST(Cli, HelpForTheToolAndEverySubcommand)
         {{"check", "--help"}, "Usage: zenod-cli check [options] PROJECT.ptm", "Exit code"},
         {{"--help"}, "Usage: zenod-cli [options] COMMAND", "safety"},
         {{"safety", "--help"}, "Usage: zenod-cli safety [options] PROJECT.ptm", "safety file"},
+        {{"intergreen", "--help"}, "Usage: zenod-cli intergreen [options] PROJECT.ptm", "--json"},
         {{"compile", "-h"}, "Usage: zenod-cli compile [options] PROJECT.ptm OUTDIR", "--no-check"},
         {{"decode", "--help"}, "Usage: zenod-cli decode [options] IMAGEDIR PROJECT.ptm", "IMAGEDIR"},
     };
@@ -211,7 +215,7 @@ TEST(Cli, WrongCommandLinesExitWithTwo)
     const QStringList cases[] = {
         {}, {"frob"}, {"--bogus"}, {"check"}, {"check", "a.ptm", "b.ptm"}, {"compile", "a.ptm"},
         {"compile", "--bogus", "a.ptm", "out"}, {"decode", "images"},
-        {"safety"}, {"safety", "a.ptm", "b.ptm"},
+        {"safety"}, {"safety", "a.ptm", "b.ptm"}, {"intergreen"}, {"intergreen", "--xml", "a.ptm"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
@@ -714,6 +718,73 @@ TEST(Cli, SafetyPrintsTheFindings)
             EXPECT_NE(r.err.find(tc.errMentions), std::string::npos) << r.err;
             EXPECT_NE(r.err.find("\n" + tc.named.string() + "\n"), std::string::npos) << r.err;
         }
+    }
+}
+
+// 1 clears straight over 18.5 m, 2 enters over 9 m: 3 + 2.45 − 0.81 = 4.64 → 5 s;
+// the matrix says `entered`.
+SafetyTable calculatedPair(int entered)
+{
+    SafetyTable t = oneConflict();
+    t.setIntergreen(0, 1, entered);
+    t.geometry.emplace().pairs[{0, 1}] = PairGeometry{18.5, 9.0, PathTurn::Straight, std::nullopt, std::nullopt, ""};
+    return t;
+}
+
+TEST(Cli, IntergreenPrintsTheCalculation)
+{
+    TempFolder folder("cli-intergreen");
+    const auto shortPair = writeProject(folder, "short.ptm", twoGreens(), calculatedPair(4));
+    const auto meets = writeProject(folder, "meets.ptm", twoGreens(), calculatedPair(5));
+    const auto none = writeProject(folder, "none.ptm", twoGreens());
+    const auto damaged = writeProject(folder, "damaged.ptm", twoGreens());
+    std::ofstream(companionOf(damaged)) << R"({"format": "zenod-safety", "version": 1, "geometry": []})";
+
+    const CliRun text = run({"intergreen", q(shortPair)});
+    EXPECT_EQ(text.exitCode, 1) << text.err;
+    EXPECT_EQ(text.err, "");
+    EXPECT_NE(text.out.find("Метод: освобождение и въезд"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\n1 → 2: Участники автомобиль → автомобиль; Путь прямо; s_r, м 18.5; s_e, м 9.0; "
+                            "l, м 6.0; t_ü, с 3.00; v_r, м/с 10.0; t_r, с 2.45; v_e, м/с 11.1; t_e, с 0.81; "
+                            "t, с 4.64; Расчёт, с 5; Своё, с —; Требуется, с 5; В матрице, с 4\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\n2 → 1: без геометрии; В матрице, с —\n"), std::string::npos) << text.out;
+
+    const CliRun json = run({"intergreen", "--json", q(shortPair)});
+    EXPECT_EQ(json.exitCode, 1);
+    const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+    EXPECT_EQ(root["method"].toString(), "clearing_entering");
+    const QJsonArray pairs = root["pairs"].toArray();
+    ASSERT_EQ(pairs.size(), 2);
+    const QJsonObject first = pairs[0].toObject();
+    EXPECT_EQ(first["from"].toInt(), 1);
+    EXPECT_EQ(first["to"].toInt(), 2);
+    EXPECT_EQ(first["clearing"].toDouble(), 18.5);
+    EXPECT_EQ(first["entering"].toDouble(), 9.0);
+    EXPECT_DOUBLE_EQ(first["terms"].toObject()["t_r"].toDouble(), 2.45);
+    EXPECT_EQ(first["computed"].toInt(), 5);
+    EXPECT_TRUE(first["own"].isNull());
+    EXPECT_EQ(first["required"].toInt(), 5);
+    EXPECT_EQ(first["entered"].toInt(), 4);
+    EXPECT_TRUE(pairs[1].toObject()["computed"].isNull());
+    EXPECT_TRUE(pairs[1].toObject()["entered"].isNull());
+
+    // The check holds the matrix to the calculation as well.
+    const CliRun check = run({"check", q(shortPair)});
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.out.find("( Направления №1 и №2 ) - Промежуточное время 4 с меньше расчётного 5 с"), std::string::npos)
+        << check.out;
+    EXPECT_EQ(run({"safety", q(meets)}).out.find("меньше расчётного"), std::string::npos);
+
+    EXPECT_EQ(run({"intergreen", q(meets)}).exitCode, 0);
+    EXPECT_EQ(run({"intergreen", "--json", q(meets)}).exitCode, 0);
+    for (const auto& unreadable : {none, damaged, folder.path() / "absent.ptm"}) {
+        SCOPED_TRACE(unreadable.string());
+        const CliRun r = run({"intergreen", "--json", q(unreadable)});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err, "");
     }
 }
 

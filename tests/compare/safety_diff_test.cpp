@@ -61,6 +61,23 @@ TEST(SafetyDifferences, EachChangeInTheEngineersWords)
              t.minGreen[9] = 12;
          },
          {"Направление 1: минимальный зелёный 7 → —", "Направление 10: минимальный зелёный — → 12"}},
+        // The geometry of the intergreen calculation.
+        {"geometry given", [](SafetyTable& t) { t.geometry.emplace(); },
+         {"Геометрия расчёта промежуточных времён: нет → есть"}},
+        {"method, scale, a direction, a pair and a parameter",
+         [](SafetyTable& t) {
+             IntergreenGeometry& g = t.geometry.emplace();
+             g.method = IntergreenMethod::BrakingClearing;
+             g.scaleMetresPerPixel = 0.08;
+             g.directions[4] = {RoadUser::Pedestrian, 1.3, PlanPoint{212, 340}, 14.0};
+             g.pairs[{0, 2}] = {18.5, 9, PathTurn::Wide, PlanPoint{250, 260}, 6, "уклон"};
+             g.parameters["a"] = 4;
+         },
+         {"Геометрия расчёта промежуточных времён: нет → есть",
+          "Метод расчёта промежуточных времён: clearing_entering → braking_clearing",
+          "Масштаб плана, м/пиксель: 0 → 0.08", "Движение направления 5: — → pedestrian, 1.3, (212, 340), L 14 м",
+          "Расстояния пары от 1 к 3: — → s_r 18.5 м, s_e 9 м, wide, (250, 260), своё 6 с (уклон)",
+          "Параметр расчёта a: — → 4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

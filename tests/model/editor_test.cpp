@@ -733,6 +733,20 @@ TEST_F(EditorTest, EverySafetyEditIsTakenBackAndDoneAgain)
         {"intergreen cleared", [](Editor& e) { e.setIntergreen(1, 0, NoIntergreen); }, "промежуточное время"},
         {"minimum green set", [](Editor& e) { e.setMinimumGreen(62, 255); }, "минимальный зелёный"},
         {"minimum green cleared", [](Editor& e) { e.setMinimumGreen(3, 0); }, "минимальный зелёный"},
+        // The geometry of the intergreen calculation.
+        {"method", [](Editor& e) { e.setIntergreenMethod(IntergreenMethod::BrakingClearing); },
+         "метод расчёта промежуточных времён"},
+        {"scale", [](Editor& e) { e.setPlanScale(0.05); }, "масштаб плана"},
+        {"direction's traffic", [](Editor& e) { e.setDirectionGeometry(2, {RoadUser::Tram, 40.0, {}, {}}); },
+         "движение направления"},
+        {"stop line", [](Editor& e) { e.setStopLine(1, {300, 100}); }, "стоп-линия"},
+        {"pair's distances", [](Editor& e) { e.setPairGeometry(1, 0, PairGeometry{12, 3, PathTurn::Tight, {}, 9, "уклон"}); },
+         "расстояния пары"},
+        {"pair dropped", [](Editor& e) { e.setPairGeometry(0, 1, std::nullopt); }, "расстояния пары"},
+        {"conflict point", [](Editor& e) { e.setConflictPoint(1, 0, {200, 400}); }, "точка конфликта"},
+        {"parameter", [](Editor& e) { e.setIntergreenParameter("a", 4.0); }, "параметр расчёта"},
+        {"parameter to default", [](Editor& e) { e.setIntergreenParameter("v_e_tram", std::nullopt); },
+         "параметр расчёта"},
     };
     for (const bool withTables : {true, false}) {
         for (const Case& c : cases) {
@@ -745,6 +759,11 @@ TEST_F(EditorTest, EverySafetyEditIsTakenBackAndDoneAgain)
                 doc.project.safety->setIntergreen(1, 0, 4);
                 doc.project.safety->minGreen[3] = 7;
                 doc.project.safety->otherKeys = R"({"author":"script"})";
+                IntergreenGeometry& g = doc.project.safety->geometry.emplace();
+                g.scaleMetresPerPixel = 0.1;
+                g.directions[0].stopLine = PlanPoint{100, 100};
+                g.pairs[{0, 1}] = PairGeometry{10, 5, PathTurn::Straight, PlanPoint{100, 200}, {}, ""};
+                g.parameters["v_e_tram"] = 5;
             }
             const Project before = doc.project;
             prompter.answers = {Answer::Yes};
@@ -775,6 +794,35 @@ TEST_F(EditorTest, EverySafetyEditIsTakenBackAndDoneAgain)
             EXPECT_TRUE(doc.project == undone);
         }
     }
+}
+
+TEST_F(EditorTest, PickedPointsGiveTheDistancesAndUndoTakesThemBack)
+{
+    editor.toggleConflict(0, 1);
+    editor.setPlanScale(0.05);
+    editor.setStopLine(0, {100, 100});
+    editor.setConflictPoint(0, 1, {100, 400});
+    const auto pairOf = [&] { return doc.project.safety->geometry->pairs.at({0, 1}); };
+    EXPECT_EQ(pairOf().clearingMetres, 0) << "no stop line of 2 yet: nothing follows";
+    editor.setStopLine(1, {400, 100});
+    // 300 px and 424.26 px at 0.05 m a pixel.
+    EXPECT_DOUBLE_EQ(pairOf().clearingMetres, 15.0);
+    EXPECT_DOUBLE_EQ(pairOf().enteringMetres, 21.2);
+    editor.setPlanScale(0.1);
+    EXPECT_DOUBLE_EQ(pairOf().clearingMetres, 30.0);
+    ASSERT_TRUE(editor.undo());
+    EXPECT_DOUBLE_EQ(pairOf().clearingMetres, 15.0);
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(pairOf().clearingMetres, 0);
+
+    // A pair that does not conflict takes no geometry; bad values none either.
+    const std::size_t steps = editor.history().size();
+    editor.setPairGeometry(2, 3, PairGeometry{});
+    editor.setConflictPoint(2, 3, {1, 1});
+    editor.setPlanScale(-1);
+    editor.setIntergreenParameter("a", -3.0);
+    editor.setStopLine(DirectionCount, {1, 1});
+    EXPECT_EQ(editor.history().size(), steps);
 }
 
 TEST_F(EditorTest, TypingIntoOneSafetyCellIsOneUndoStep)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "checker/checker.h"
+#include "checker/intergreen_calculation.h"
+#include "checker/safety_check.h"
 #include "crossroads.h"
 #include "crossroads_plan.h"
 #include "project/project_file.h"
@@ -15,6 +17,27 @@ TEST(ExampleProject, CommittedFileIsWhatTheGeneratorMakes)
     EXPECT_TRUE(read.project.config == examples::buildCrossroads()) << "regenerate it with make_crossroads";
     EXPECT_EQ(read.project.plan, examples::crossroadsPlanFileBytes(read.project.config.directionKind))
         << "regenerate it with make_crossroads";
+    ASSERT_EQ(read.safetyStatus, SafetyFileStatus::Ok) << read.safetyProblem;
+    EXPECT_EQ(read.project.safety, examples::buildCrossroadsSafety(read.project.config))
+        << "regenerate it with make_crossroads";
+}
+
+TEST(ExampleProject, ItsSafetyTablesAndCalculatedIntergreensPass)
+{
+    Project project{examples::buildCrossroads(), {}, {}};
+    project.safety = examples::buildCrossroadsSafety(project.config);
+    const Verdict verdict = checkProject(project);
+    EXPECT_TRUE(verdict.passed()) << verdict.text;
+    // It shows the calculation: pairs with picked points, one with the engineer's own time.
+    const IntergreenPlan plan = planIntergreens(project.config, *project.safety);
+    const auto computed = std::count_if(plan.pairs.begin(), plan.pairs.end(), [](const auto& p) { return p.result.has_value(); });
+    EXPECT_GE(computed, 3);
+    EXPECT_TRUE(std::any_of(plan.pairs.begin(), plan.pairs.end(), [](const auto& p) { return p.ownIsRequired(); }));
+    for (const auto& pair : plan.pairs) {
+        if (pair.geometry) {
+            EXPECT_TRUE(pair.geometry->point) << pair.from << " " << pair.to;
+        }
+    }
 }
 
 TEST(ExampleProject, PassesTheChecker)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "files/sha256.h"
@@ -56,6 +57,88 @@ TEST(SafetyFile, ReadsTheFixedShapeAndWritesItBackWithUnknownKeys)
     ASSERT_EQ(again.status, SafetyFileStatus::Ok);
     EXPECT_EQ(again.table, other.table);
     EXPECT_EQ(parseSafetyFile(R"({"format": "zenod-safety", "version": 1})").table, SafetyTable::empty());
+}
+
+// The geometry as its shape is fixed for other tools.
+const std::string GeometrySample = R"({"format": "zenod-safety", "version": 1,
+ "conflicts": [[1, 3], [1, 5]],
+ "geometry": {
+   "method": "clearing_entering",
+   "scale": 0.08,
+   "directions": [[1, {"user": "car", "speed": 50, "stop_line": [212, 340]}],
+                  [5, {"user": "pedestrian", "speed": 1.3, "crossing": 14.0}]],
+   "pairs": [[1, 3, {"clearing": 18.5, "entering": 9.0, "turn": "straight", "point": [250, 260]}],
+             [3, 1, {"clearing": 12.0, "entering": 15.5, "turn": "wide", "own": 6, "reason": "уклон"}]],
+   "parameters": {"v_e_tram": 5},
+   "drawn_by": "another tool"
+ }})";
+
+TEST(SafetyFile, GeometryRoundTrip)
+{
+    const SafetyParseResult sample = parseSafetyFile(GeometrySample);
+    ASSERT_EQ(sample.status, SafetyFileStatus::Ok) << sample.problem;
+    ASSERT_TRUE(sample.table.geometry);
+    const IntergreenGeometry& g = *sample.table.geometry;
+    EXPECT_EQ(g.method, IntergreenMethod::ClearingEntering);
+    EXPECT_EQ(g.scaleMetresPerPixel, 0.08);
+    EXPECT_EQ(g.directions.at(0), (DirectionGeometry{RoadUser::Car, 50.0, PlanPoint{212, 340}, std::nullopt}));
+    EXPECT_EQ(g.directions.at(4), (DirectionGeometry{RoadUser::Pedestrian, 1.3, std::nullopt, 14.0}));
+    EXPECT_EQ(g.pairs.at({0, 2}), (PairGeometry{18.5, 9.0, PathTurn::Straight, PlanPoint{250, 260}, std::nullopt, ""}));
+    EXPECT_EQ(g.pairs.at({2, 0}), (PairGeometry{12.0, 15.5, PathTurn::Wide, std::nullopt, 6, "уклон"}));
+    EXPECT_EQ(g.parameters, (std::map<std::string, double>{{"v_e_tram", 5.0}}));
+
+    const std::string written = serializeSafetyFile(sample.table);
+    EXPECT_NE(written.find("  \"geometry\": {\n    \"method\": \"clearing_entering\",\n    \"scale\": 0.08,\n"
+                           "    \"directions\": [[1,{\"user\":\"car\",\"speed\":50.0,\"stop_line\":[212.0,340.0]}],\n"
+                           "                   [5,"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("\"drawn_by\": \"another tool\""), std::string::npos) << written;
+    const SafetyParseResult again = parseSafetyFile(written);
+    ASSERT_EQ(again.status, SafetyFileStatus::Ok) << again.problem << written;
+    EXPECT_EQ(again.table, sample.table);
+    EXPECT_EQ(serializeSafetyFile(again.table), written);
+
+    // The other method and an empty geometry; a file without it writes none.
+    SafetyTable braking = SafetyTable::empty();
+    braking.geometry.emplace().method = IntergreenMethod::BrakingClearing;
+    EXPECT_EQ(parseSafetyFile(serializeSafetyFile(braking)).table, braking);
+    EXPECT_EQ(serializeSafetyFile(sampleTable()).find("geometry"), std::string::npos);
+    // A pair whose conflict has gone is not written.
+    SafetyTable dropped = sample.table;
+    dropped.conflict[0][2] = dropped.conflict[2][0] = 0;
+    const SafetyParseResult droppedRead = parseSafetyFile(serializeSafetyFile(dropped));
+    ASSERT_EQ(droppedRead.status, SafetyFileStatus::Ok) << droppedRead.problem;
+    EXPECT_TRUE(droppedRead.table.geometry->pairs.empty());
+}
+
+TEST(SafetyFile, DamagedGeometryIsNamed)
+{
+    const std::string head = R"({"format": "zenod-safety", "version": 1, "conflicts": [[1, 2]], "geometry": )";
+    const std::pair<const char*, const char*> cases[] = {
+        {"[]", "\"geometry\" не объект"},
+        {R"({"method": "webster"})", "у \"method\" значение \"webster\" не известно"},
+        {R"({"scale": 0})", "у \"scale\" значение 0 не допустимо"},
+        {R"({"scale": "1"})", "у \"scale\""},
+        {R"({"directions": [[1, {"user": "horse"}]]})", "\"horse\" не известно"},
+        {R"({"directions": [[1, {"speed": -5}]]})", "у \"speed\""},
+        {R"({"directions": [[64, {}]]})", "от 1 до 63"},
+        {R"({"directions": [[1, {}], [1, {}]]})", "повторяется"},
+        {R"({"directions": [[1, {"stop_line": [1]}]]})", "у \"stop_line\""},
+        {R"({"pairs": [[1, 3, {"clearing": 1, "entering": 1}]]})", "направления 1 и 3 не конфликтуют"},
+        {R"({"pairs": [[1, 2, {"clearing": 1}]]})", "не по форме"},
+        {R"({"pairs": [[1, 2, {"clearing": 1, "entering": 1, "turn": "left"}]]})", "\"left\" не известно"},
+        {R"({"pairs": [[1, 2, {"clearing": 1, "entering": 1, "own": 2.5}]]})", "у \"own\""},
+        {R"({"pairs": [[1, 2, {"clearing": 1, "entering": 1}], [1, 2, {"clearing": 2, "entering": 1}]]})", "повторяется"},
+        {R"({"parameters": {"a": "three"}})", "у \"a\""},
+        {R"({"parameters": []})", "\"parameters\" не объект"},
+    };
+    for (const auto& [geometry, problem] : cases) {
+        SCOPED_TRACE(geometry);
+        const SafetyParseResult result = parseSafetyFile(head + geometry + "}");
+        EXPECT_EQ(result.status, SafetyFileStatus::Damaged);
+        EXPECT_NE(result.problem.find(problem), std::string::npos) << result.problem;
+    }
 }
 
 TEST(SafetyFile, DamagedAndUnknownFilesAreNamedNotRead)

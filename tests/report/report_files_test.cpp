@@ -12,6 +12,7 @@
 
 #include "codec/codec_fixtures.h"
 #include "crossroads.h"
+#include "crossroads_plan.h"
 #include "model/calendar_text.h"
 #include "report/diagram_export.h"
 #include "report/report_pdf.h"
@@ -258,6 +259,41 @@ TEST(Report, SafetySectionWithTheMatrixInParts)
     const QString without = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), plain, QStringLiteral("-")})
                                 .value_or(QString());
     EXPECT_FALSE(without.contains(QStringLiteral("Проверка безопасности")));
+}
+
+// The example's safety file with its geometry: the calculation's section,
+// its tables and the plan under the marks; without geometry there is none.
+TEST(Report, IntergreenCalculationSection)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("report.pdf"));
+    const Configuration config = examples::buildCrossroads();
+    Project project{config, examples::crossroadsPlanFileBytes(config.directionKind), examples::buildCrossroadsSafety(config)};
+    ASSERT_TRUE(writeReport(project, source, pictures(), file));
+    QString text = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), file, QStringLiteral("-")}).value_or(QString());
+    text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    for (const QString& expected :
+         {QStringLiteral("Расчёт промежуточных времён"), QStringLiteral("Метод: освобождение и въезд, RiLSA"),
+          QStringLiteral("t = t_ü + t_r − t_e"), QStringLiteral("v_e трамвай 11.10 м/с по умолчанию"),
+          QStringLiteral("6 → 3 трамвай → пешеход прямо 15.5 7.0 15.0 3.00 10.0 3.05 1.5 4.67 1.38"),
+          QStringLiteral("6 → 3 2 4 4 4 переход за остановкой трамвая, обзор закрыт"),
+          QStringLiteral("Без расчёта (нет геометрии): 1 → 3"), QStringLiteral("4 8.0 1.30 7"),
+          QStringLiteral("План: стоп-линии, точки конфликтов и расстояния")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    // The plan is drawn: a page carries a picture.
+    const QString images = poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}).value_or(QString());
+    if (!images.isEmpty()) {
+        EXPECT_GE(images.count(QStringLiteral("\n")), 3) << images.toStdString();
+    }
+
+    project.safety->geometry.reset();
+    ASSERT_TRUE(writeReport(project, source, pictures(), file));
+    const QString without = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), file, QStringLiteral("-")})
+                                .value_or(QString());
+    EXPECT_FALSE(without.contains(QStringLiteral("Расчёт промежуточных времён")));
+    EXPECT_TRUE(without.contains(QStringLiteral("Проверка безопасности")));
 }
 
 // A line wider than the page goes on over the next line, whole.

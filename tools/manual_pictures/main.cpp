@@ -50,6 +50,8 @@
 #include "manual_picture_names.h"
 #include "project/project_file.h"
 #include "report/diagram_export.h"
+#include "shell/conflicts_area.h"
+#include "shell/intergreen_dialog.h"
 #include "report/report_pdf.h"
 #include "shell/conflicts_area.h"
 #include "shell/controller_area.h"
@@ -261,6 +263,7 @@ public:
         if (example.status != ProjectReadStatus::Ok)
             return failAll(QStringLiteral("cannot read the example project " ZENOD_EXAMPLE_PROJECT));
         example_ = example.project;
+        exampleSafety_ = example.project.safety;
         example_.safety.reset();
         if (writeProject(pathOf(project), example_) != ProjectWriteStatus::Ok ||
             !window_->files().projectCommands().openProjectAt(project))
@@ -291,6 +294,16 @@ public:
             return picture;
         });
         make("test-verdict.png", [&] { return testVerdict(); });
+
+        // The example with its own safety file: the calculation of its intergreens.
+        const QString calculated = work_ + QStringLiteral("/intergreen/crossroads.ptm");
+        Project withGeometry = example_;
+        withGeometry.safety = exampleSafety_;
+        if (!exampleSafety_ || !QDir().mkpath(QFileInfo(calculated).path()) ||
+            writeProject(pathOf(calculated), withGeometry) != ProjectWriteStatus::Ok ||
+            !window_->files().projectCommands().openProjectAt(calculated))
+            return failRest(QStringLiteral("cannot open the example's copy with its geometry ") + calculated);
+        make("intergreen-dialog.png", [&] { return intergreenDialog(); });
 
         // The example again (its write would be refused over the findings).
         if (!window_->files().projectCommands().openProjectAt(project))
@@ -345,6 +358,26 @@ private:
         window_->redrawPass();
         settle();
         return window_->grab().toImage();
+    }
+
+    // "Расчёт промежуточных времён" at the pair 1 → 2, as a double click on its cell opens it.
+    std::optional<QImage> intergreenDialog()
+    {
+        grabTab(MainTab::Conflicts);
+        std::optional<QImage> image;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<IntergreenDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            settle();
+            image = dialog->grab().toImage();
+            dialog->accept();
+        });
+        window_->conflicts().openIntergreens(std::pair{0, 1});
+        settle();
+        if (!image)
+            return fail(QStringLiteral("\"Расчёт промежуточных времён\" did not open"));
+        return image;
     }
 
     std::optional<QImage> stepDialog()
@@ -536,6 +569,7 @@ private:
     Document document_;
     std::unique_ptr<MainWindow> window_;
     Project example_;
+    std::optional<SafetyTable> exampleSafety_;
     QStringList produced_, failures_, done_;
     QString reason_;
 };
