@@ -144,7 +144,7 @@ void openFullProjectWithTables(benchmark::State& state)
     }
 }
 
-// Hostile companions: state.range(0) unknown keys (80 000: 1.3 MB, refused
+// Hostile companions: state.range(0) unknown keys (300 000: 5 MB, refused
 // past the limit), and 37 800 levels of nesting (75 KB, refused).
 void parseCompanionWithKeys(benchmark::State& state)
 {
@@ -169,7 +169,7 @@ void parseDeeplyNestedCompanion(benchmark::State& state)
 
 BENCHMARK(saveFullProjectWithTables)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(openFullProjectWithTables)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(parseCompanionWithKeys)->Arg(MaxSafetyFileKeys)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseCompanionWithKeys)->Arg(MaxSafetyFileKeys)->Arg(300000)->Unit(benchmark::kMillisecond);
 BENCHMARK(parseDeeplyNestedCompanion)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveFullProject)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(openFullProject)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -21,8 +21,10 @@ using CompanionJsonValue = nlohmann::json;
 inline constexpr std::size_t MaxCompanionDepth = 64;
 // Keys of every object in the file together, the companion's own keys of
 // the top level not counted (so that a file within the limit stays within
-// it when written back with all of them).
-inline constexpr std::size_t MaxCompanionKeys = 20000;
+// it when written back with all of them). Far above the largest tables this
+// program writes: 63 directions with the geometry of every conflicting pair
+// hold about 24 000.
+inline constexpr std::size_t MaxCompanionKeys = 100000;
 
 // The key of the project file's SHA-256, the same in every companion.
 inline constexpr std::string_view ProjectDigestKey = "project_sha256";

@@ -266,11 +266,15 @@ void readGeometry(const Json& root, SafetyTable& table)
     table.geometry = std::move(out);
 }
 
-Json pointJson(PlanPoint point) { return Json::array({point.x, point.y}); }
+// What the writer builds keeps its keys in the order written (the reader's
+// objects are sorted maps).
+using WrittenJson = nlohmann::ordered_json;
 
-Json directionJson(const DirectionGeometry& direction)
+WrittenJson pointJson(PlanPoint point) { return WrittenJson::array({point.x, point.y}); }
+
+WrittenJson directionJson(const DirectionGeometry& direction)
 {
-    Json object = Json::object();
+    WrittenJson object = WrittenJson::object();
     if (direction.user)
         object[std::string(GeoUser)] = roadUserKey(*direction.user);
     if (direction.speed)
@@ -282,9 +286,9 @@ Json directionJson(const DirectionGeometry& direction)
     return object;
 }
 
-Json pairJson(const PairGeometry& pair)
+WrittenJson pairJson(const PairGeometry& pair)
 {
-    Json object = Json::object();
+    WrittenJson object = WrittenJson::object();
     object[std::string(GeoClearing)] = pair.clearingMetres;
     object[std::string(GeoEntering)] = pair.enteringMetres;
     object[std::string(GeoTurn)] = pathTurnKey(pair.turn);
@@ -298,7 +302,7 @@ Json pairJson(const PairGeometry& pair)
 }
 
 // `entries` as a list with one entry a line, indented to line up under the first.
-std::string entryList(const std::vector<Json>& entries, std::size_t indent)
+std::string entryList(const std::vector<WrittenJson>& entries, std::size_t indent)
 {
     std::string out = "[";
     for (std::size_t k = 0; k < entries.size(); ++k)
@@ -310,12 +314,12 @@ std::string entryList(const std::vector<Json>& entries, std::size_t indent)
 // the pairs that conflict (a reader refuses the others).
 std::string geometryText(const IntergreenGeometry& geometry, const SafetyTable& table)
 {
-    std::vector<Json> directions, pairs;
+    std::vector<WrittenJson> directions, pairs;
     for (const auto& [d, direction] : geometry.directions)
-        directions.push_back(Json::array({d + 1, directionJson(direction)}));
+        directions.push_back(WrittenJson::array({d + 1, directionJson(direction)}));
     for (const auto& [pair, entry] : geometry.pairs)
         if (table.conflicts(pair.first, pair.second))
-            pairs.push_back(Json::array({pair.first + 1, pair.second + 1, pairJson(entry)}));
+            pairs.push_back(WrittenJson::array({pair.first + 1, pair.second + 1, pairJson(entry)}));
     Json parameters = Json::object();
     for (const auto& [key, value] : geometry.parameters)
         parameters[key] = value;

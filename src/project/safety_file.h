@@ -44,7 +44,7 @@ inline constexpr int SafetyFormatVersion = 1;
 inline constexpr std::size_t MaxSafetyFileBytes = std::size_t{16} << 20;
 // The limits every companion is read within (companion_json.h).
 inline constexpr std::size_t MaxSafetyFileDepth = 64;
-inline constexpr std::size_t MaxSafetyFileKeys = 20000;
+inline constexpr std::size_t MaxSafetyFileKeys = 100000;
 
 // "<folder>/<name>.safety.json" for "<folder>/<name>.ptm" (any extension).
 std::filesystem::path safetyFilePath(const std::filesystem::path& projectPath);

@@ -82,11 +82,11 @@ TEST(CompanionLimits, DepthAndKeysJustWithinAndPastTheLimits)
         {"64 levels", nested(MaxSafetyFileDepth), SafetyFileStatus::Ok, ""},
         {"65 levels", nested(MaxSafetyFileDepth + 1), SafetyFileStatus::Damaged, "вложенность глубже 64 уровней"},
         {"37 800 levels, cut short", std::string(37800, '['), SafetyFileStatus::Damaged, "вложенность глубже 64"},
-        {"20 000 unknown keys", withKeys(MaxSafetyFileKeys), SafetyFileStatus::Ok, ""},
-        {"20 001 unknown keys", withKeys(MaxSafetyFileKeys + 1), SafetyFileStatus::Damaged, "больше 20000 ключей"},
-        {"80 000 keys", withKeys(80000), SafetyFileStatus::Damaged, "больше 20000 ключей"},
+        {"100 000 unknown keys", withKeys(MaxSafetyFileKeys), SafetyFileStatus::Ok, ""},
+        {"100 001 unknown keys", withKeys(MaxSafetyFileKeys + 1), SafetyFileStatus::Damaged, "больше 100000 ключей"},
+        {"300 000 keys", withKeys(300000), SafetyFileStatus::Damaged, "больше 100000 ключей"},
         {"past the limit and not JSON after it", withKeys(MaxSafetyFileKeys + 1) + ",", SafetyFileStatus::Damaged,
-         "больше 20000 ключей"},
+         "больше 100000 ключей"},
         {"a digest of another shape", R"({"format": "zenod-safety", "version": 1, "project_sha256": "ABC"})",
          SafetyFileStatus::Damaged, "\"project_sha256\" не сумма SHA-256"},
     };
@@ -99,9 +99,33 @@ TEST(CompanionLimits, DepthAndKeysJustWithinAndPastTheLimits)
     // The unknown keys within the limit come back, each once.
     const SafetyParseResult many = parseSafetyFile(withKeys(MaxSafetyFileKeys));
     const std::string written = serializeSafetyFile(many.table);
-    EXPECT_NE(written.find("\"k19999\": 0"), std::string::npos);
-    EXPECT_EQ(written.find("\"k20000\""), std::string::npos);
+    EXPECT_NE(written.find("\"k99999\": 0"), std::string::npos);
+    EXPECT_EQ(written.find("\"k100000\""), std::string::npos);
     EXPECT_EQ(parseSafetyFile(written).table, many.table);
+}
+
+// The largest tables this program can hold (every pair of 63 directions in
+// conflict, with an intergreen time and the geometry of every ordered pair,
+// every field given) are written within the limits and read back whole.
+TEST(ProjectSet, TheLargestTablesReadBackWithinTheLimits)
+{
+    SafetyTable table = SafetyTable::empty();
+    IntergreenGeometry& geometry = table.geometry.emplace();
+    geometry.scaleMetresPerPixel = 0.08;
+    geometry.parameters["a"] = 3.5;
+    for (int i = 0; i < DirectionCount; ++i) {
+        table.minGreen[i] = 7;
+        geometry.directions[i] = {RoadUser::Car, 50.0, PlanPoint{double(i), 2.0 * i}, 12.5};
+        for (int j = 0; j < DirectionCount; ++j)
+            if (i != j) {
+                table.setConflict(i, j, true);
+                table.setIntergreen(i, j, 5);
+                geometry.pairs[{i, j}] = {18.5, 9.0, PathTurn::Wide, PlanPoint{1.0, 2.0}, 9, "уклон"};
+            }
+    }
+    const SafetyParseResult read = parseSafetyFile(serializeSafetyFile(table, std::string(64, 'a')));
+    ASSERT_EQ(read.status, SafetyFileStatus::Ok) << read.problem;
+    EXPECT_EQ(read.table, table);
 }
 
 // Each companion records the project file it was written with; one that

@@ -105,7 +105,16 @@ TEST_F(ConflictsTabTest, AClickSelectsKeysAndDoubleClicksSwitchDigitsSetTimes)
     EXPECT_TRUE(tables().conflicts(2, 0));
     EXPECT_EQ(activated.count(), 0);
     const SafetyTable set = tables();
+    // The pair's calculation opens (its own test looks inside); closed here.
+    bool calculationShown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            calculationShown = true;
+            dialog->close();
+        }
+    });
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(0, 2).center());
+    EXPECT_TRUE(calculationShown);
     ASSERT_EQ(activated.count(), 1);
     EXPECT_EQ(activated[0], (QList<QVariant>{0, 2}));
     EXPECT_TRUE(tables() == set);
