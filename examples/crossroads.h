@@ -4,6 +4,7 @@
 
 #include "model/configuration.h"
 #include "model/safety_table.h"
+#include "model/traffic_table.h"
 
 namespace zenod::examples {
 
@@ -12,5 +13,10 @@ Configuration buildCrossroads();
 // geometry they are calculated from (picked on its plan), made with the
 // editor's own commands on `config` (buildCrossroads()).
 SafetyTable buildCrossroadsSafety(const Configuration& config);
+
+// Its traffic ("crossroads.traffic.json"): the lanes and flows of the
+// streets and the tram line in the day, peak and night programs, typed in
+// as the timing tab takes them.
+TrafficTable buildCrossroadsTraffic();
 
 }  // namespace zenod::examples

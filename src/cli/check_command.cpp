@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "project_io.h"
 #include "subcommand.h"
+#include "timing/timing_texts.h"
 
 namespace zenod::cli {
 
@@ -18,7 +19,10 @@ int runCheck(const QStringList& arguments, Output& output)
         "Standard error gets a warning for each conflicting pair without an intergreen time and, last, a line\n"
         "saying whether the safety tables were checked; standard output holds the verdict alone.\n"
         "Exit code: 0 no errors, 1 a rule failed, 2 the file cannot be read or is not a project file, or its\n"
-        "safety file is there but does not read (--without-safety checks without it).");
+        "safety file is there but does not read (--without-safety checks without it).\n"
+        "When it has flows (PROJECT.traffic.json), every direction above its program's aimed degree of\n"
+        "saturation is named on standard error as a warning (see zenod-cli timing); it does not change the\n"
+        "exit code.");
     parser.addPositionalArgument("project", "The project file (.ptm).", "PROJECT.ptm");
     const QCommandLineOption withoutSafety = withoutSafetyOption();
     parser.addOption(withoutSafety);
@@ -31,6 +35,9 @@ int runCheck(const QStringList& arguments, Output& output)
         return ExitFileError;
     const ProjectCheck check = reviewProject(*project);
     output.line(check.verdict.text);
+    // A program that does not serve its traffic is worth a warning, never a refusal.
+    for (const std::string& warning : saturationWarnings(computeProjectTiming(*project)))
+        output.prompter().tell(std::string(WarningTitle), warning, MessageIcon::Warning);
     printCheckNotes(check, output);
     if (check.safetyUnread)
         return ExitFileError;

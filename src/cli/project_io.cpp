@@ -67,6 +67,10 @@ std::optional<Project> loadProjectToCheck(const QString& path, Prompter& prompte
         result->project.unreadSafety.reset();
         prompter.tell(std::string(NoteTitle), std::string(WithoutSafetyNote), MessageIcon::Information);
     }
+    if (result->trafficStatus != TrafficFileStatus::Ok && result->trafficStatus != TrafficFileStatus::Absent) {
+        prompter.tell(std::string(WarningTitle), trafficReadFailureText(pathOf(path), *result), MessageIcon::Warning);
+        result->project.traffic.reset();
+    }
     return std::move(result->project);
 }
 
@@ -98,6 +102,28 @@ std::optional<Project> loadProjectWithSafety(const QString& path, Prompter& prom
         tellFileError(prompter, SafetyFileMissingText, companion);
     else  // any other way of not reading, also one added later
         tellFileError(prompter, formatText(SafetyFileUnreadTemplate, {result->safetyProblem}), companion);
+    return std::nullopt;
+}
+
+std::optional<Project> loadProjectWithTraffic(const QString& path, Prompter& prompter)
+{
+    auto result = readProjectFile(path, prompter);
+    if (!result)
+        return std::nullopt;
+    if (!companionRead(result->safetyStatus)) {
+        prompter.tell(std::string(WarningTitle), safetyReadFailureText(pathOf(path), *result), MessageIcon::Warning);
+        result->project.safety.reset();
+    }
+    const QString companion = qtPath(trafficFilePath(pathOf(path)));
+    switch (result->trafficStatus) {
+    case TrafficFileStatus::Ok: return std::move(result->project);
+    case TrafficFileStatus::Absent: tellFileError(prompter, TrafficFileMissingText, companion); break;
+    case TrafficFileStatus::CannotOpen:
+    case TrafficFileStatus::Damaged:
+    case TrafficFileStatus::UnknownVersion:
+        tellFileError(prompter, formatText(TrafficFileUnreadTemplate, {result->trafficProblem}), companion);
+        break;
+    }
     return std::nullopt;
 }
 

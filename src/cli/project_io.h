@@ -41,6 +41,10 @@ void printCheckNotes(const ProjectCheck& check, Output& output);
 // been told) when the companion file is missing or does not read.
 std::optional<Project> loadProjectWithSafety(const QString& path, Prompter& prompter);
 
+// As loadProject, but the traffic is required: nothing (the user has been
+// told) when its companion file is missing or does not read.
+std::optional<Project> loadProjectWithTraffic(const QString& path, Prompter& prompter);
+
 // Writes a project file without a plan or tables. Companion files of the
 // project it replaces are written empty with it, each first kept aside
 // (the user is told where). False when it cannot be written (the user has

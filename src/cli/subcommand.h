@@ -49,6 +49,7 @@ int runServicePassword(const QStringList& arguments, Output& output);
 int runSimulate(const QStringList& arguments, Output& output);
 int runDiagram(const QStringList& arguments, Output& output);
 int runReport(const QStringList& arguments, Output& output);
+int runTiming(const QStringList& arguments, Output& output);
 
 }  // namespace zenod::cli
 

@@ -31,6 +31,8 @@ constexpr std::array<Subcommand, 16> Table = {{
     {"diagram", "Draw one program's whole time diagram into a PNG, SVG or PDF file.", runDiagram, ExitFileError,
      true},
     {"report", "Write the commissioning report of a project file as an A4 PDF.", runReport, ExitFileError, true},
+    {"timing", "Compute the cycle and phase times of the programs with flows by Webster's method.", runTiming,
+     ExitFileError},
 }};
 
 }  // namespace

@@ -89,5 +89,12 @@ inline constexpr std::string_view SafetyUnreadRefusal =
     "Файл таблиц безопасности %1 не прочитан: %2\n"
     "Таблицы нельзя править, пока файл не исправлен (и проект не открыт снова) или не отброшен: "
     "«Инструменты» → «Продолжить без таблиц безопасности».";
+inline constexpr std::string_view NameLanes = "число полос";
+inline constexpr std::string_view NameSaturationFlow = "поток насыщения";
+inline constexpr std::string_view NameFlow = "интенсивность движения";
+inline constexpr std::string_view NameLostTime = "потерянное время";
+inline constexpr std::string_view NameCycleLimits = "пределы цикла";
+inline constexpr std::string_view NameSaturationAim = "допустимая степень насыщения";
+inline constexpr std::string_view NameApplyTiming = "расчёт цикла в программе";
 
 }  // namespace zenod::edit

@@ -111,7 +111,7 @@ bool keepAside(const fs::path& file, const CompanionFile& companion, bool always
             continue;
         if (writeFileAtomically(copy, old.bytes, noMode ? std::nullopt : std::optional(mode)) != FileWriteStatus::Ok)
             return false;
-        kept.push_back({copy, pairs});
+        kept.push_back({copy, companion.suffix, pairs});
         return true;
     }
     return false;

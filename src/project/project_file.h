@@ -17,6 +17,7 @@
 #include "model/document.h"
 #include "project_format.h"
 #include "safety_file.h"
+#include "traffic_file.h"
 
 namespace zenod {
 
@@ -49,6 +50,11 @@ struct ProjectReadResult {
     // another project file than this one.
     SafetyFileStatus safetyStatus = SafetyFileStatus::Absent;
     std::string safetyProblem;
+    // The traffic companion file, in the same way: Ok puts it into
+    // project.traffic; any status but Ok and Absent opens the project without
+    // it (trafficReadFailureText).
+    TrafficFileStatus trafficStatus = TrafficFileStatus::Absent;
+    std::string trafficProblem;
 };
 
 // What a save does with a companion file that is there when the project
@@ -68,6 +74,7 @@ struct ProjectWriteOptions {
 // A companion file copied aside before a save replaced it.
 struct KeptCompanion {
     std::filesystem::path copy;
+    std::string_view suffix;  // which companion: its suffix (".safety.json", ".traffic.json")
     bool readable = false;  // it read and paired, and was replaced by empty tables
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "safety_file.h"
+#include "traffic_file.h"
 
 namespace zenod {
 
@@ -17,6 +18,13 @@ CompanionRead fromSafety(SafetyParseResult&& parsed, Project& into)
     return {parsed.status, std::move(parsed.problem), std::move(parsed.projectSha256)};
 }
 
+CompanionRead fromTraffic(TrafficParseResult&& parsed, Project& into)
+{
+    if (parsed.status == CompanionFileStatus::Ok)
+        into.traffic = std::move(parsed.table);
+    return {parsed.status, std::move(parsed.problem), std::move(parsed.projectSha256)};
+}
+
 const std::array Companions = {
     CompanionFile{
         SafetyFileSuffix,
@@ -28,6 +36,17 @@ const std::array Companions = {
         [](Project& p) { p.safety.reset(); },
         &ProjectReadResult::safetyStatus,
         &ProjectReadResult::safetyProblem,
+    },
+    CompanionFile{
+        TrafficFileSuffix,
+        MaxTrafficFileBytes,
+        [](const Project& p) { return p.traffic.has_value(); },
+        [](const Project& p, std::string_view digest) { return serializeTrafficFile(*p.traffic, digest); },
+        [](std::string_view digest) { return serializeTrafficFile(TrafficTable{}, digest); },
+        [](std::string_view text, Project& into) { return fromTraffic(parseTrafficFile(text), into); },
+        [](Project& p) { p.traffic.reset(); },
+        &ProjectReadResult::trafficStatus,
+        &ProjectReadResult::trafficProblem,
     },
 };
 

@@ -319,6 +319,21 @@ void layOutSafety(Layout& layout, const ReportSafety& safety)
         layout.line(text(finding), reportFont(9));
 }
 
+void layOutTiming(Layout& layout, const ReportTiming& timing)
+{
+    layout.skip(SectionGap);
+    layout.heading(text(timing.heading), layout.tableStart(timing.directions));
+    for (const auto& line : timing.lines)
+        layout.line(text(line), reportFont(10));
+    layout.skip(4);
+    if (timing.directions.rows.empty())
+        layout.line(text(ReportTimingNoDirections), reportFont(10));
+    else
+        layout.table(timing.directions);
+    for (const auto& warning : timing.warnings)
+        layout.line(text(warning), reportFont(9));
+}
+
 // The plan of the calculation at this width on paper.
 constexpr double PlanPoints = 320;
 constexpr double IntergreenPoints = 7;
@@ -413,6 +428,8 @@ void layOutReport(Layout& layout, const ReportContent& content, const Configurat
         layOutSafety(layout, *content.safety);
     if (content.intergreens)
         layOutIntergreens(layout, *content.intergreens, intergreenPlanImage(*content.intergreens, config, pictures, plan));
+    for (const ReportTiming& timing : content.timing)
+        layOutTiming(layout, timing);
 
     if (content.programs.empty()) {
         layout.skip(SectionGap);

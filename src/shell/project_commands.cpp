@@ -93,6 +93,7 @@ void ProjectCommands::newProject()
     document_.project.plan.clear();
     document_.project.safety.reset();
     document_.project.unreadSafety.reset();
+    document_.project.traffic.reset();
     document_.modified = true;
     document_.currentFile.clear();
     updateTitle();
@@ -139,6 +140,8 @@ bool ProjectCommands::openProjectAt(const QString& path)
         prompter_.tell(std::string(WarningTitle),
                        safetyReadFailureText(pathOf(path), read) + "\n" + std::string(shelltext::DiscardSafetyAdvice),
                        MessageIcon::Warning);
+    if (read.trafficStatus != TrafficFileStatus::Ok && read.trafficStatus != TrafficFileStatus::Absent)
+        prompter_.tell(std::string(WarningTitle), trafficReadFailureText(pathOf(path), read), MessageIcon::Warning);
     return true;
 }
 

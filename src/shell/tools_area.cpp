@@ -5,6 +5,7 @@
 #include "checker/safety_check.h"
 #include "model/text_format.h"
 #include "shell/shell_texts.h"
+#include "timing/timing_texts.h"
 #include "views/pictures/pictures.h"
 
 namespace zenod {
@@ -19,6 +20,11 @@ void ToolsArea::runTest()
     QStringList lines;
     for (const std::string& line : verdictLines(document_.project.config, reviewProject(document_.project)))
         lines << QString::fromStdString(line);
+    // The programs that do not serve their traffic: warnings, never a refusal,
+    // above the last line (whether the safety tables were checked).
+    const std::vector<std::string> saturation = saturationWarnings(computeProjectTiming(document_.project));
+    for (std::size_t k = 0; k < saturation.size(); ++k)
+        lines.insert(std::max<qsizetype>(0, lines.size() - 1), QString::fromStdString(saturation[k]));
     wiring_.showVerdict(lines);
 }
 

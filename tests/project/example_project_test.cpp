@@ -20,6 +20,8 @@ TEST(ExampleProject, CommittedFileIsWhatTheGeneratorMakes)
     ASSERT_EQ(read.safetyStatus, SafetyFileStatus::Ok) << read.safetyProblem;
     EXPECT_EQ(read.project.safety, examples::buildCrossroadsSafety(read.project.config))
         << "regenerate it with make_crossroads";
+    ASSERT_EQ(read.trafficStatus, TrafficFileStatus::Ok) << read.trafficProblem;
+    EXPECT_EQ(read.project.traffic, examples::buildCrossroadsTraffic()) << "regenerate it with make_crossroads";
 }
 
 TEST(ExampleProject, ItsSafetyTablesAndCalculatedIntergreensPass)

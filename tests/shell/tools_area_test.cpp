@@ -65,6 +65,19 @@ TEST_F(ToolsAreaTest, TestShowsTheCheckersVerdict)
                            "( Программа № 6   Такты №1–2 ) - Конфликтующие направления №1 и №4 получают право проезда одновременно",
                            "Предупреждение: у конфликтующих направлений №1 и №4 не задано промежуточное время ни в одну сторону",
                            "Таблицы безопасности: нарушений: 6"}));
+
+    // With flows the programs cannot serve, a warning a direction below the verdict.
+    document.project.safety.reset();
+    document.project.traffic = examples::buildCrossroadsTraffic();
+    document.project.traffic->programs[3].flowVehPerHour[1] = 600;  // the side street in the day program
+    area.runTest();
+    ASSERT_EQ(verdicts.size(), 4u);
+    // x = 600·77/(1700·21) = 1.29 (a cycle of 77 s, 20 + 3 − 2 s of green).
+    EXPECT_EQ(verdicts[3], (QStringList{QString::fromStdString(passed),
+                                        QStringLiteral("( Программа № 4   Направление №2 ) - Степень насыщения 1,29 "
+                                                       "больше допустимой 0,90"),
+                                        QStringLiteral("Таблицы безопасности: не заданы")}));
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(ToolsAreaTest, TheSimulatorOnlyForAConfigurationThatPasses)
