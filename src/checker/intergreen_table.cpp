@@ -10,8 +10,8 @@ namespace {
 using C = IntergreenColumn;
 constexpr std::string_view None = "—";
 
-std::string seconds(double value) { return decimalText(value, 2); }
-std::string metres(double value) { return decimalText(value, 1); }
+std::string seconds(double value) { return decimalPointText(value, 2); }
+std::string metres(double value) { return decimalPointText(value, 1); }
 std::string whole(int value) { return std::to_string(value); }
 
 bool braking(const IntergreenPair& pair) { return pair.result && pair.result->method == IntergreenMethod::BrakingClearing; }
@@ -27,14 +27,14 @@ std::string computedCell(const IntergreenPair& pair, C column)
     case C::ClearingMetres: return metres(r.clearingMetres);
     case C::EnteringMetres: return metres(r.enteringMetres);
     case C::ApproachSpeed:
-        return pedestrianClears(pair) ? decimalText(r.walkingSpeedMps, 1) + " м/с" : decimalText(r.approachSpeedKmh, 1);
-    case C::Deceleration: return pedestrianClears(pair) ? std::string(None) : decimalText(r.decelerationMps2, 1);
+        return pedestrianClears(pair) ? decimalPointText(r.walkingSpeedMps, 1) + " м/с" : decimalPointText(r.approachSpeedKmh, 1);
+    case C::Deceleration: return pedestrianClears(pair) ? std::string(None) : decimalPointText(r.decelerationMps2, 1);
     case C::Length: return metres(r.vehicleLengthMetres);
     case C::Transit: return seconds(r.transitSeconds);
-    case C::ClearingSpeed: return decimalText(r.clearingSpeedMps, 1);
+    case C::ClearingSpeed: return decimalPointText(r.clearingSpeedMps, 1);
     case C::Braking: return pedestrianClears(pair) ? std::string(None) : seconds(r.brakingSeconds);
     case C::ClearingTime: return seconds(r.clearingSeconds);
-    case C::EnteringSpeed: return decimalText(r.enteringSpeedMps, 1);
+    case C::EnteringSpeed: return decimalPointText(r.enteringSpeedMps, 1);
     case C::EnteringTime: return seconds(r.enteringSeconds);
     case C::Exact: return seconds(r.exactSeconds);
     case C::Computed: return whole(r.computedSeconds);
@@ -44,7 +44,7 @@ std::string computedCell(const IntergreenPair& pair, C column)
 
 }  // namespace
 
-std::string decimalText(double value, int decimals)
+std::string decimalPointText(double value, int decimals)
 {
     if (std::abs(value) < 0.5 * std::pow(10.0, -decimals))
         value = 0;  // no "-0.00"
@@ -147,7 +147,7 @@ std::string pathTurnName(PathTurn turn)
 
 std::string parameterText(const IntergreenParameters& parameters, const IntergreenParameterInfo& info)
 {
-    return decimalText(parameters.*(info.value), 2);
+    return decimalPointText(parameters.*(info.value), 2);
 }
 
 std::string intergreenLine(const IntergreenPair& pair, IntergreenMethod method)

@@ -46,8 +46,9 @@ std::string intergreenFormula(IntergreenMethod method);
 std::string roadUserName(RoadUser user);
 std::string pathTurnName(PathTurn turn);
 
-// A number with `decimals` digits after the point.
-std::string decimalText(double value, int decimals);
+// A number with `decimals` digits after a decimal point (the dialog reads
+// them back as typed; the timing's figures use a comma, decimalText).
+std::string decimalPointText(double value, int decimals);
 // A parameter's value as the dialog and the report show it.
 std::string parameterText(const IntergreenParameters& parameters, const IntergreenParameterInfo& info);
 

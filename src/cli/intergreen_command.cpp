@@ -82,7 +82,7 @@ void printText(const IntergreenPlan& plan, const SafetyTable& table, Output& out
     for (int d = 0; d < DirectionCount; ++d)
         if (plan.leastGreenSeconds[d] > 0)
             output.line("Направление " + std::to_string(d + 1) + ": переход " +
-                        decimalText(table.geometry->directions.at(d).crossingMetres.value_or(0), 1) +
+                        decimalPointText(table.geometry->directions.at(d).crossingMetres.value_or(0), 1) +
                         " м, наименьший зелёный " + std::to_string(plan.leastGreenSeconds[d]) + " с");
 }
 

@@ -110,20 +110,17 @@ std::optional<Project> loadProjectWithTraffic(const QString& path, Prompter& pro
     auto result = readProjectFile(path, prompter);
     if (!result)
         return std::nullopt;
-    if (!companionRead(result->safetyStatus)) {
+    // The timing reads the minimum greens from the safety tables: one that
+    // did not read is told, and the project keeps it as unread.
+    if (companionPresentButUnread(result->safetyStatus))
         prompter.tell(std::string(WarningTitle), safetyReadFailureText(pathOf(path), *result), MessageIcon::Warning);
-        result->project.safety.reset();
-    }
     const QString companion = qtPath(trafficFilePath(pathOf(path)));
-    switch (result->trafficStatus) {
-    case TrafficFileStatus::Ok: return std::move(result->project);
-    case TrafficFileStatus::Absent: tellFileError(prompter, TrafficFileMissingText, companion); break;
-    case TrafficFileStatus::CannotOpen:
-    case TrafficFileStatus::Damaged:
-    case TrafficFileStatus::UnknownVersion:
+    if (result->trafficStatus == TrafficFileStatus::Ok)
+        return std::move(result->project);
+    if (result->trafficStatus == TrafficFileStatus::Absent)
+        tellFileError(prompter, TrafficFileMissingText, companion);
+    else
         tellFileError(prompter, formatText(TrafficFileUnreadTemplate, {result->trafficProblem}), companion);
-        break;
-    }
     return std::nullopt;
 }
 

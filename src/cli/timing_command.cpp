@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "checker/checker_texts.h"
 #include "cli_texts.h"
 #include "command_line.h"
 #include "model/editor.h"
@@ -33,6 +34,14 @@ std::optional<int> timingProgramIndex(const QString& number)
 bool applyTimes(const Project& project, const std::vector<TimingResult>& results, const QString& out,
                 Prompter& prompter)
 {
+    // The project written must keep its safety tables: tables that did not
+    // read cannot be carried into it.
+    if (project.unreadSafety) {
+        prompter.tell(std::string(ErrorTitle),
+                      formatText(checktext::SafetyTablesUnread, {project.unreadSafety->path, project.unreadSafety->reason}),
+                      MessageIcon::Error);
+        return false;
+    }
     if (!canSaveProject(out, prompter))
         return false;
     Document document;
@@ -44,8 +53,11 @@ bool applyTimes(const Project& project, const std::vector<TimingResult>& results
             times.emplace_back(phase.step, phase.proposedTmainSeconds);
         editor.applyPhaseTimes(r.program, times);
     }
-    std::filesystem::path keptSafety, keptTraffic;
-    const ProjectWriteStatus status = writeProject(pathOf(out), document.project, &keptSafety, &keptTraffic);
+    // OUT may be another project: its companions are not left to pair with this one.
+    ProjectWriteOptions options;
+    options.withoutTables = CompanionsWithoutTables::ReplaceWithEmpty;
+    std::vector<KeptCompanion> kept;
+    const ProjectWriteStatus status = writeProject(pathOf(out), document.project, options, &kept);
     if (status != ProjectWriteStatus::Ok) {
         prompter.tell(std::string(ErrorTitle),
                       writeFailureText(pathOf(out), status,
@@ -53,10 +65,8 @@ bool applyTimes(const Project& project, const std::vector<TimingResult>& results
                       MessageIcon::Error);
         return false;
     }
-    if (!keptSafety.empty())
-        prompter.tell(std::string(NoteTitle), safetyKeptCopyText(keptSafety), MessageIcon::Information);
-    if (!keptTraffic.empty())
-        prompter.tell(std::string(NoteTitle), trafficKeptCopyText(keptTraffic), MessageIcon::Information);
+    for (const KeptCompanion& copy : kept)
+        prompter.tell(std::string(NoteTitle), keptCompanionText(copy), MessageIcon::Information);
     return true;
 }
 

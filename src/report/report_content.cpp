@@ -243,8 +243,8 @@ ReportIntergreens intergreensOf(const Configuration& config, const SafetyTable& 
         report.crossings.headings.push_back(str(heading));
     for (const auto& [d, direction] : table.geometry->directions)
         if (plan.leastGreenSeconds[d] > 0 && direction.crossingMetres)
-            report.crossings.rows.push_back({directionNumber(config, d), decimalText(*direction.crossingMetres, 1),
-                                             decimalText(plan.parameters.walkingSpeedMps, 2),
+            report.crossings.rows.push_back({directionNumber(config, d), decimalPointText(*direction.crossingMetres, 1),
+                                             decimalPointText(plan.parameters.walkingSpeedMps, 2),
                                              std::to_string(plan.leastGreenSeconds[d])});
     return report;
 }

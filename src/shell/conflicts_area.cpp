@@ -570,6 +570,11 @@ void ConflictsArea::openIntergreens(std::optional<std::pair<int, int>> pair)
     IntergreenDialog dialog(document_, editor_, {wiring_.pictures, wiring_.programDir, wiring_.edited}, &wiring_.page);
     if (pair)
         dialog.selectPair(pair->first, pair->second);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
+    QObject::connect(f1, &QShortcut::activated, &dialog, [this] {
+        if (wiring_.openHelp)
+            wiring_.openHelp(manualchapter::IntergreenCalculation);
+    });
     dialog.exec();
     grid_->refresh();
 }

@@ -227,7 +227,7 @@ IntergreenDialog::IntergreenDialog(Document& document, Editor& editor, Wiring wi
         if (scaleStart_ && geometry().scaleMetresPerPixel > 0) {
             const double metres = pixelDistance(*scaleStart_, {at.x(), at.y()}) * geometry().scaleMetresPerPixel;
             pointerLine_->setText(qt(formatText(text::PointerMetres, {x.toStdString(), y.toStdString(),
-                                                                       decimalText(metres, 1)})));
+                                                                       decimalPointText(metres, 1)})));
         } else {
             pointerLine_->setText(qt(formatText(text::PointerAt, {x.toStdString(), y.toStdString()})));
         }
@@ -431,8 +431,8 @@ void IntergreenDialog::buildDirectionsTable()
         const DirectionGeometry entry = found == g.directions.end() ? DirectionGeometry{} : found->second;
         directions_->setItem(r, 0, cell(QStringLiteral("№%1").arg(d + 1), false));
         directions_->setItem(r, 1, cell(qs(roadUserName(traffic.user)), true));
-        directions_->setItem(r, 2, cell(qs(decimalText(traffic.speed, 1)), true));
-        directions_->setItem(r, 3, cell(entry.crossingMetres ? qs(decimalText(*entry.crossingMetres, 1)) : QStringLiteral("—"),
+        directions_->setItem(r, 2, cell(qs(decimalPointText(traffic.speed, 1)), true));
+        directions_->setItem(r, 3, cell(entry.crossingMetres ? qs(decimalPointText(*entry.crossingMetres, 1)) : QStringLiteral("—"),
                                         traffic.user == RoadUser::Pedestrian));
         directions_->setItem(r, 4, cell(entry.stopLine ? QStringLiteral("%1, %2").arg(entry.stopLine->x).arg(entry.stopLine->y)
                                                        : QStringLiteral("—"), false));

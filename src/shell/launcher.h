@@ -46,6 +46,7 @@ inline constexpr std::string_view Simulator = "simulator";
 inline constexpr std::string_view DirectionsTab = "intersection#intersection-direction-table";
 inline constexpr std::string_view ProgramsTab = "programs#programs-step-grid";
 inline constexpr std::string_view ConflictsTab = "safety#safety-conflict-matrix";
+inline constexpr std::string_view TimingTab = "timing";
 inline constexpr std::string_view LinkTab = "controller";
 // The editing dialogs.
 inline constexpr std::string_view StepProperties = "programs#programs-step-properties";
@@ -54,10 +55,12 @@ inline constexpr std::string_view DirectionKind = "intersection#intersection-dir
 inline constexpr std::string_view DirectionCell = "intersection#intersection-lamp-wiring";
 inline constexpr std::string_view Alarm = "calendar#calendar-alarms";
 inline constexpr std::string_view SuggestConflicts = "safety#safety-suggest-conflicts";
+inline constexpr std::string_view IntergreenCalculation = "safety#safety-intergreen-calculation";
 // Every one above, for the check that the manual has them all.
-inline constexpr std::string_view All[] = {Simulator,     DirectionsTab, ProgramsTab,   ConflictsTab,
-                                           LinkTab,       StepProperties, CellSignal,   DirectionKind,
-                                           DirectionCell, Alarm,          SuggestConflicts};
+inline constexpr std::string_view All[] = {Simulator,     DirectionsTab,   ProgramsTab,     ConflictsTab,
+                                           TimingTab,     LinkTab,         StepProperties,  CellSignal,
+                                           DirectionKind, DirectionCell,   Alarm,           SuggestConflicts,
+                                           IntergreenCalculation};
 }  // namespace manualchapter
 
 struct HelpPlaces {

@@ -372,6 +372,7 @@ std::string_view MainWindow::chapterInFront() const
     case MainTab::Directions: return manualchapter::DirectionsTab;
     case MainTab::Programs: return manualchapter::ProgramsTab;
     case MainTab::Conflicts: return manualchapter::ConflictsTab;
+    case MainTab::Timing: return manualchapter::TimingTab;
     case MainTab::Link: return manualchapter::LinkTab;
     }
     return {};

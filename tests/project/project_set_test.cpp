@@ -168,14 +168,17 @@ TEST(ProjectSet, ASaveKilledBetweenItsRenamesLeavesAStateThatIsNamed)
 {
     ScratchDir dir;
     const fs::path project = dir / "x.ptm";
+    // Every companion of the set is held, so that each is renamed.
     Project old;
     old.safety = oneConflict(0, 1);
+    old.traffic = TrafficTable{};
     ASSERT_EQ(writeProject(project, old), ProjectWriteStatus::Ok);
     const Bytes oldBytes = fileBytes(project);
 
     Project next = old;
     next.config.channelCount = 7;
     next.safety = oneConflict(2, 3);
+    next.traffic->programs[3].present = true;
     const std::size_t companions = projectCompanions().size();
     for (std::size_t stopAfter = 1; stopAfter <= companions; ++stopAfter) {
         SCOPED_TRACE(stopAfter);
@@ -197,19 +200,26 @@ TEST(ProjectSet, ASaveKilledBetweenItsRenamesLeavesAStateThatIsNamed)
         const ProjectReadResult read = readProject(project);
         EXPECT_EQ(read.safetyStatus, SafetyFileStatus::OtherProject);
         EXPECT_FALSE(read.project.safety);
+        // The traffic file is renamed second: before that it is the old one, which pairs.
+        EXPECT_EQ(read.trafficStatus, stopAfter >= 2 ? TrafficFileStatus::OtherProject : TrafficFileStatus::Ok);
+        EXPECT_EQ(read.project.traffic.has_value(), stopAfter < 2);
         const std::vector<std::string> left = dir.entries();
         EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.ends_with(".tmp"); }),
-                  1)
-            << "the killed save's project file under its temporary name";
+                  std::ptrdiff_t(companions - stopAfter + 1))
+            << "the killed save's files not yet renamed, the project file among them, under their temporary names";
     }
 
     // The next save: the new companion does not pair with the project file
     // there, so it is kept aside before it is replaced.
     std::vector<KeptCompanion> kept;
     ASSERT_EQ(writeProject(project, next, {}, &kept), ProjectWriteStatus::Ok);
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"x.ptm", "x.safety.json", "x.safety.json.bad"}));
-    ASSERT_EQ(kept.size(), 1u);
+    // (The second killed save had already kept aside the safety file the
+    // first one left: ".bad"; this one keeps the second's: ".bad2".)
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"x.ptm", "x.safety.json", "x.safety.json.bad", "x.safety.json.bad2",
+                                                        "x.traffic.json", "x.traffic.json.bad"}));
+    ASSERT_EQ(kept.size(), 2u);
     EXPECT_FALSE(kept[0].readable);
+    EXPECT_FALSE(kept[1].readable);
     const ProjectReadResult paired = readProject(project);
     EXPECT_EQ(paired.safetyStatus, SafetyFileStatus::Ok);
     EXPECT_EQ(paired.project, next);

@@ -81,14 +81,14 @@ TEST(TrafficFile, WhereEachDirectionDrivesAndUnknownKeysAtEveryLevelComeBack)
     EXPECT_EQ(t.directions[2].movements, (std::vector<Movement>{Movement::Left, Movement::UTurn}));
     EXPECT_EQ(t.directions[4].crossing, 1);
     EXPECT_EQ(t.programs[15].flowVehPerHour[2], 412.5);
-    // The split keeps the file's order of movements.
+    // The split's shares by movement (objects are read as maps: by the names' order).
     EXPECT_EQ(t.programs[15].split[2],
-              (std::vector<std::pair<Movement, double>>{{Movement::UTurn, 0.1}, {Movement::Left, 0.9}}));
+              (std::vector<std::pair<Movement, double>>{{Movement::Left, 0.9}, {Movement::UTurn, 0.1}}));
 
     const std::string written = serializeTrafficFile(t);
-    for (const char* kept : {"\"detector\": 7}", "\"note\": \"утро\"}", ",\n  \"author\": {\"name\":\"Иванов\",\"n\":[1,null]}\n}",
+    for (const char* kept : {"\"detector\": 7}", "\"note\": \"утро\"}", ",\n  \"author\": {\"n\":[1,null],\"name\":\"Иванов\"}\n}",
                              "\"approach\": \"Заводская\", \"movements\": [\"left\", \"uturn\"]",
-                             "\"crossing\": \"Юг\"", "\"split\": [[3, {\"uturn\": 0.1, \"left\": 0.9}]]"})
+                             "\"crossing\": \"Юг\"", "\"split\": [[3, {\"left\": 0.9, \"uturn\": 0.1}]]"})
         EXPECT_NE(written.find(kept), std::string::npos) << kept << "\n" << written;
     const TrafficParseResult again = parseTrafficFile(written);
     ASSERT_EQ(again.status, TrafficFileStatus::Ok) << again.problem;
@@ -178,8 +178,9 @@ TEST(TrafficFile, SavedAndOpenedWithTheProjectAndItsSafetyCompanion)
     EXPECT_EQ(read.project, full);
 
     // A project without traffic leaves someone's companion file alone.
+    const std::string before = fileText(dir / "cross.traffic.json");
     ASSERT_EQ(writeProject(project, Project{}), ProjectWriteStatus::Ok);
-    EXPECT_EQ(fileText(dir / "cross.traffic.json"), serializeTrafficFile(sampleTable()));
+    EXPECT_EQ(fileText(dir / "cross.traffic.json"), before);
 }
 
 TEST(TrafficFile, ADamagedCompanionOpensWithoutTrafficAndIsKeptBeforeItIsReplaced)
@@ -202,16 +203,19 @@ TEST(TrafficFile, ADamagedCompanionOpensWithoutTrafficAndIsKeptBeforeItIsReplace
 
     Project withTraffic;
     withTraffic.traffic = sampleTable();
-    fs::path keptSafety, keptTraffic;
-    ASSERT_EQ(writeProject(project, withTraffic, &keptSafety, &keptTraffic), ProjectWriteStatus::Ok);
-    EXPECT_TRUE(keptSafety.empty());
-    EXPECT_EQ(keptTraffic, dir / "cross.traffic.json.bad");
-    EXPECT_EQ(fileText(keptTraffic), damaged);
+    std::vector<KeptCompanion> kept;
+    ASSERT_EQ(writeProject(project, withTraffic, {}, &kept), ProjectWriteStatus::Ok);
+    ASSERT_EQ(kept.size(), 1u);  // the traffic file alone: there was no safety file
+    EXPECT_EQ(kept[0].copy, dir / "cross.traffic.json.bad");
+    EXPECT_EQ(kept[0].suffix, TrafficFileSuffix);
+    EXPECT_EQ(keptCompanionText(kept[0]),
+              "Прежний файл транспортных потоков не читался как таковой; его копия сохранена: " + kept[0].copy.string());
+    EXPECT_EQ(fileText(kept[0].copy), damaged);
     EXPECT_EQ(readProject(project).project, withTraffic);
 
-    keptTraffic.clear();  // a readable companion is replaced without a copy
-    ASSERT_EQ(writeProject(project, withTraffic, &keptSafety, &keptTraffic), ProjectWriteStatus::Ok);
-    EXPECT_TRUE(keptTraffic.empty());
+    kept.clear();  // a readable companion is replaced without a copy
+    ASSERT_EQ(writeProject(project, withTraffic, {}, &kept), ProjectWriteStatus::Ok);
+    EXPECT_TRUE(kept.empty());
 }
 
 TEST(TrafficFile, AFailedCompanionWriteLeavesEveryFileAsItWas)

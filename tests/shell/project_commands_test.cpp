@@ -622,9 +622,12 @@ TEST_F(ProjectCommandsTest, AProjectWithoutTablesSavedOverAnotherTakesItsCompani
     EXPECT_FALSE(document.project.safety);
     // The replaced tables are kept aside, and the user told where.
     EXPECT_EQ(fileBytes(work / "other.safety.json.old"), othersTables);
-    ASSERT_FALSE(prompter.shown.empty());
-    EXPECT_EQ(prompter.shown.back().text, "Прежний файл таблиц безопасности заменён пустым; его копия сохранена: " +
-                                              (work / "other.safety.json.old").string());
+    ASSERT_GE(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[prompter.shown.size() - 2].text,
+              "Прежний файл таблиц безопасности заменён пустым; его копия сохранена: " +
+                  (work / "other.safety.json.old").string());
+    EXPECT_EQ(prompter.shown.back().text, "Прежний файл транспортных потоков заменён пустым; его копия сохранена: " +
+                                              (work / "other.traffic.json.old").string());
     EXPECT_FALSE(document.project.traffic);
 
     // Its own file again: a companion someone put there meanwhile is left alone.
