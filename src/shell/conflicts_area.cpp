@@ -515,9 +515,10 @@ ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
 {
     QWidget& page = wiring_.page;
     grid_ = new ConflictsGrid(document, editor, wiring_.pictures, wiring_.text, wiring_.edited, &page);
-    grid_->setGeometry(5, 10, 745, 425);
+    grid_->setGeometry(5, 10, 600, 425);
 
-    constexpr int PanelX = 760, PanelWidth = 195;
+    // The panel beside the grid is wide enough for its texts to fit the page.
+    constexpr int PanelX = 615, PanelWidth = 340;
     suggestButton_ = new QPushButton(qt(shelltext::SuggestConflictsButton), &page);
     suggestButton_->setGeometry(PanelX, 10, PanelWidth, 24);
     connect(suggestButton_, &QPushButton::clicked, this, &ConflictsArea::suggestConflicts);
@@ -531,19 +532,19 @@ ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
     auto* programCaption = new QLabel(qt(shelltext::GivenProgramCaption), &page);
     programCaption->setGeometry(PanelX, 68, 70, 22);
     programBox_ = new QComboBox(&page);
-    programBox_->setGeometry(PanelX + 72, 68, PanelWidth - 72, 22);
+    programBox_->setGeometry(PanelX + 72, 68, 140, 22);
     programBox_->addItem(qt(shelltext::GivenProgramNone), -1);
     for (int p = FirstCheckedProgram; p < ProgramCount; ++p)
         programBox_->addItem(QString::fromStdString(formatText(shelltext::GivenProgramItem, {std::to_string(p + 1)})), p);
     connect(programBox_, &QComboBox::currentIndexChanged, this,
             [this] { grid_->showProgram(programBox_->currentData().toInt()); });
     auto* programHint = new QLabel(qt(shelltext::GivenProgramHint), &page);
-    programHint->setGeometry(PanelX, 92, PanelWidth, 52);
+    programHint->setGeometry(PanelX, 94, PanelWidth, 46);
     programHint->setWordWrap(true);
     programHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* legend = new QGroupBox(qt(shelltext::ConflictsLegendFrame), &page);
-    legend->setGeometry(PanelX, 146, PanelWidth, 150);
+    legend->setGeometry(PanelX, 142, PanelWidth, 140);
     int y = 26;
     for (const LookColours& entry : Looks) {
         auto* swatch = new QLabel(legend);
@@ -554,13 +555,13 @@ ConflictsArea::ConflictsArea(Document& document, Editor& editor, Wiring wiring)
         colours.setColor(QPalette::Window, entry.fill);
         swatch->setPalette(colours);
         auto* caption = new QLabel(qt(entry.legend), legend);
-        caption->setGeometry(34, y - 4, PanelWidth - 40, 26);
+        caption->setGeometry(34, y - 2, PanelWidth - 40, 22);
         caption->setWordWrap(true);
-        y += 24;
+        y += 22;
     }
 
     auto* help = new QLabel(qt(shelltext::ConflictsHelp), &page);
-    help->setGeometry(PanelX, 300, PanelWidth, 140);
+    help->setGeometry(PanelX, 290, PanelWidth, 150);
     help->setWordWrap(true);
     help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
