@@ -61,6 +61,10 @@ std::optional<Project> loadProject(const QString& path, Prompter& prompter)
         prompter.tell(std::string(WarningTitle), safetyReadFailureText(pathOf(path), *result), MessageIcon::Warning);
         result->project.safety.reset();
     }
+    if (result->trafficStatus != TrafficFileStatus::Ok && result->trafficStatus != TrafficFileStatus::Absent) {
+        prompter.tell(std::string(WarningTitle), trafficReadFailureText(pathOf(path), *result), MessageIcon::Warning);
+        result->project.traffic.reset();
+    }
     return std::move(result->project);
 }
 

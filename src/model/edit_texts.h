@@ -66,5 +66,12 @@ inline constexpr std::string_view NameConflict = "конфликт направ�
 inline constexpr std::string_view NameIntergreen = "промежуточное время";
 inline constexpr std::string_view NameMinimumGreen = "минимальное зеленое";
 inline constexpr std::string_view NameSuggestConflicts = "конфликты по программам";
+inline constexpr std::string_view NameLanes = "число полос";
+inline constexpr std::string_view NameSaturationFlow = "поток насыщения";
+inline constexpr std::string_view NameFlow = "интенсивность движения";
+inline constexpr std::string_view NameLostTime = "потерянное время";
+inline constexpr std::string_view NameCycleLimits = "пределы цикла";
+inline constexpr std::string_view NameSaturationAim = "допустимая степень насыщения";
+inline constexpr std::string_view NameApplyTiming = "расчёт цикла в программе";
 
 }  // namespace zenod::edit

@@ -299,6 +299,8 @@ bool Editor::addDirection(int kind)
             cellPlanFor(kind + i, rowPlan);
             if (document_.project.safety && isCountedDirection(config.directionKind[d + i]))
                 clearSafetyDirection(*document_.project.safety, d + i);
+            if (document_.project.traffic && isCountedDirection(config.directionKind[d + i]))
+                clearTrafficDirection(*document_.project.traffic, d + i);
             createDirectionRow(config, program, d + i, kind + i, rowPlan);
         }
         recomputeFreeChannels(config);
@@ -324,6 +326,8 @@ void Editor::deleteDirection()
             recomputeFreeChannels(document_.project.config);
             if (document_.project.safety)
                 removeSafetyDirection(*document_.project.safety, first);
+            if (document_.project.traffic)
+                removeTrafficDirection(*document_.project.traffic, first);
         }
         document_.context.currentDirection = first;
         return true;
@@ -566,6 +570,137 @@ int Editor::suggestConflicts()
         return true;
     });
     return static_cast<int>(pairs.size());
+}
+
+void Editor::editTraffic(std::string_view name, const std::function<bool(TrafficTable&)>& change,
+                         std::string_view mergeKey)
+{
+    const bool changed = record(
+        name,
+        [&](auto&) {
+            std::optional<TrafficTable>& traffic = document_.project.traffic;
+            TrafficTable table;
+            if (traffic)
+                table = *traffic;
+            if (!change(table) || (traffic && table == *traffic))
+                return false;
+            traffic = std::move(table);
+            return true;
+        },
+        mergeKey);
+    if (changed)
+        document_.modified = true;
+}
+
+namespace {
+bool validTrafficProgram(int p) { return p >= FixedProgramCount && p < ProgramCount; }
+}  // namespace
+
+void Editor::setLanes(int d, int lanes, bool startsEntry)
+{
+    if (!validDirection(d) || lanes < 1 || lanes > MaxTrafficLanes)
+        return;
+    editTraffic(
+        edit::NameLanes,
+        [&](TrafficTable& table) {
+            table.directionPresent[d] = true;
+            table.directions[d].lanes = lanes;
+            return true;
+        },
+        entryKey("lanes", d, d, startsEntry));
+}
+
+void Editor::setSaturationPerLane(int d, double vehPerHour, bool startsEntry)
+{
+    if (!validDirection(d) || !(vehPerHour >= 1 && vehPerHour <= MaxTrafficSaturationPerLane))
+        return;
+    editTraffic(
+        edit::NameSaturationFlow,
+        [&](TrafficTable& table) {
+            table.directionPresent[d] = true;
+            table.directions[d].saturationPerLaneVehPerHour = vehPerHour;
+            return true;
+        },
+        entryKey("saturation", d, d, startsEntry));
+}
+
+void Editor::setFlow(int p, int d, std::optional<double> vehPerHour, bool startsEntry)
+{
+    if (!validTrafficProgram(p) || !validDirection(d) ||
+        (vehPerHour && !(*vehPerHour >= 0 && *vehPerHour <= MaxTrafficFlow)))
+        return;
+    editTraffic(
+        edit::NameFlow,
+        [&](TrafficTable& table) {
+            if (!vehPerHour && !table.programs[p].flowVehPerHour[d])
+                return false;
+            table.programs[p].present = true;
+            table.programs[p].flowVehPerHour[d] = vehPerHour;
+            return true;
+        },
+        entryKey("flow", p, d, startsEntry));
+}
+
+void Editor::setLostTime(int p, double seconds, bool startsEntry)
+{
+    if (!validTrafficProgram(p) || !(seconds >= 0 && seconds <= MaxTrafficLostTime))
+        return;
+    editTraffic(
+        edit::NameLostTime,
+        [&](TrafficTable& table) {
+            table.programs[p].present = true;
+            table.programs[p].lostTimeSeconds = seconds;
+            return true;
+        },
+        entryKey("lost", p, p, startsEntry));
+}
+
+void Editor::setCycleLimits(int p, int minSeconds, int maxSeconds)
+{
+    if (!validTrafficProgram(p) || minSeconds < 1 || maxSeconds > MaxTrafficCycle || minSeconds > maxSeconds)
+        return;
+    editTraffic(edit::NameCycleLimits, [&](TrafficTable& table) {
+        table.programs[p].present = true;
+        table.programs[p].cycleMinSeconds = minSeconds;
+        table.programs[p].cycleMaxSeconds = maxSeconds;
+        return true;
+    });
+}
+
+void Editor::setSaturationAim(int p, double aim, bool startsEntry)
+{
+    if (!validTrafficProgram(p) || !(aim >= MinTrafficSaturationAim && aim <= 1))
+        return;
+    editTraffic(
+        edit::NameSaturationAim,
+        [&](TrafficTable& table) {
+            table.programs[p].present = true;
+            table.programs[p].saturationAim = aim;
+            return true;
+        },
+        entryKey("aim", p, p, startsEntry));
+}
+
+bool Editor::applyPhaseTimes(int p, const std::vector<std::pair<int, int>>& tmainOfStep)
+{
+    if (!validTrafficProgram(p))
+        return false;
+    const Configuration& config = document_.project.config;
+    for (const auto& [s, seconds] : tmainOfStep)
+        if (s < 0 || s >= StepCount || stepKindAt(config, p, s) != StepPhase || seconds < 1 || seconds > 255)
+            return false;
+    const bool changed = record(edit::NameApplyTiming, [&](auto&) {
+        for (const auto& [s, seconds] : tmainOfStep) {
+            StepRow& step = document_.project.config.stepTable[p][s];
+            step[FieldTmain] = seconds;
+            step[FieldTmin] = std::min(step[FieldTmin], seconds);
+        }
+        recomputeStepTimes(document_.project.config, p);
+        return true;
+    });
+    if (changed)
+        document_.modified = true;
+    return true;
 }
 
 void Editor::dialogClosed(bool regenerateFixed)

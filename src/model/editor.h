@@ -7,6 +7,8 @@
 // something.
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +87,27 @@ public:
     // once the user has confirmed their number; conflicts are only added.
     // Returns the number of pairs added.
     int suggestConflicts();
+
+    // --- The traffic (directions d 0..62, programs p 3..15) -----------------------
+    // The first change of a project without it creates it. While the user
+    // goes on typing into the same field (`startsEntry` false) the changes
+    // make one undo step. Values out of the file's ranges are refused.
+    void setLanes(int d, int lanes, bool startsEntry = true);
+    void setSaturationPerLane(int d, double vehPerHour, bool startsEntry = true);
+    // The flow q of direction d in program p; nullopt clears it.
+    void setFlow(int p, int d, std::optional<double> vehPerHour, bool startsEntry = true);
+    void setLostTime(int p, double seconds, bool startsEntry = true);
+    void setCycleLimits(int p, int minSeconds, int maxSeconds);
+    void setSaturationAim(int p, double aim, bool startsEntry = true);
+    // Runs `change` on the traffic (a default table first when there is
+    // none) as one command named `name`; marks the project modified when
+    // it changed it. For every edit of the traffic, the window's own too.
+    void editTraffic(std::string_view name, const std::function<bool(TrafficTable&)>& change,
+                     std::string_view mergeKey = {});
+    // "Применить к программе": the Tmain of each (step, seconds) of program
+    // p, as one undo step. False when a step is not a Phase step of p or a
+    // time is outside 1..255 (nothing changed).
+    bool applyPhaseTimes(int p, const std::vector<std::pair<int, int>>& tmainOfStep);
 
     // Any editing dialog closed, by any button: Modified is set; the
     // direction dialogs also regenerate the fixed programs.

@@ -10,8 +10,10 @@
 // as 1..16 (only programs 4..16 carry flows).
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,14 @@ inline constexpr int DefaultCycleMaxSeconds = 120;
 inline constexpr double DefaultSaturationAim = 0.9;
 // At most this many approaches (the default four: north, east, south, west).
 inline constexpr int MaxApproaches = 8;
+inline constexpr std::size_t MaxApproachNameBytes = 64;
+// The ranges the values keep, in the file and in the editor.
+inline constexpr int MaxTrafficLanes = 8;
+inline constexpr double MaxTrafficSaturationPerLane = 4000.0;  // vehicles per hour of green
+inline constexpr double MaxTrafficFlow = 10000.0;              // vehicles per hour
+inline constexpr double MaxTrafficLostTime = 30.0;             // seconds per phase
+inline constexpr int MaxTrafficCycle = 600;                    // seconds
+inline constexpr double MinTrafficSaturationAim = 0.1;
 
 // Where a vehicle goes at the stop line.
 enum class Movement { Left, Straight, Right, UTurn };
@@ -81,7 +91,23 @@ struct TrafficTable {
     // The file's top-level keys this program does not know.
     std::string otherKeys;
 
+    // Whether it says anything at all: a direction or a program named.
+    bool holdsAnything() const;
+
     bool operator==(const TrafficTable&) const = default;
 };
+
+// The row moves of the direction table, made on the traffic too (the
+// direction's entry and its flow and split in every program): directions
+// d+1..62 move up one and direction 62 becomes clear.
+void removeTrafficDirection(TrafficTable& table, int d);
+// Direction d is another direction now: what was known about the one before
+// goes (its entry and its flow and split in every program).
+void clearTrafficDirection(TrafficTable& table, int d);
+
+// The words of the file for a movement, and back ("left", "straight",
+// "right", "uturn"); nullopt for any other word.
+std::string_view movementWord(Movement movement);
+std::optional<Movement> movementOfWord(std::string_view word);
 
 }  // namespace zenod

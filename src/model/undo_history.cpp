@@ -194,6 +194,15 @@ struct UndoHistory::Entry {
             return total;
         }
     };
+    // The traffic before and after the step (either may be none).
+    struct TrafficChange {
+        std::optional<TrafficTable> before, after;
+
+        std::size_t bytes() const
+        {
+            return sizeof(TrafficChange) + (before ? sizeof(TrafficTable) : 0) + (after ? sizeof(TrafficTable) : 0);
+        }
+    };
     std::uint64_t number = 0;
     std::string name;
     std::string mergeKey;
@@ -204,9 +213,11 @@ struct UndoHistory::Entry {
     bool textsChanged = false;  // the delays: kept whole, they are short
     TableTexts textsBefore, textsAfter;
     std::unique_ptr<SafetyChange> safety;  // only when the step changed them
+    std::unique_ptr<TrafficChange> traffic;  // only when the step changed it
 
-    bool onlyDelays() const { return moves.empty() && runs.empty() && !safety; }
-    bool onlySafety() const { return moves.empty() && runs.empty() && !textsChanged && safety; }
+    bool onlyDelays() const { return moves.empty() && runs.empty() && !safety && !traffic; }
+    bool onlySafety() const { return moves.empty() && runs.empty() && !textsChanged && safety && !traffic; }
+    bool onlyTraffic() const { return moves.empty() && runs.empty() && !textsChanged && !safety && traffic; }
 
     std::size_t bytes() const
     {
@@ -217,6 +228,8 @@ struct UndoHistory::Entry {
             total += move.dropped.capacity();
         if (safety)
             total += safety->bytes();
+        if (traffic)
+            total += traffic->bytes();
         return total;
     }
 
@@ -242,6 +255,7 @@ void UndoHistory::begin(const Document& document)
 {
     *before_ = document.project.config;
     safetyBefore_ = document.project.safety;
+    trafficBefore_ = document.project.traffic;
     contextBefore_ = document.context;
     open_ = true;
 }
@@ -308,7 +322,11 @@ bool UndoHistory::commit(const Document& document, std::string name, const std::
         entry->safety = std::make_unique<Entry::SafetyChange>(
             Entry::SafetyChange{std::move(safetyBefore_), document.project.safety});
     safetyBefore_.reset();
-    if (entry->moves.empty() && entry->runs.empty() && !entry->textsChanged && !entry->safety)
+    if (document.project.traffic != trafficBefore_)
+        entry->traffic = std::make_unique<Entry::TrafficChange>(
+            Entry::TrafficChange{std::move(trafficBefore_), document.project.traffic});
+    trafficBefore_.reset();
+    if (entry->moves.empty() && entry->runs.empty() && !entry->textsChanged && !entry->safety && !entry->traffic)
         return false;
     entry->runs.shrink_to_fit();
     entry->beforeBytes.shrink_to_fit();
@@ -317,7 +335,8 @@ bool UndoHistory::commit(const Document& document, std::string name, const std::
     undone_.clear();
     const bool merges = mergeable_ && !mergeKey.empty() && !done_.empty() && done_.back()->mergeKey == mergeKey &&
                         ((done_.back()->onlyDelays() && entry->onlyDelays()) ||
-                         (done_.back()->onlySafety() && entry->onlySafety()));
+                         (done_.back()->onlySafety() && entry->onlySafety()) ||
+                         (done_.back()->onlyTraffic() && entry->onlyTraffic()));
     if (merges) {
         Entry& top = *done_.back();
         // The saved state, if it was this step's, is no longer one the history can reach.
@@ -325,6 +344,8 @@ bool UndoHistory::commit(const Document& document, std::string name, const std::
             saved_ = NoSavedState;
         if (top.safety)
             top.safety->after = std::move(entry->safety->after);
+        else if (top.traffic)
+            top.traffic->after = std::move(entry->traffic->after);
         else
             top.textsAfter = entry->textsAfter;
         top.contextAfter = entry->contextAfter;
@@ -363,6 +384,8 @@ bool UndoHistory::undo(Document& document)
     // companion file of an earlier save to come back at the next opening.
     if (entry->safety)
         document.project.safety = entry->safety->before ? entry->safety->before : SafetyTable::empty();
+    if (entry->traffic)
+        document.project.traffic = entry->traffic->before ? *entry->traffic->before : TrafficTable();
     document.context = entry->contextBefore;
     undone_.push_back(std::move(entry));
     ++changes_;
@@ -386,6 +409,8 @@ bool UndoHistory::redo(Document& document)
         setTableTexts(c, entry->textsAfter);
     if (entry->safety)
         document.project.safety = entry->safety->after;
+    if (entry->traffic)
+        document.project.traffic = entry->traffic->after;
     document.context = entry->contextAfter;
     done_.push_back(std::move(entry));
     ++changes_;

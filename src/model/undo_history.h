@@ -81,6 +81,7 @@ private:
     std::unique_ptr<Configuration> before_;
     std::unique_ptr<Configuration> shadow_;
     std::optional<SafetyTable> safetyBefore_;
+    std::optional<TrafficTable> trafficBefore_;
     EditingContext contextBefore_;
     std::deque<std::unique_ptr<Entry>> done_;
     std::vector<std::unique_ptr<Entry>> undone_;

@@ -19,21 +19,25 @@ ProjectWriteStatus statusOf(FileWriteStatus status)
     return ProjectWriteStatus::WriteFailed;
 }
 
-// A companion file that is there but does not read as one is copied aside
-// before anything replaces it. False when it could not be kept.
-bool keepUnreadableCompanion(const fs::path& projectPath, fs::path* keptCopy)
+std::string_view textOf(const Bytes& bytes)
 {
-    const fs::path companion = safetyFilePath(projectPath);
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// A companion file that is there but does not read as one is copied aside
+// before anything replaces it. False when it could not be kept. `reads`
+// judges its bytes as opening would.
+template <typename Reads>
+bool keepUnreadableCompanion(const fs::path& companion, const Reads& reads, fs::path* keptCopy)
+{
     std::error_code error;
     if (!fs::is_regular_file(companion, error))
         return true;
-    // Read once, whole (a copy needs every byte), and judged as opening would.
+    // Read once, whole (a copy needs every byte).
     const FileContents old = readWholeFile(companion, MaxProjectFileBytes);
     if (old.status != FileReadStatus::Ok)
         return false;
-    if (old.bytes.size() <= MaxSafetyFileBytes &&
-        parseSafetyFile(std::string_view(reinterpret_cast<const char*>(old.bytes.data()), old.bytes.size())).status ==
-            SafetyFileStatus::Ok)
+    if (reads(old.bytes))
         return true;
     for (int n = 1; n < 1000; ++n) {
         fs::path copy = companion;
@@ -49,25 +53,52 @@ bool keepUnreadableCompanion(const fs::path& projectPath, fs::path* keptCopy)
     return false;
 }
 
+bool safetyCompanionReads(const Bytes& bytes)
+{
+    return bytes.size() <= MaxSafetyFileBytes && parseSafetyFile(textOf(bytes)).status == SafetyFileStatus::Ok;
+}
+
+bool trafficCompanionReads(const Bytes& bytes)
+{
+    return bytes.size() <= MaxTrafficFileBytes && parseTrafficFile(textOf(bytes)).status == TrafficFileStatus::Ok;
+}
+
+ByteView bytesOf(const std::string& text)
+{
+    return ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
 }  // namespace
 
-ProjectWriteStatus writeProject(const fs::path& path, const Project& project, fs::path* keptCopy)
+ProjectWriteStatus writeProject(const fs::path& path, const Project& project, fs::path* keptCopy,
+                                fs::path* keptTrafficCopy)
 {
-    if (!project.safety)
+    if (!project.safety && !project.traffic)
         return statusOf(writeFileAtomically(path, serializeProject(project.config, project.plan)));
-    if (!keepUnreadableCompanion(path, keptCopy))
+    if (project.safety && !keepUnreadableCompanion(safetyFilePath(path), safetyCompanionReads, keptCopy))
         return ProjectWriteStatus::CannotCreate;
-    const std::string companion = serializeSafetyFile(*project.safety);
+    if (project.traffic && !keepUnreadableCompanion(trafficFilePath(path), trafficCompanionReads, keptTrafficCopy))
+        return ProjectWriteStatus::CannotCreate;
+    const std::string safety = project.safety ? serializeSafetyFile(*project.safety) : std::string();
+    const std::string traffic = project.traffic ? serializeTrafficFile(*project.traffic) : std::string();
     FileSetWrite set;
-    if (const FileWriteStatus status = set.stage(path, serializeProject(project.config, project.plan));
+    std::size_t staged = 0;
+    const auto stage = [&](const fs::path& target, ByteView bytes) {
+        const FileWriteStatus status = set.stage(target, bytes);
+        staged += status == FileWriteStatus::Ok ? 1 : 0;
+        return status;
+    };
+    if (const FileWriteStatus status = stage(path, serializeProject(project.config, project.plan));
         status != FileWriteStatus::Ok)
         return statusOf(status);
-    if (const FileWriteStatus status =
-            set.stage(safetyFilePath(path), ByteView(reinterpret_cast<const std::uint8_t*>(companion.data()),
-                                                     companion.size()));
-        status != FileWriteStatus::Ok)
-        return statusOf(status);
-    return set.commit() == 2 ? ProjectWriteStatus::Ok : ProjectWriteStatus::WriteFailed;
+    if (project.safety)
+        if (const FileWriteStatus status = stage(safetyFilePath(path), bytesOf(safety)); status != FileWriteStatus::Ok)
+            return statusOf(status);
+    if (project.traffic)
+        if (const FileWriteStatus status = stage(trafficFilePath(path), bytesOf(traffic));
+            status != FileWriteStatus::Ok)
+            return statusOf(status);
+    return set.commit() == staged ? ProjectWriteStatus::Ok : ProjectWriteStatus::WriteFailed;
 }
 
 ProjectReadResult readProject(const fs::path& path)
@@ -92,6 +123,11 @@ ProjectReadResult readProject(const fs::path& path)
     result.safetyProblem = std::move(safety.problem);
     if (safety.status == SafetyFileStatus::Ok)
         result.project.safety = std::move(safety.table);
+    TrafficParseResult traffic = readTrafficFile(path);
+    result.trafficStatus = traffic.status;
+    result.trafficProblem = std::move(traffic.problem);
+    if (traffic.status == TrafficFileStatus::Ok)
+        result.project.traffic = std::move(traffic.table);
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include "model/document.h"
 #include "project_format.h"
 #include "safety_file.h"
+#include "traffic_file.h"
 
 namespace zenod {
 
@@ -45,17 +46,25 @@ struct ProjectReadResult {
     // user must be told: safetyReadFailureText).
     SafetyFileStatus safetyStatus = SafetyFileStatus::Absent;
     std::string safetyProblem;
+    // The traffic companion file, in the same way: Ok puts it into
+    // project.traffic; any status but Ok and Absent opens the project without
+    // it (trafficReadFailureText).
+    TrafficFileStatus trafficStatus = TrafficFileStatus::Absent;
+    std::string trafficProblem;
 };
 
 // Writes the project atomically; on failure the file at `path` is unchanged.
 // Every file that belongs to the project is written here, as one set: the
-// project file and, when the project has safety tables, its companion file.
-// A project without them leaves a companion file there untouched. A
+// project file and, when the project has safety tables, their companion
+// file, and when it has traffic, the traffic companion file. A project
+// without one of them leaves that companion file there untouched. A
 // companion file that is about to be replaced but does not read as one
 // (damaged, an unknown version) is first copied beside it as
-// "<name>.safety.json.bad" (or ".bad2", ...): its path goes to `keptCopy`.
+// "<name>.safety.json.bad" (or ".bad2", ...): its path goes to `keptCopy`
+// (the traffic file's to `keptTrafficCopy`).
 ProjectWriteStatus writeProject(const std::filesystem::path& path, const Project& project,
-                                std::filesystem::path* keptCopy = nullptr);
+                                std::filesystem::path* keptCopy = nullptr,
+                                std::filesystem::path* keptTrafficCopy = nullptr);
 
 // Reads and parses a project file with what belongs to it. Nothing outside
 // the result changes.

@@ -30,6 +30,16 @@ std::string safetyKeptCopyText(const std::filesystem::path& copy)
     return formatText(SafetyKeptCopyTemplate, {utf8(copy)});
 }
 
+std::string trafficReadFailureText(const std::filesystem::path& projectPath, const ProjectReadResult& result)
+{
+    return formatText(TrafficReadFailureTemplate, {utf8(trafficFilePath(projectPath)), result.trafficProblem});
+}
+
+std::string trafficKeptCopyText(const std::filesystem::path& copy)
+{
+    return formatText(TrafficKeptCopyTemplate, {utf8(copy)});
+}
+
 std::string writeFailureText(const std::filesystem::path& file, ProjectWriteStatus status, std::size_t bytes)
 {
     const FileWriteStatus fileStatus =

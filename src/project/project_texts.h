@@ -65,6 +65,24 @@ inline constexpr std::string_view TooLarge = "файл слишком больш
 inline constexpr std::string_view CannotOpen = "файл не открывается.";
 }  // namespace safetytext
 
+// Why a traffic companion file was not read. %1 where (a list, a direction
+// or a program), further markers as noted. The common ones are safetytext's.
+namespace traffictext {
+inline constexpr std::string_view Direction = "направление %1";
+inline constexpr std::string_view Program = "программа %1";
+inline constexpr std::string_view EntryShape = "в списке \"%1\" запись %2 не вида [номер, {…}]";
+inline constexpr std::string_view ProgramRange = "в списке \"%1\" запись %2: потоки задаются программам от 4 до %3";
+inline constexpr std::string_view Twice = "в списке \"%1\" номер %2 назван дважды";
+inline constexpr std::string_view NotNumber = "%1: \"%2\" — не число";
+inline constexpr std::string_view Range = "%1: \"%2\" %3 — допустимо от %4 до %5";
+inline constexpr std::string_view CycleShape =
+    "%1: \"%2\" %3 — нужны [наименьший, наибольший] цикл в целых секундах от 1 до %4, наименьший не больше наибольшего";
+inline constexpr std::string_view Approaches = "\"%1\": нужно от 1 до %2 разных непустых названий не длиннее %3 байт";
+inline constexpr std::string_view UnknownApproach = "%1: \"%2\" %3 — такого подхода нет в \"approaches\"";
+inline constexpr std::string_view UnknownMovement = "%1: \"%2\" %3 — движения: left, straight, right, uturn";
+inline constexpr std::string_view TooDeep = "вложенность списков больше %1 уровней.";
+}  // namespace traffictext
+
 // A project opened without its safety companion file (%1 its path, %2 why).
 inline constexpr std::string_view SafetyReadFailureTemplate =
     "Файл таблиц безопасности %1 не прочитан: %2\n"
@@ -72,7 +90,16 @@ inline constexpr std::string_view SafetyReadFailureTemplate =
 // A damaged companion file kept before the save replaced it (%1 the copy).
 inline constexpr std::string_view SafetyKeptCopyTemplate =
     "Прежний файл таблиц безопасности не читался как таковой; его копия сохранена: %1";
+// A project opened without its traffic companion file (%1 its path, %2 why).
+inline constexpr std::string_view TrafficReadFailureTemplate =
+    "Файл транспортных потоков %1 не прочитан: %2\n"
+    "Проект открыт без интенсивностей движения. Файл не будет заменён без сохранения его копии.";
+// A damaged traffic companion file kept before the save replaced it (%1 the copy).
+inline constexpr std::string_view TrafficKeptCopyTemplate =
+    "Прежний файл транспортных потоков не читался как таковой; его копия сохранена: %1";
 // The message for a companion file that could not be read (status neither Ok nor Absent).
+std::string trafficReadFailureText(const std::filesystem::path& projectPath, const ProjectReadResult& result);
+std::string trafficKeptCopyText(const std::filesystem::path& copy);
 std::string safetyReadFailureText(const std::filesystem::path& projectPath, const ProjectReadResult& result);
 std::string safetyKeptCopyText(const std::filesystem::path& copy);
 

@@ -136,6 +136,8 @@ bool ProjectCommands::openProjectAt(const QString& path)
         warn(truncatedFileText());
     if (read.safetyStatus != SafetyFileStatus::Ok && read.safetyStatus != SafetyFileStatus::Absent)
         prompter_.tell(std::string(WarningTitle), safetyReadFailureText(pathOf(path), read), MessageIcon::Warning);
+    if (read.trafficStatus != TrafficFileStatus::Ok && read.trafficStatus != TrafficFileStatus::Absent)
+        prompter_.tell(std::string(WarningTitle), trafficReadFailureText(pathOf(path), read), MessageIcon::Warning);
     return true;
 }
 
@@ -170,17 +172,24 @@ SaveOutcome ProjectCommands::save(bool alwaysAskForName)
 
 SaveOutcome ProjectCommands::writeTo(const QString& target)
 {
-    // A project without tables saved over another project takes the place
-    // of that project's companion file too: it is written empty.
-    std::filesystem::path keptCopy;
+    // A project without tables (or traffic) saved over another project takes
+    // the place of that project's companion file too: it is written empty.
+    std::filesystem::path keptCopy, keptTrafficCopy;
     std::optional<Project> withEmptyTables;
-    if (!document_.project.safety && target.toStdString() != document_.currentFile &&
-        std::filesystem::exists(safetyFilePath(pathOf(target)))) {
+    const bool otherFile = target.toStdString() != document_.currentFile;
+    const bool emptySafety = !document_.project.safety && otherFile &&
+                             std::filesystem::exists(safetyFilePath(pathOf(target)));
+    const bool emptyTraffic = !document_.project.traffic && otherFile &&
+                              std::filesystem::exists(trafficFilePath(pathOf(target)));
+    if (emptySafety || emptyTraffic) {
         withEmptyTables = document_.project;
-        withEmptyTables->safety = SafetyTable::empty();
+        if (emptySafety)
+            withEmptyTables->safety = SafetyTable::empty();
+        if (emptyTraffic)
+            withEmptyTables->traffic = TrafficTable{};
     }
     const Project& saved = withEmptyTables ? *withEmptyTables : document_.project;
-    if (const ProjectWriteStatus status = writeProject(pathOf(target), saved, &keptCopy);
+    if (const ProjectWriteStatus status = writeProject(pathOf(target), saved, &keptCopy, &keptTrafficCopy);
         status != ProjectWriteStatus::Ok) {
         warn(writeFailureText(pathOf(target), status,
                               serializeProject(document_.project.config, document_.project.plan).size()));
@@ -193,6 +202,8 @@ SaveOutcome ProjectCommands::writeTo(const QString& target)
     views_.projectFileUsed(target);
     if (!keptCopy.empty())
         prompter_.tell(std::string(WarningTitle), safetyKeptCopyText(keptCopy), MessageIcon::Information);
+    if (!keptTrafficCopy.empty())
+        prompter_.tell(std::string(WarningTitle), trafficKeptCopyText(keptTrafficCopy), MessageIcon::Information);
     return SaveOutcome::Saved;
 }
 

@@ -949,5 +949,167 @@ TEST_F(EditorTest, SafetyDirectionsAreTheCountedOnesButTheCallPanels)
     EXPECT_TRUE(safetyDirections(Configuration::startValues()).empty());
 }
 
+// --- The traffic -----------------------------------------------------------------
+
+TEST_F(EditorTest, EveryTrafficEditIsTakenBackAndDoneAgain)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Editor&)> command;
+        std::string undoName;  // empty: refused, or nothing to change
+        bool changesWithout = true;  // whether it changes a project without traffic
+    };
+    const Case cases[] = {
+        {"lanes", [](Editor& e) { e.setLanes(2, 3); }, "число полос"},
+        {"saturation", [](Editor& e) { e.setSaturationPerLane(62, 1650); }, "поток насыщения"},
+        {"flow set", [](Editor& e) { e.setFlow(15, 0, 450.5); }, "интенсивность движения"},
+        {"flow cleared", [](Editor& e) { e.setFlow(3, 1, std::nullopt); }, "интенсивность движения", false},
+        {"lost time", [](Editor& e) { e.setLostTime(4, 3); }, "потерянное время"},
+        {"the lost time it has", [](Editor& e) { e.setLostTime(3, 2.5); }, "потерянное время"},
+        {"cycle limits", [](Editor& e) { e.setCycleLimits(3, 30, 90); }, "пределы цикла"},
+        {"saturation aim", [](Editor& e) { e.setSaturationAim(3, 0.85); }, "допустимая степень насыщения"},
+        {"by a command of its own",
+         [](Editor& e) {
+             e.editTraffic("подходы", [](TrafficTable& t) {
+                 t.approaches.push_back("Новый");
+                 return true;
+             });
+         },
+         "подходы"},
+        {"no lanes", [](Editor& e) { e.setLanes(2, 0); }, ""},
+        {"too many lanes", [](Editor& e) { e.setLanes(2, MaxTrafficLanes + 1); }, ""},
+        {"a fixed program's flow", [](Editor& e) { e.setFlow(2, 0, 100); }, ""},
+        {"a negative flow", [](Editor& e) { e.setFlow(3, 0, -1); }, ""},
+        {"limits upside down", [](Editor& e) { e.setCycleLimits(3, 90, 30); }, ""},
+        {"aim above one", [](Editor& e) { e.setSaturationAim(3, 1.01); }, ""},
+    };
+    for (const bool withTraffic : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withTraffic ? " (traffic)" : " (none)"));
+            doc = Document{};
+            editor.history().clear();
+            if (withTraffic) {
+                TrafficTable t;
+                t.directionPresent[1] = true;
+                t.programs[3].present = true;
+                t.programs[3].flowVehPerHour[1] = 300;
+                t.programs[3].lostTimeSeconds = 2.5;
+                t.otherKeys = R"({"author":"script"})";
+                doc.project.traffic = t;
+            }
+            const Project before = doc.project;
+            c.command(editor);
+            const bool changes = !c.undoName.empty() && (withTraffic ? std::string(c.name) != "the lost time it has"
+                                                                     : c.changesWithout);
+            if (!changes) {
+                EXPECT_EQ(editor.history().size(), 0u);
+                EXPECT_TRUE(doc.project == before);
+                EXPECT_FALSE(doc.modified);
+                continue;
+            }
+            const Project after = doc.project;
+            ASSERT_NE(after, before);
+            ASSERT_EQ(editor.history().size(), 1u);
+            EXPECT_TRUE(doc.modified);
+            EXPECT_EQ(editor.undoText(), "Отменить: " + c.undoName);
+            EXPECT_TRUE(after.config == before.config);
+            EXPECT_EQ(after.traffic->otherKeys, withTraffic ? R"({"author":"script"})" : "");
+            // Traffic made here is undone to an empty table, never to none,
+            // so that a save does not leave an older companion to come back.
+            Project undone = before;
+            if (!undone.traffic)
+                undone.traffic = TrafficTable{};
+            doc.modified = false;
+            ASSERT_TRUE(editor.undo());
+            EXPECT_TRUE(doc.project == undone);
+            EXPECT_TRUE(doc.modified);
+            ASSERT_TRUE(editor.redo());
+            EXPECT_TRUE(doc.project == after);
+        }
+    }
+}
+
+TEST_F(EditorTest, TypingAFlowIsOneUndoStepAndMarksTheProgramPresent)
+{
+    editor.setFlow(3, 0, 6);
+    editor.setFlow(3, 0, 60, false);
+    editor.setFlow(3, 0, 600, false);
+    editor.setLanes(0, 2);
+    editor.setFlow(3, 0, 650);  // a new entry into the same field
+    EXPECT_EQ(editor.history().size(), 3u);
+    ASSERT_TRUE(doc.project.traffic);
+    EXPECT_TRUE(doc.project.traffic->programs[3].present);
+    EXPECT_FALSE(doc.project.traffic->programs[4].present);
+    EXPECT_TRUE(doc.project.traffic->directionPresent[0]);
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(doc.project.traffic->programs[3].flowVehPerHour[0], 600);
+    ASSERT_TRUE(editor.undo());
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(doc.project.traffic, TrafficTable{});
+}
+
+TEST_F(EditorTest, DeletingAndReplacingDirectionsMovesTheTrafficRowsWithThem)
+{
+    config() = examples::buildCrossroads();  // directions 5..7 are a tram group
+    TrafficTable t;
+    for (int d = 0; d < DirectionCount; ++d) {
+        t.directionPresent[d] = true;
+        t.directions[d].lanes = 1 + d % MaxTrafficLanes;
+        t.programs[3].flowVehPerHour[d] = 10.0 * d;
+        t.programs[15].split[d] = {{Movement::Left, d / 100.0}};
+    }
+    doc.project.traffic = t;
+    const Project before = doc.project;
+    at().currentDirection = 5;
+    editor.deleteDirection();
+    const TrafficTable& now = *doc.project.traffic;
+    for (int d = 0; d < DirectionCount; ++d) {
+        const int was = d < 4 ? d : d + 3;  // rows 4..6 (the tram group) removed
+        if (was >= DirectionCount) {
+            EXPECT_FALSE(now.directionPresent[d]) << d;
+            EXPECT_FALSE(now.programs[3].flowVehPerHour[d]) << d;
+            EXPECT_TRUE(now.programs[15].split[d].empty()) << d;
+            continue;
+        }
+        EXPECT_EQ(now.directions[d].lanes, t.directions[was].lanes) << d;
+        EXPECT_EQ(now.programs[3].flowVehPerHour[d], t.programs[3].flowVehPerHour[was]) << d;
+        EXPECT_EQ(now.programs[15].split[d], t.programs[15].split[was]) << d;
+    }
+    ASSERT_TRUE(editor.undo());
+    EXPECT_TRUE(doc.project == before);
+
+    // A new direction over a direction takes nothing of what was known of it.
+    at().currentDirection = 2;
+    ASSERT_TRUE(editor.addDirection(KindPedestrian));
+    EXPECT_FALSE(doc.project.traffic->directionPresent[2]);
+    EXPECT_FALSE(doc.project.traffic->programs[3].flowVehPerHour[2]);
+    EXPECT_TRUE(doc.project.traffic->directionPresent[1]);
+}
+
+TEST_F(EditorTest, PhaseTimesAreAppliedAsOneUndoStep)
+{
+    fillSteps(3, 4);
+    config().stepTable[3][1] = {StepIntermediate, 0, 3, 0, 0};
+    config().stepTable[3][2][FieldTmin] = 4;
+    ASSERT_TRUE(editor.applyPhaseTimes(3, {{0, 22}, {2, 3}, {3, 30}}));
+    EXPECT_EQ(tmains(3, 4), (std::vector<std::int32_t>{22, 3, 3, 30}));
+    EXPECT_EQ(config().stepTable[3][2][FieldTmin], 3) << "Tmin never above Tmain";
+    EXPECT_EQ(config().stepTable[3][3][FieldElapsed], 22 + 3 + 3 + 30);
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(editor.history().size(), 1u);
+    EXPECT_EQ(editor.undoText(), "Отменить: расчёт цикла в программе");
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(tmains(3, 4), (std::vector<std::int32_t>{1, 3, 3, 4}));
+    EXPECT_EQ(config().stepTable[3][2][FieldTmin], 4);
+
+    // Refused whole: an Intermediate step, a time out of range, a fixed program.
+    for (const auto& [p, times] : std::vector<std::pair<int, std::vector<std::pair<int, int>>>>{
+             {3, {{0, 20}, {1, 5}}}, {3, {{0, 256}}}, {3, {{0, 0}}}, {2, {{0, 20}}}, {3, {{StepCount, 20}}}}) {
+        EXPECT_FALSE(editor.applyPhaseTimes(p, times));
+        EXPECT_EQ(tmains(3, 4), (std::vector<std::int32_t>{1, 3, 3, 4}));
+    }
+    EXPECT_EQ(editor.history().size(), 0u);
+}
+
 }  // namespace
 }  // namespace zenod

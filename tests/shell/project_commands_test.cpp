@@ -555,11 +555,48 @@ TEST_F(ProjectCommandsTest, SafetyTablesOpenAndSaveWithTheProjectAndADamagedFile
     EXPECT_FALSE(document.project.safety);
 }
 
+TEST_F(ProjectCommandsTest, TrafficOpensAndSavesWithTheProjectAndADamagedFileIsKept)
+{
+    Project withTraffic{editedConfiguration(), {}};
+    withTraffic.traffic = TrafficTable{};
+    withTraffic.traffic->programs[3].present = true;
+    withTraffic.traffic->programs[3].flowVehPerHour[0] = 500;
+    const fs::path path = work / "cross.ptm";
+    ASSERT_EQ(writeProject(path, withTraffic), ProjectWriteStatus::Ok);
+    ASSERT_TRUE(commands.openProjectAt(q(path)));
+    expectNoMessages();
+    EXPECT_EQ(document.project.traffic, withTraffic.traffic);
+
+    putFile(work / "cross.traffic.json", textBytes(R"({"format": "zenod-traffic", "version": 9})"));
+    ASSERT_TRUE(commands.openProjectAt(q(path)));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Внимание");
+    EXPECT_EQ(prompter.shown[0].text, "Файл транспортных потоков " + (work / "cross.traffic.json").string() +
+                                          " не прочитан: версия 9 этой программе не известна.\nПроект открыт без "
+                                          "интенсивностей движения. Файл не будет заменён без сохранения его копии.");
+    EXPECT_FALSE(document.project.traffic);
+
+    // Saved without traffic: the file it could not read stays as it is.
+    prompter.shown.clear();
+    ASSERT_EQ(commands.saveProject(), SaveOutcome::Saved);
+    expectNoMessages();
+    EXPECT_EQ(fileBytes(work / "cross.traffic.json"), textBytes(R"({"format": "zenod-traffic", "version": 9})"));
+    // Traffic made afresh replaces it only after a copy was kept.
+    document.project.traffic = withTraffic.traffic;
+    ASSERT_EQ(commands.saveProject(), SaveOutcome::Saved);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "Прежний файл транспортных потоков не читался как таковой; его копия сохранена: " +
+                                          (work / "cross.traffic.json.bad").string());
+    EXPECT_EQ(readProject(path).project.traffic, withTraffic.traffic);
+}
+
 TEST_F(ProjectCommandsTest, AProjectWithoutTablesSavedOverAnotherTakesItsCompanionsPlaceEmpty)
 {
     Project other{Configuration::startValues(), {}};
     other.safety = SafetyTable::empty();
     other.safety->setConflict(0, 1, true);
+    other.traffic = TrafficTable{};
+    other.traffic->programs[3].present = true;
     ASSERT_EQ(writeProject(work / "other.ptm", other), ProjectWriteStatus::Ok);
 
     document.project.config = editedConfiguration();
@@ -567,7 +604,9 @@ TEST_F(ProjectCommandsTest, AProjectWithoutTablesSavedOverAnotherTakesItsCompani
     prompter.answers = {Answer::Yes};
     ASSERT_EQ(commands.saveProjectAs(), SaveOutcome::Saved);
     EXPECT_EQ(readProject(work / "other.ptm").project.safety, SafetyTable::empty());
+    EXPECT_EQ(readProject(work / "other.ptm").project.traffic, TrafficTable{});
     EXPECT_FALSE(document.project.safety);
+    EXPECT_FALSE(document.project.traffic);
 
     // Its own file again: a companion someone put there meanwhile is left alone.
     putFile(work / "other.safety.json", textBytes(serializeSafetyFile(*other.safety)));
