@@ -6,7 +6,7 @@ namespace zenod::cli {
 
 namespace {
 
-constexpr std::array<Subcommand, 15> Table = {{
+constexpr std::array<Subcommand, 16> Table = {{
     {"check", "Check a project file and print the verdict.", runCheck, ExitFileError},
     {"safety", "Check a project file's programs against its safety tables and print the findings.", runSafety,
      ExitFileError},
@@ -28,6 +28,8 @@ constexpr std::array<Subcommand, 15> Table = {{
      ExitFileError},
     {"diagram", "Draw one program's whole time diagram into a PNG, SVG or PDF file.", runDiagram, ExitFileError,
      true},
+    {"sumo", "Export to SUMO, import a signal-group CSV, or evaluate a program in SUMO (export|import-csv|evaluate).",
+     runSumo, ExitFileError},
     {"report", "Write the commissioning report of a project file as an A4 PDF.", runReport, ExitFileError, true},
 }};
 

@@ -446,4 +446,12 @@ std::variant<Configuration, std::string> applySignalPlan(const Configuration& co
     return out;
 }
 
+std::variant<Configuration, std::string> importSignalGroupCsv(const Configuration& config, int p, std::string_view text)
+{
+    auto plan = parseSignalGroupCsv(text, config);
+    if (auto* why = std::get_if<std::string>(&plan))
+        return *why;
+    return applySignalPlan(config, p, std::get<SignalPlan>(plan));
+}
+
 }  // namespace zenod::sumo

@@ -67,4 +67,8 @@ std::variant<SignalPlan, std::string> parseSignalGroupCsv(std::string_view text,
 // program holds, a step over 255 s, greens and transitions overlapping).
 std::variant<Configuration, std::string> applySignalPlan(const Configuration& config, int p, const SignalPlan& plan);
 
+// Reads a CSV and puts it into program p: parseSignalGroupCsv, then
+// applySignalPlan; the sentence of the first that refuses.
+std::variant<Configuration, std::string> importSignalGroupCsv(const Configuration& config, int p, std::string_view text);
+
 }  // namespace zenod::sumo

@@ -46,18 +46,31 @@ bool hasInEdge(const Network& network, int arm)
 
 std::string sidewalkLane() { return "        <lane index=\"0\" allow=\"pedestrian\" width=\"" + number(SidewalkWidthMetres) + "\"/>\n"; }
 
+// The lanes of an incoming edge keep trams and road vehicles on their own
+// lanes; an outgoing edge takes both.
+enum class LaneUse { Road, Tram, Leaving };
+
+std::string laneUseAttribute(LaneUse use)
+{
+    switch (use) {
+    case LaneUse::Road: return " disallow=\"pedestrian tram\"";
+    case LaneUse::Tram: return " allow=\"tram\"";
+    case LaneUse::Leaving: return " disallow=\"pedestrian\"";
+    }
+    return {};
+}
+
 std::string edgeXml(const Network& network, const std::string& id, const std::string& from, const std::string& to,
-                    const std::vector<bool>& tram)
+                    const std::vector<LaneUse>& lanes)
 {
     const int offset = network.vehicleLaneOffset();
     std::string xml = "    <edge" + attr("id", id) + attr("from", from) + attr("to", to) +
-                      attr("numLanes", static_cast<int>(tram.size()) + offset) + " speed=\"" +
+                      attr("numLanes", static_cast<int>(lanes.size()) + offset) + " speed=\"" +
                       number(RoadSpeedMetresPerSecond) + "\">\n";
     if (network.sidewalks)
         xml += sidewalkLane();
-    for (int l = 0; l < static_cast<int>(tram.size()); ++l)
-        xml += "        <lane" + attr("index", l + offset) +
-               (tram[l] ? std::string(" allow=\"tram\"") : std::string(" disallow=\"pedestrian tram\"")) + "/>\n";
+    for (int l = 0; l < static_cast<int>(lanes.size()); ++l)
+        xml += "        <lane" + attr("index", l + offset) + laneUseAttribute(lanes[l]) + "/>\n";
     return xml + "    </edge>\n";
 }
 
@@ -98,9 +111,13 @@ std::string edgesXml(const Network& network)
     std::string xml = std::string(XmlHead) + "<edges>\n";
     for (int a = 0; a < static_cast<int>(network.arms.size()); ++a) {
         const Arm& arm = network.arms[a];
+        std::vector<LaneUse> in;
+        for (bool tram : arm.inLaneTram)
+            in.push_back(tram ? LaneUse::Tram : LaneUse::Road);
         if (hasInEdge(network, a))
-            xml += edgeXml(network, inEdgeId(a), armNodeId(a), JunctionNodeId, arm.inLaneTram);
-        xml += edgeXml(network, outEdgeId(a), JunctionNodeId, armNodeId(a), std::vector<bool>(arm.outLanes, false));
+            xml += edgeXml(network, inEdgeId(a), armNodeId(a), JunctionNodeId, in);
+        xml += edgeXml(network, outEdgeId(a), JunctionNodeId, armNodeId(a),
+                       std::vector<LaneUse>(arm.outLanes, LaneUse::Leaving));
     }
     return xml + "</edges>\n";
 }
@@ -166,7 +183,11 @@ std::string netconvertConfigXml(const ExportFileNames& names)
     xml += "        <tllogic-files" + attr("value", names.linkIndices) + "/>\n";
     xml += "    </input>\n    <output>\n        <output-file" + attr("value", names.network) + "/>\n    </output>\n";
     xml += "    <processing>\n        <no-turnarounds value=\"true\"/>\n    </processing>\n";
-    xml += "    <tls_building>\n        <tls.guess value=\"false\"/>\n    </tls_building>\n";
+    // The programs are loaded beside the network, so the junction's logic
+    // cannot know which links go together: a link waiting inside the
+    // junction must not make two links yield to each other.
+    xml += "    <tls_building>\n        <tls.guess value=\"false\"/>\n"
+           "        <tls.ignore-internal-junction-jam value=\"true\"/>\n    </tls_building>\n";
     xml += "    <report>\n        <no-warnings value=\"true\"/>\n    </report>\n";
     return xml + "</configuration>\n";
 }

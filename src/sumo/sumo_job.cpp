@@ -51,6 +51,24 @@ Waut defaultWaut(const Configuration& config)
     return waut;
 }
 
+// SUMO's programs look for their data (XML schemas, type maps) in
+// SUMO_HOME: when it is not set, the folder of an installation beside the
+// program found (Debian's /usr/share/sumo for /usr/bin; on Windows the
+// folder that holds bin).
+QProcessEnvironment sumoEnvironment(const QString& program)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.contains("SUMO_HOME"))
+        return environment;
+    const QDir bin = QFileInfo(program).absoluteDir();
+    for (const QString& candidate : {bin.filePath("../share/sumo"), bin.filePath("..")})
+        if (QFileInfo(QDir(candidate).filePath("data/xsd")).isDir()) {
+            environment.insert("SUMO_HOME", QDir::cleanPath(candidate));
+            break;
+        }
+    return environment;
+}
+
 }  // namespace
 
 SumoSearch findSumo(const QString& folder)
@@ -174,6 +192,7 @@ void SumoJob::afterNetwork(bool built)
         }
         built_ = std::get<BuiltNetwork>(read);
         export_.networkBuilt = true;
+        export_.files << QString::fromStdString(names.network);
     }
     std::optional<Waut> waut = calendarWaut(config_);
     if (waut)
@@ -310,6 +329,7 @@ void SumoJob::runProcess(const QString& program, const QStringList& arguments, c
     processName_ = QFileInfo(program).completeBaseName();
     processOutput_.clear();
     process_->setWorkingDirectory(folder);
+    process_->setProcessEnvironment(sumoEnvironment(program));
     QProcess* p = process_.get();
     connect(p, &QProcess::readyReadStandardOutput, this, [this, p] {
         processOutput_ += p->readAllStandardOutput();

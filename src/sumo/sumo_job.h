@@ -50,16 +50,6 @@ struct ExportResult {
     bool networkBuilt = false;
 };
 
-struct Evaluation {
-    int program = 0;  // 0..15
-    int minutes = DefaultEvaluationMinutes;
-    int seed = DefaultSeed;
-    std::string sumoVersion;
-    int cycleSeconds = 0;
-    int warmUpSeconds = 0;
-    std::vector<DirectionResult> directions;
-};
-
 class SumoJob : public QObject {
     Q_OBJECT
 public:

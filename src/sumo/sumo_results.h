@@ -56,6 +56,17 @@ struct CountedTime {
 std::vector<DirectionResult> directionResults(const Network& network, const std::vector<TripRecord>& trips,
                                               const std::vector<QueueSample>& queues, CountedTime counted);
 
+// One program's run: what was asked and what came out.
+struct Evaluation {
+    int program = 0;  // 0..15
+    int minutes = DefaultEvaluationMinutes;
+    int seed = DefaultSeed;
+    std::string sumoVersion;
+    int cycleSeconds = 0;
+    int warmUpSeconds = 0;
+    std::vector<DirectionResult> directions;
+};
+
 // The warm-up of program p: two of its cycles, in seconds.
 int warmUpSeconds(int cycleSeconds);
 

@@ -50,3 +50,18 @@ inline constexpr std::string_view CsvStepTooLong = "Шаг с %1 по %2 с дл
 inline constexpr std::string_view CsvOverlap = "Группа «%1»: зелёные и переходы накладываются друг на друга.";
 
 }  // namespace zenod::sumo
+
+namespace zenod::sumo {
+
+// The results table.
+inline constexpr std::string_view ColumnDirection = "Направление";
+inline constexpr std::string_view ColumnServed = "Проехало";
+inline constexpr std::string_view ColumnTimeLost = "Потери, с";
+inline constexpr std::string_view ColumnQueueMean = "Очередь ср., м";
+inline constexpr std::string_view ColumnQueueMax = "Очередь макс., м";
+inline constexpr std::string_view ColumnWebster = "Вебстер, с";
+inline constexpr std::string_view PedestrianMark = " (пеш.)";
+inline constexpr std::string_view EvaluationHeadline =
+    "Программа %1: %2 мин после разгона %3 с (два цикла), зерно %4, SUMO %5";
+
+}  // namespace zenod::sumo

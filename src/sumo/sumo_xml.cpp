@@ -26,7 +26,8 @@ std::variant<BuiltNetwork, QString> readBuiltNetwork(const QByteArray& xml, cons
     QXmlStreamReader reader(xml);
     QStringList intLanes;
     std::vector<QString> responses;  // by request index
-    std::map<QString, int> linkOfLane;  // internal lane -> link index
+    std::map<QString, int> linkOfLane;  // a crossing's lane -> link index
+    std::map<int, int> linkOfVehicleRequest;  // request index -> link index
     BuiltNetwork built;
     const int n = static_cast<int>(network.links.size());
     built.crossingEdges.assign(n, {});
@@ -52,9 +53,17 @@ std::variant<BuiltNetwork, QString> readBuiltNetwork(const QByteArray& xml, cons
                 return QString::fromStdString(std::string(SumoNetworkMismatch));
             const QString via = a.value("via").toString();
             const QString to = a.value("to").toString();
-            if (!via.isEmpty())
-                linkOfLane[via] = link;
-            else {
+            if (!via.isEmpty()) {
+                // The first internal lane of a vehicle link is named by its
+                // request index (":C_<index>_0"); a link that waits inside the
+                // junction lists its second lane in intLanes instead.
+                const QString prefix = QStringLiteral(":%1_").arg(QLatin1String(JunctionNodeId));
+                bool ok = false;
+                const int request = via.startsWith(prefix) ? via.mid(prefix.size()).section('_', 0, 0).toInt(&ok) : -1;
+                if (!ok)
+                    return QString::fromStdString(std::string(SumoNetworkMismatch));
+                linkOfVehicleRequest[request] = link;
+            } else {
                 linkOfLane[to + "_0"] = link;
                 built.crossingEdges[link] = {a.value("from").toString().toStdString(), to.toStdString()};
             }
@@ -71,6 +80,9 @@ std::variant<BuiltNetwork, QString> readBuiltNetwork(const QByteArray& xml, cons
     for (int i = 0; i < intLanes.size(); ++i)
         if (const auto found = linkOfLane.find(intLanes[i]); found != linkOfLane.end())
             linkOfRequest[i] = found->second;
+    for (const auto& [request, link] : linkOfVehicleRequest)
+        if (request >= 0 && request < static_cast<int>(linkOfRequest.size()))
+            linkOfRequest[request] = link;
     built.foes.yieldsTo.assign(n, {});
     for (int i = 0; i < static_cast<int>(responses.size()) && i < static_cast<int>(linkOfRequest.size()); ++i) {
         const QString& r = responses[i];
