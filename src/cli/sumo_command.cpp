@@ -172,7 +172,7 @@ int runImportCsv(const QStringList& arguments, Output& output)
     return ExitOk;
 }
 
-nlohmann::json jsonNumber(std::optional<double> v)
+nlohmann::ordered_json jsonNumber(std::optional<double> v)
 {
     if (!v || !std::isfinite(*v))
         return nullptr;
@@ -182,15 +182,15 @@ nlohmann::json jsonNumber(std::optional<double> v)
 void printEvaluation(const Evaluation& e, bool json, Output& output)
 {
     if (json) {
-        nlohmann::json directions = nlohmann::json::array();
+        nlohmann::ordered_json directions = nlohmann::ordered_json::array();
         for (const DirectionResult& r : e.directions)
-            directions.push_back({{"direction", r.direction + 1},
+            directions.push_back(nlohmann::ordered_json{{"direction", r.direction + 1},
                                   {"vehicles", r.served},
                                   {"time_lost", jsonNumber(r.timeLostSeconds)},
                                   {"queue_mean", jsonNumber(r.queueMeanMetres)},
                                   {"queue_max", jsonNumber(r.queueMaxMetres)},
                                   {"webster", jsonNumber(r.websterSeconds)}});
-        const nlohmann::json object{{"program", e.program + 1}, {"minutes", e.minutes},  {"seed", e.seed},
+        const nlohmann::ordered_json object{{"program", e.program + 1}, {"minutes", e.minutes},  {"seed", e.seed},
                                     {"sumo", e.sumoVersion},     {"directions", directions}};
         output.line(object.dump());
         return;

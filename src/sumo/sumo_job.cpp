@@ -320,6 +320,10 @@ std::optional<QByteArray> SumoJob::readOutput(const QString& name)
 void SumoJob::runProcess(const QString& program, const QStringList& arguments, const QString& folder,
                          std::function<void()> then)
 {
+    if (cancelled_) {
+        fail(text(SumoCancelled));
+        return;
+    }
     // The process before may be the one whose signal is being handled now.
     if (process_) {
         process_->disconnect(this);
@@ -373,6 +377,8 @@ void SumoJob::cancel()
     if (!running_)
         return;
     cancelled_ = true;
+    // The process's end reports the cancel; between two processes the next
+    // one does not start.
     if (process_ && process_->state() != QProcess::NotRunning)
         process_->kill();
 }
