@@ -184,4 +184,33 @@ Configuration buildCrossroads()
     return config;
 }
 
+TrafficTable buildCrossroadsTraffic()
+{
+    Document document;
+    document.project.config = buildCrossroads();
+    YesPrompter yes;
+    Editor editor(document, yes);
+    // Two lanes each way on the main street, one on the side street; a tram
+    // stop line passes a tram every six seconds at most.
+    editor.setLanes(MainStreet, 2);
+    editor.setLanes(SideStreet, 1);
+    editor.setSaturationPerLane(SideStreet, 1700);
+    for (const int tram : {TramLeft, TramStraight, TramRight})
+        editor.setSaturationPerLane(tram, 600);
+    struct Flows {
+        int program;  // as the user numbers it
+        double main, side, tramLeft, tramStraight, tramRight;
+    };
+    for (const Flows& f : {Flows{DayPlan, 1100, 400, 4, 12, 4}, Flows{PeakPlan, 1300, 350, 6, 20, 6},
+                           Flows{NightPlan, 400, 120, 2, 6, 2}}) {
+        const int p = f.program - 1;
+        editor.setFlow(p, MainStreet, f.main);
+        editor.setFlow(p, SideStreet, f.side);
+        editor.setFlow(p, TramLeft, f.tramLeft);
+        editor.setFlow(p, TramStraight, f.tramStraight);
+        editor.setFlow(p, TramRight, f.tramRight);
+    }
+    return *document.project.traffic;
+}
+
 }  // namespace zenod::examples

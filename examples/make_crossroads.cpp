@@ -1,4 +1,4 @@
-// Writes the example project with its simulator plan. Usage: make_crossroads [output.ptm]
+// Writes the example project with its simulator plan and its traffic companion. Usage: make_crossroads [output.ptm]
 // (default: crossroads.ptm in the current folder).
 
 #include <cstdio>
@@ -11,7 +11,9 @@ int main(int argc, char** argv)
 {
     const char* output = argc > 1 ? argv[1] : "crossroads.ptm";
     const zenod::Configuration crossroads = zenod::examples::buildCrossroads();
-    if (zenod::writeProject(zenod::pathFromUtf8(output), zenod::Project{crossroads, zenod::examples::crossroadsPlanFileBytes(crossroads.directionKind)}) != zenod::ProjectWriteStatus::Ok) {
+    const zenod::Project project{crossroads, zenod::examples::crossroadsPlanFileBytes(crossroads.directionKind),
+                                 std::nullopt, zenod::examples::buildCrossroadsTraffic()};
+    if (zenod::writeProject(zenod::pathFromUtf8(output), project) != zenod::ProjectWriteStatus::Ok) {
         std::fprintf(stderr, "make_crossroads: cannot write %s\n", output);
         return 1;
     }

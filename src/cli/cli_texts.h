@@ -15,6 +15,13 @@ inline constexpr std::string_view TraceNotWrittenText = "Файл трассир
 inline constexpr std::string_view SafetyFileMissingText = "Файла таблиц безопасности нет.";
 // %1 why it does not read.
 inline constexpr std::string_view SafetyFileUnreadTemplate = "Файл таблиц безопасности не прочитан: %1";
+// zenod-cli timing: the traffic companion file it needs, named on the next line.
+inline constexpr std::string_view TrafficFileMissingText = "Файла транспортных потоков нет.";
+inline constexpr std::string_view TrafficFileUnreadTemplate = "Файл транспортных потоков не прочитан: %1";
+inline constexpr std::string_view TimingProgramNumberText = "Номер программы: от 4 до 16.";
+// %1 the program.
+inline constexpr std::string_view NoFlowsForProgramTemplate = "В файле транспортных потоков нет программы № %1.";
+inline constexpr std::string_view NoFlowsText = "В файле транспортных потоков нет ни одной программы.";
 // The title of a note on standard error that is neither an error nor a warning.
 inline constexpr std::string_view NoteTitle = "Примечание";
 inline constexpr std::string_view OutputLostText = "При записи произошла ошибка.\nЗаписать в стандартный вывод не удалось.";

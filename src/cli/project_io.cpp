@@ -86,6 +86,28 @@ std::optional<Project> loadProjectWithSafety(const QString& path, Prompter& prom
     return std::nullopt;
 }
 
+std::optional<Project> loadProjectWithTraffic(const QString& path, Prompter& prompter)
+{
+    auto result = readProjectFile(path, prompter);
+    if (!result)
+        return std::nullopt;
+    if (!companionRead(result->safetyStatus)) {
+        prompter.tell(std::string(WarningTitle), safetyReadFailureText(pathOf(path), *result), MessageIcon::Warning);
+        result->project.safety.reset();
+    }
+    const QString companion = qtPath(trafficFilePath(pathOf(path)));
+    switch (result->trafficStatus) {
+    case TrafficFileStatus::Ok: return std::move(result->project);
+    case TrafficFileStatus::Absent: tellFileError(prompter, TrafficFileMissingText, companion); break;
+    case TrafficFileStatus::CannotOpen:
+    case TrafficFileStatus::Damaged:
+    case TrafficFileStatus::UnknownVersion:
+        tellFileError(prompter, formatText(TrafficFileUnreadTemplate, {result->trafficProblem}), companion);
+        break;
+    }
+    return std::nullopt;
+}
+
 bool canSaveProject(const QString& path, Prompter& prompter)
 {
     const std::filesystem::path file = pathOf(path);

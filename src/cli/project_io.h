@@ -26,6 +26,10 @@ std::optional<Project> loadProject(const QString& path, Prompter& prompter);
 // been told) when the companion file is missing or does not read.
 std::optional<Project> loadProjectWithSafety(const QString& path, Prompter& prompter);
 
+// As loadProject, but the traffic is required: nothing (the user has been
+// told) when its companion file is missing or does not read.
+std::optional<Project> loadProjectWithTraffic(const QString& path, Prompter& prompter);
+
 // Writes a project file without a plan. False when it cannot be written
 // (the user has been told).
 bool saveProject(const QString& path, const Configuration& config, Prompter& prompter);

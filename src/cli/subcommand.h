@@ -48,6 +48,7 @@ int runServicePassword(const QStringList& arguments, Output& output);
 int runSimulate(const QStringList& arguments, Output& output);
 int runDiagram(const QStringList& arguments, Output& output);
 int runReport(const QStringList& arguments, Output& output);
+int runTiming(const QStringList& arguments, Output& output);
 int runSumo(const QStringList& arguments, Output& output);
 
 }  // namespace zenod::cli

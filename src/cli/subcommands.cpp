@@ -6,7 +6,7 @@ namespace zenod::cli {
 
 namespace {
 
-constexpr std::array<Subcommand, 16> Table = {{
+constexpr std::array<Subcommand, 17> Table = {{
     {"check", "Check a project file and print the verdict.", runCheck, ExitFileError},
     {"safety", "Check a project file's programs against its safety tables and print the findings.", runSafety,
      ExitFileError},
@@ -31,6 +31,8 @@ constexpr std::array<Subcommand, 16> Table = {{
     {"sumo", "Export to SUMO, import a signal-group CSV, or evaluate a program in SUMO (export|import-csv|evaluate).",
      runSumo, ExitFileError},
     {"report", "Write the commissioning report of a project file as an A4 PDF.", runReport, ExitFileError, true},
+    {"timing", "Compute the cycle and phase times of the programs with flows by Webster's method.", runTiming,
+     ExitFileError},
 }};
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "checker/checker.h"
 #include "checker/safety_check.h"
+#include "timing/timing_texts.h"
 #include "views/pictures/pictures.h"
 
 namespace zenod {
@@ -13,7 +14,11 @@ ToolsArea::ToolsArea(Document& document, Prompter& prompter, Wiring wiring)
 
 void ToolsArea::runTest()
 {
-    wiring_.showVerdict({QString::fromStdString(checkProject(document_.project).text)});
+    QStringList lines{QString::fromStdString(checkProject(document_.project).text)};
+    // Below the verdict, the programs that do not serve their traffic: warnings, never a refusal.
+    for (const std::string& warning : saturationWarnings(computeProjectTiming(document_.project)))
+        lines.append(QString::fromStdString(warning));
+    wiring_.showVerdict(lines);
 }
 
 void ToolsArea::startSimulation()

@@ -15,6 +15,8 @@ TEST(ExampleProject, CommittedFileIsWhatTheGeneratorMakes)
     EXPECT_TRUE(read.project.config == examples::buildCrossroads()) << "regenerate it with make_crossroads";
     EXPECT_EQ(read.project.plan, examples::crossroadsPlanFileBytes(read.project.config.directionKind))
         << "regenerate it with make_crossroads";
+    ASSERT_EQ(read.trafficStatus, TrafficFileStatus::Ok) << read.trafficProblem;
+    EXPECT_EQ(read.project.traffic, examples::buildCrossroadsTraffic()) << "regenerate it with make_crossroads";
 }
 
 TEST(ExampleProject, PassesTheChecker)

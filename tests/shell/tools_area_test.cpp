@@ -59,6 +59,18 @@ TEST_F(ToolsAreaTest, TestShowsTheCheckersVerdict)
     ASSERT_EQ(verdicts[2].size(), 1);
     EXPECT_TRUE(verdicts[2][0].contains(QStringLiteral("Конфликтующие направления №1 и №4 получают право проезда одновременно")))
         << verdicts[2][0].toStdString();
+
+    // With flows the programs cannot serve, a warning a direction below the verdict.
+    document.project.safety.reset();
+    document.project.traffic = examples::buildCrossroadsTraffic();
+    document.project.traffic->programs[3].flowVehPerHour[1] = 600;  // the side street in the day program
+    area.runTest();
+    ASSERT_EQ(verdicts.size(), 4u);
+    // x = 600·77/(1700·21) = 1.29 (a cycle of 77 s, 20 + 3 − 2 s of green).
+    EXPECT_EQ(verdicts[3], (QStringList{QString::fromStdString(passed),
+                                        QStringLiteral("( Программа № 4   Направление №2 ) - Степень насыщения 1,29 "
+                                                       "больше допустимой 0,90")}));
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(ToolsAreaTest, TheSimulatorOnlyForAConfigurationThatPasses)
