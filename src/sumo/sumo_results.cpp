@@ -41,11 +41,12 @@ std::vector<DirectionResult> directionResults(const Network& network, const std:
 {
     std::map<int, DirectionResult> byDirection;
     for (int d : network.directions) {
+        const std::vector<int> links = network.linksOf(d);
+        if (links.empty())
+            continue;
         DirectionResult r;
         r.direction = d;
-        r.pedestrian = true;
-        for (int i : network.linksOf(d))
-            r.pedestrian = r.pedestrian && !network.links[i].movement;
+        r.pedestrian = std::none_of(links.begin(), links.end(), [&](int i) { return network.links[i].movement.has_value(); });
         if (!r.pedestrian) {
             r.queueMeanMetres = 0.0;
             r.queueMaxMetres = 0.0;
@@ -70,7 +71,7 @@ std::vector<DirectionResult> directionResults(const Network& network, const std:
         if (!lane)
             continue;
         const int d = network.directionOfLane(lane->first, lane->second);
-        if (d < 0)
+        if (d < 0 || !byDirection.count(d))
             continue;
         double& at = queueAt[{q.timeSeconds, d}];
         at = std::max(at, q.lengthMetres);

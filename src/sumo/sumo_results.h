@@ -35,7 +35,9 @@ struct DirectionResult {
     int direction = 0;  // 0..62
     bool pedestrian = false;
     int served = 0;                 // vehicles (pedestrians) that set off after the warm-up and arrived
-    double timeLostSeconds = 0;     // their mean time lost, including the wait to enter the network
+    // Their mean time lost, including the wait to enter the network; none
+    // when none was served.
+    std::optional<double> timeLostSeconds;
     // The direction's queue (the longest of its lanes) over the counted
     // time: its mean and its maximum; nullopt for a pedestrian direction.
     std::optional<double> queueMeanMetres;
@@ -50,7 +52,9 @@ struct CountedTime {
     double toSeconds = 0;
 };
 
-// The results of every direction of the network, in its order: trips that
+// The results of every direction with links of its own (an additional
+// section that only adds green to a main signal's link has none), in the
+// network's order: trips that
 // set off in the counted time, queues sampled in it (a lane without a
 // sample in a time step has no queue then).
 std::vector<DirectionResult> directionResults(const Network& network, const std::vector<TripRecord>& trips,

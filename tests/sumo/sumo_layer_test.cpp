@@ -451,12 +451,12 @@ TEST(DirectionResults, CountedTimeQueuesAndTimeLost)
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].direction, 0);
     EXPECT_EQ(results[0].served, 2);
-    EXPECT_DOUBLE_EQ(results[0].timeLostSeconds, (10.0 + 20.0 + 6.0) / 2.0);
+    EXPECT_DOUBLE_EQ(*results[0].timeLostSeconds, (10.0 + 20.0 + 6.0) / 2.0);
     EXPECT_DOUBLE_EQ(*results[0].queueMaxMetres, 25.0);
     EXPECT_DOUBLE_EQ(*results[0].queueMeanMetres, (25.0 + 15.0) / 200.0);  // over 200 s
     EXPECT_TRUE(results[1].pedestrian);
     EXPECT_EQ(results[1].served, 1);
-    EXPECT_DOUBLE_EQ(results[1].timeLostSeconds, 30.0);
+    EXPECT_DOUBLE_EQ(*results[1].timeLostSeconds, 30.0);
     EXPECT_FALSE(results[1].queueMeanMetres);
 }
 

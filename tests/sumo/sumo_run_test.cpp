@@ -77,7 +77,8 @@ TEST(SumoEvaluation, TwoPhaseCrossingAgreesWithWebster)
         SCOPED_TRACE("direction " + std::to_string(d + 1));
         ASSERT_TRUE(r.websterSeconds);
         const double tolerance = std::max(5.0, 0.3 * *r.websterSeconds);
-        EXPECT_NEAR(r.timeLostSeconds, *r.websterSeconds, tolerance);
+        ASSERT_TRUE(r.timeLostSeconds);
+        EXPECT_NEAR(*r.timeLostSeconds, *r.websterSeconds, tolerance);
         // About the flow of an hour is served (Poisson arrivals: within 15 %).
         EXPECT_NEAR(r.served, d == 0 ? 500 : 300, d == 0 ? 75 : 45);
         EXPECT_GT(*r.queueMaxMetres, 0.0);
@@ -94,8 +95,8 @@ TEST(SumoEvaluation, ReproducibleWithItsSeed)
     ASSERT_EQ(a.directions.size(), 2u);
     EXPECT_EQ(a.seed, 7);
     EXPECT_EQ(resultOf(a, 0).served, resultOf(b, 0).served);
-    EXPECT_DOUBLE_EQ(resultOf(a, 0).timeLostSeconds, resultOf(b, 0).timeLostSeconds);
-    EXPECT_NE(resultOf(a, 0).timeLostSeconds, resultOf(c, 0).timeLostSeconds);
+    EXPECT_DOUBLE_EQ(*resultOf(a, 0).timeLostSeconds, *resultOf(b, 0).timeLostSeconds);
+    EXPECT_NE(*resultOf(a, 0).timeLostSeconds, *resultOf(c, 0).timeLostSeconds);
 }
 
 TEST(SumoEvaluation, AStarvedDirectionsQueueGrows)
@@ -109,7 +110,7 @@ TEST(SumoEvaluation, AStarvedDirectionsQueueGrows)
     const DirectionResult& late = resultOf(longRun, 1);
     EXPECT_GT(*late.queueMeanMetres, *early.queueMeanMetres + 20.0);
     EXPECT_GT(*late.queueMaxMetres, *early.queueMaxMetres + 30.0);
-    EXPECT_GT(late.timeLostSeconds, early.timeLostSeconds);
+    EXPECT_GT(*late.timeLostSeconds, *early.timeLostSeconds);
     // Webster's formula has no delay for an overloaded direction.
     EXPECT_FALSE(late.websterSeconds);
     // The other direction is not starved.
