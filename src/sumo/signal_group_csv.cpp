@@ -14,6 +14,7 @@ namespace {
 
 constexpr int MaxStepSeconds = 255;
 constexpr std::string_view FlashingParam = "greenFlashing.";
+constexpr std::string_view UnlinkedGroupParam = "signalGroup.";
 
 // A direction with lamps of its own (not a call panel): a signal group.
 bool isSignalGroupKind(int kind) { return kind >= KindTransport && kind <= KindTramRight; }
@@ -108,18 +109,24 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-std::vector<std::string_view> fields(std::string_view line)
+// The columns of a group given as a parameter.
+const std::map<std::string, int> ParamColumns{{"id", 0},   {"on1", 1},     {"off1", 2},    {"on2", 3},
+                                              {"off2", 4}, {"transOn", 5}, {"transOff", 6}};
+
+std::vector<std::string_view> fieldsBy(std::string_view line, char separator)
 {
     std::vector<std::string_view> out;
     std::size_t start = 0;
     while (true) {
-        const std::size_t semicolon = line.find(';', start);
+        const std::size_t semicolon = line.find(separator, start);
         out.push_back(trimmed(line.substr(start, semicolon == std::string_view::npos ? line.npos : semicolon - start)));
         if (semicolon == std::string_view::npos)
             return out;
         start = semicolon + 1;
     }
 }
+
+std::vector<std::string_view> fields(std::string_view line) { return fieldsBy(line, ';'); }
 
 std::optional<int> integer(std::string_view s)
 {
@@ -211,6 +218,13 @@ private:
             if (!seconds || *seconds < 0)
                 return formatText(CsvBadNumber, {std::string(f[2])});
             flashing_[*d] = *seconds;
+        } else if (f[0] == "param" && f.size() > 2 &&
+                   f[1].substr(0, UnlinkedGroupParam.size()) == UnlinkedGroupParam) {
+            // "param;signalGroup.8;51,74,,,0,0": the columns of the table.
+            std::vector<std::string_view> row{f[1].substr(UnlinkedGroupParam.size())};
+            for (std::string_view cell : fieldsBy(f[2], ','))
+                row.push_back(cell);
+            return readGroupRow(row, ParamColumns);
         }
         // key, subkey, offset, actuated and other parameters: the project
         // says which program and which traffic light.
@@ -227,11 +241,14 @@ private:
         return std::nullopt;
     }
 
-    std::optional<std::string> readGroup(const std::vector<std::string_view>& f)
+    std::optional<std::string> readGroup(const std::vector<std::string_view>& f) { return readGroupRow(f, header_); }
+
+    std::optional<std::string> readGroupRow(const std::vector<std::string_view>& f,
+                                            const std::map<std::string, int>& columns)
     {
         auto cell = [&](const char* column) -> std::optional<std::string_view> {
-            const auto found = header_.find(column);
-            if (found == header_.end())
+            const auto found = columns.find(column);
+            if (found == columns.end())
                 return std::string_view();
             if (found->second >= static_cast<int>(f.size()))
                 return std::nullopt;
@@ -354,36 +371,49 @@ std::variant<SignalPlan, std::string> signalPlanOf(const Configuration& config, 
 std::string signalGroupCsv(const SignalPlan& plan, const Network& network,
                            const std::vector<std::pair<std::string, std::string>>& crossingEdges)
 {
-    std::string csv = "[general]\ncycle time;" + std::to_string(plan.cycleSeconds) + "\nkey;" + TrafficLightId +
-                      "\nsubkey;" + std::to_string(plan.program + 1) + "\noffset;0\n";
-    for (const SignalGroupTimes& g : plan.groups)
-        if (g.flashingSeconds > 0)
-            csv += "param;" + std::string(FlashingParam) + std::to_string(g.direction + 1) + ";" +
-                   std::to_string(g.flashingSeconds) + "\n";
-    csv += "[links]\n";
+    std::string links;
+    std::vector<bool> linked(DirectionCount, false);
     for (const SignalGroupTimes& g : plan.groups) {
         for (const SignalLink& link : network.links) {
             if (link.direction != g.direction)
                 continue;
+            std::string line;
             if (link.movement)
-                csv += std::to_string(g.direction + 1) + ";" + inEdgeId(link.fromApproach) + ";" +
-                       outEdgeId(link.toApproach) + "\n";
+                line = inEdgeId(link.fromApproach) + ";" + outEdgeId(link.toApproach);
             else if (link.index < static_cast<int>(crossingEdges.size()) && !crossingEdges[link.index].first.empty())
-                csv += std::to_string(g.direction + 1) + ";" + crossingEdges[link.index].first + ";" +
-                       crossingEdges[link.index].second + "\n";
+                line = crossingEdges[link.index].first + ";" + crossingEdges[link.index].second;
+            if (line.empty())
+                continue;
+            links += std::to_string(g.direction + 1) + ";" + line + "\n";
+            linked[g.direction] = true;
         }
     }
-    csv += "[signal groups]\nid;on1;off1;on2;off2;transOn;transOff\n";
-    for (const SignalGroupTimes& g : plan.groups) {
-        csv += std::to_string(g.direction + 1);
+    auto times = [](const SignalGroupTimes& g, char separator) {
+        std::string t;
         for (std::size_t i = 0; i < 2; ++i) {
             if (i < g.greens.size())
-                csv += ";" + std::to_string(g.greens[i].first) + ";" + std::to_string(g.greens[i].second);
+                t += std::to_string(g.greens[i].first) + separator + std::to_string(g.greens[i].second) + separator;
             else
-                csv += i == 0 ? ";0;0" : ";;";
+                t += i == 0 ? std::string("0") + separator + "0" + separator : std::string(1, separator) + separator;
         }
-        csv += ";" + std::to_string(g.transOnSeconds) + ";" + std::to_string(g.transOffSeconds) + "\n";
+        return t + std::to_string(g.transOnSeconds) + separator + std::to_string(g.transOffSeconds);
+    };
+    std::string csv = "[general]\ncycle time;" + std::to_string(plan.cycleSeconds) + "\nkey;" + TrafficLightId +
+                      "\nsubkey;" + std::to_string(plan.program + 1) + "\noffset;0\n";
+    for (const SignalGroupTimes& g : plan.groups) {
+        if (g.flashingSeconds > 0)
+            csv += "param;" + std::string(FlashingParam) + std::to_string(g.direction + 1) + ";" +
+                   std::to_string(g.flashingSeconds) + "\n";
+        // SUMO's tool wants links for every group of the table: a direction
+        // the network gives none travels as a parameter.
+        if (!linked[g.direction])
+            csv += "param;" + std::string(UnlinkedGroupParam) + std::to_string(g.direction + 1) + ";" + times(g, ',') +
+                   "\n";
     }
+    csv += "[links]\n" + links + "[signal groups]\nid;on1;off1;on2;off2;transOn;transOff\n";
+    for (const SignalGroupTimes& g : plan.groups)
+        if (linked[g.direction])
+            csv += std::to_string(g.direction + 1) + ";" + times(g, ';') + "\n";
     return csv;
 }
 

@@ -331,16 +331,28 @@ TEST(SignalGroupCsv, TimesOfTheDayPlan)
 {
     // Program 4: main 30 + flashing 3 + yellow 3, the call 15, side 20 +
     // flashing 3, then yellow with the main street's red-yellow 3: 77 s.
-    const auto plan = std::get<SignalPlan>(signalPlanOf(examples::buildCrossroads(), 3));
+    const Configuration config = examples::buildCrossroads();
+    const auto plan = std::get<SignalPlan>(signalPlanOf(config, 3));
     EXPECT_EQ(plan.cycleSeconds, 77);
     // Direction 1: green 0..33 (its last 3 s flashing), yellow 3 after, red-yellow 3 before (74..77).
     EXPECT_EQ(plan.groups[0], (SignalGroupTimes{0, {{0, 33}}, 3, 3, 3}));
     // Direction 2: green 51..74, yellow 74..77.
     EXPECT_EQ(plan.groups[1], (SignalGroupTimes{1, {{51, 74}}, 0, 3, 3}));
-    const std::string csv = signalGroupCsv(plan, Network{}, {});
+    const Network network = layoutNetwork(config, examples::buildCrossroadsTraffic()).network;
+    const std::string csv = signalGroupCsv(plan, network, {});
     EXPECT_NE(csv.find("[general]\ncycle time;77\nkey;C\nsubkey;4\noffset;0\n"), std::string::npos);
-    EXPECT_NE(csv.find("id;on1;off1;on2;off2;transOn;transOff\n1;0;33;;;3;3\n2;51;74;;;0;3\n"), std::string::npos);
     EXPECT_NE(csv.find("param;greenFlashing.1;3\n"), std::string::npos);
+    // The links of each group as incoming and outgoing edge; the crossings'
+    // walking areas are known only from a built network.
+    EXPECT_NE(csv.find("[links]\n1;in2;out1\n1;in2;out4\n1;in2;out3\n2;in3;out2\n"), std::string::npos);
+    EXPECT_NE(csv.find("id;on1;off1;on2;off2;transOn;transOff\n1;0;33;;;3;3\n2;51;74;;;0;3\n5;0;0;;;0;0\n"),
+              std::string::npos);
+    // SUMO's tool wants links for every group of its table: the pedestrians
+    // (no crossing links yet) and the arrow (on the main street's link) go
+    // as parameters.
+    EXPECT_NE(csv.find("param;signalGroup.3;36,74,,,0,0\n"), std::string::npos);
+    EXPECT_NE(csv.find("param;signalGroup.8;51,74,,,0,0\n"), std::string::npos);
+    EXPECT_EQ(csv.find("\n8;"), std::string::npos);
 }
 
 TEST(SignalGroupCsv, ARetimedFileMakesNewStepsAndKeepsMatchingOnes)

@@ -10,6 +10,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include "sumo/sumo_evaluation.h"
@@ -158,6 +162,35 @@ TEST(SumoExport, YieldingLinksFromTheBuiltNetwork)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     // The crossing's links as the built network names them.
     EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QRegularExpression("\n3;:C_w\\d+;:C_c0\n")));
+
+    // SUMO's own tool turns the CSV back into the same program, second by second.
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SUMO_HOME", "/usr/share/sumo");
+    tool.setProcessEnvironment(environment);
+    tool.setWorkingDirectory(folder.path());
+    tool.start("python3", {"/usr/share/sumo/tools/tls/tls_csvSignalGroups.py", "-n", "x.net.xml", "-i",
+                           "x.program4.csv", "-o", "back.add.xml"});
+    ASSERT_TRUE(tool.waitForFinished(60'000));
+    ASSERT_EQ(tool.exitCode(), 0) << "SUMO's tls_csvSignalGroups.py (package sumo-tools): "
+                                  << tool.readAllStandardError().toStdString();
+    QFile back(folder.filePath("back.add.xml"));
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    auto seconds = [](const QString& text) {
+        QStringList states;
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(R"re(<phase duration="(\d+)" state="([^"]+)")re").globalMatch(text);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            for (int i = 0; i < m.captured(1).toInt(); ++i)
+                states << m.captured(2);
+        }
+        return states;
+    };
+    const QString ours = xml.mid(xml.indexOf(R"(programID="4")"));
+    const QStringList expected = seconds(ours.left(ours.indexOf("</tlLogic>")));
+    EXPECT_EQ(expected.size(), 53);
+    EXPECT_EQ(seconds(QString::fromUtf8(back.readAll())), expected);
 }
 
 TEST(SumoExport, WithoutSumoEverythingButTheNetwork)
