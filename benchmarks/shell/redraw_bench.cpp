@@ -1,11 +1,14 @@
 // One pass of the 150 ms redraw for each drawn tab, on a full configuration,
 // and a click on a grid until its editing dialog is shown (target: 30 ms);
-// opening "Конфликты" on 63 directions with a full matrix (target: 50 ms).
+// opening "Конфликты" on 63 directions with a full matrix (target: 50 ms);
+// a flow typed into "Расчёт цикла" until the tab shows its figures (target:
+// 20 ms, one redraw).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include "dialogs/editing_dialog.h"
@@ -14,6 +17,7 @@
 #include "shell/launcher.h"
 #include "shell/conflicts_area.h"
 #include "shell/editing_area.h"
+#include "shell/timing_area.h"
 #include "shell/main_window.h"
 #include "views/pictures/pictures.h"
 #include "support/scripted_prompter.h"
@@ -176,6 +180,54 @@ void BM_RedrawConflictsTab(benchmark::State& state)
     redrawTab(state, MainTab::Conflicts);
 }
 BENCHMARK(BM_RedrawConflictsTab)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+// Flows for every transport direction of every program 4..16, for one
+// benchmark only.
+struct TrafficInDocument {
+    Document& document;
+    explicit TrafficInDocument(Document& d) : document(d)
+    {
+        TrafficTable traffic;
+        for (int p = FixedProgramCount; p < ProgramCount; ++p) {
+            traffic.programs[p].present = true;
+            for (int dir = 0; dir < DirectionCount; ++dir)
+                if (document.project.config.directionKind[dir] == KindTransport)
+                    traffic.programs[p].flowVehPerHour[dir] = 100 + dir;
+        }
+        document.project.traffic = traffic;
+    }
+    ~TrafficInDocument() { document.project.traffic.reset(); }
+};
+
+// A flow committed in the directions table of "Расчёт цикла" (the cell's
+// editor closed with Enter) until the tab's figures and bars are drawn
+// again: the editor command, the timing of the program and the tables.
+void BM_TypeAFlowInTheTimingTab(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const TrafficInDocument traffic(f.document);
+    f.window->showTab(MainTab::Timing);
+    f.window->redrawPass();
+    TimingArea& tab = f.window->timing();
+    QTableWidget* table = tab.directionTable();
+    if (table->rowCount() == 0) {
+        state.SkipWithError("no direction in the table");
+        return;
+    }
+    int flow = 300;
+    for (auto _ : state) {
+        flow = flow == 300 ? 301 : 300;
+        table->item(0, TimingArea::ColumnFlow)->setText(QString::number(flow));
+        QApplication::processEvents();
+        table->viewport()->repaint();
+        tab.phaseTable()->viewport()->repaint();
+    }
+    if (table->item(0, TimingArea::ColumnFlow)->text() != QString::number(flow))
+        state.SkipWithError("the flow typed is not shown");
+    state.counters["directions"] = table->rowCount();
+    state.counters["phases"] = tab.phaseTable()->rowCount();
+}
+BENCHMARK(BM_TypeAFlowInTheTimingTab)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 }  // namespace
 

@@ -32,6 +32,7 @@ constexpr std::pair<MainTab, const char*> PageNames[] = {
     {MainTab::Directions, "directionsPage"},
     {MainTab::Programs, "programsPage"},
     {MainTab::Conflicts, "conflictsPage"},
+    {MainTab::Timing, "timingPage"},
     {MainTab::Link, "linkPage"},
 };
 
@@ -143,6 +144,7 @@ QTabWidget* buildMainTabs(QWidget* central, MainControls& ui)
     for (const auto& [tab, caption] : {std::pair{MainTab::Directions, shelltext::DirectionsTab},
                                        std::pair{MainTab::Programs, shelltext::ProgramsTab},
                                        std::pair{MainTab::Conflicts, shelltext::ConflictsTab},
+                                       std::pair{MainTab::Timing, shelltext::TimingTab},
                                        std::pair{MainTab::Link, shelltext::LinkTab}}) {
         auto* page = new QWidget;
         page->setObjectName(QString::fromLatin1(pageName(tab)));

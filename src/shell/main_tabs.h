@@ -1,7 +1,8 @@
 #pragma once
-// The main window's controls by their role, the four tabs by name, and the
+// The main window's controls by their role, the five tabs by name, and the
 // building of each tab's page: where every control sits and what it says.
-// The page of "Конфликты" is filled by the window's conflicts area.
+// The page of "Конфликты" is filled by the window's conflicts area, that of
+// "Расчёт цикла" by its timing area.
 
 #include <QImage>
 #include <QTabWidget>
@@ -21,7 +22,7 @@ namespace zenod {
 class ImageView;
 
 // The main window's tabs, in the order they are shown.
-enum class MainTab { Directions, Programs, Conflicts, Link };
+enum class MainTab { Directions, Programs, Conflicts, Timing, Link };
 
 // The main window's controls, by their role.
 struct MainControls {
@@ -65,10 +66,10 @@ struct MainControls {
 QWidget* mainTabPage(const QTabWidget& tabs, MainTab tab);
 // Brings `tab` to the front.
 void showMainTab(QTabWidget& tabs, MainTab tab);
-// The tab in front, or nothing when the front page is none of the four.
+// The tab in front, or nothing when the front page is none of the five.
 std::optional<MainTab> shownMainTab(const QTabWidget& tabs);
 
-// The four tabs with their pages, at the window's place for them.
+// The five tabs with their pages, at the window's place for them.
 QTabWidget* buildMainTabs(QWidget* central, MainControls& ui);
 // The controls of each page. The views show the given pictures.
 void buildDirectionsTab(QWidget* page, MainControls& ui, const QImage* directionTable);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "shell/remembered_folders.h"
 #include "shell/settings.h"
 #include "shell/shell_texts.h"
+#include "shell/timing_area.h"
 #include "shell/tools_area.h"
 #include "views/image_view.h"
 #include "views/pictures/pictures.h"
@@ -160,6 +162,15 @@ void MainWindow::composeAreas()
                                   editing_->updateUndoItems();
                               }});
 
+    timing_ = std::make_unique<TimingArea>(
+        document_, editing_->editor(),
+        TimingArea::Wiring{*mainTabPage(*ui_.mainTabs, MainTab::Timing),
+                           [this] {
+                               setWindowModified(document_.modified);
+                               editing_->updateUndoItems();
+                           },
+                           [this](int program) { ui_.programBox->setCurrentIndex(program); }});
+
     auto* fileMenu = qobject_cast<QMenu*>(menuItem(C::Exit)->parent());
     files_ = std::make_unique<FileArea>(
         document_, prompter,
@@ -266,6 +277,7 @@ void MainWindow::redrawPass()
         break;
     }
     case MainTab::Conflicts: conflicts_->refresh(); break;
+    case MainTab::Timing: timing_->refresh(); break;
     case MainTab::Link: break;
     }
 }

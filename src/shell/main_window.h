@@ -33,6 +33,7 @@ namespace zenod {
 class AboutWindow;
 class ClockSource;
 class ConflictsArea;
+class TimingArea;
 class ControllerArea;
 class EditingArea;
 class ExportArea;
@@ -96,6 +97,7 @@ public:
     FileArea& files() { return *files_; }
     EditingArea& editing() { return *editing_; }
     ConflictsArea& conflicts() { return *conflicts_; }
+    TimingArea& timing() { return *timing_; }
     ControllerArea& controller() { return *controller_; }
     ToolsArea& tools() { return *tools_; }
     ExportArea& exports() { return *exports_; }
@@ -165,6 +167,7 @@ private:
     // Declared in the order they are made; each may use the ones above it.
     std::unique_ptr<EditingArea> editing_;
     std::unique_ptr<ConflictsArea> conflicts_;
+    std::unique_ptr<TimingArea> timing_;
     std::unique_ptr<FileArea> files_;
     std::unique_ptr<ControllerArea> controller_;
     std::unique_ptr<ToolsArea> tools_;

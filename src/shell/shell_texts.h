@@ -66,6 +66,7 @@ inline constexpr std::string_view CancelItem = "Отмена";
 inline constexpr std::string_view DirectionsTab = "Направления,каналы,календарь";
 inline constexpr std::string_view ProgramsTab = "Программы,фазы,такты";
 inline constexpr std::string_view ConflictsTab = "Конфликты";
+inline constexpr std::string_view TimingTab = "Расчёт цикла";
 inline constexpr std::string_view LinkTab = "Связь с ДК";
 
 // "Конфликты"
@@ -89,6 +90,30 @@ inline constexpr std::string_view ConflictsHelp =
     "Delete: стереть время.\n"
     "Стрелки: выбор ячейки.\n"
     "\"Мин. зел.\": минимальное зеленое, с (0 - не проверяется).";
+
+// "Расчёт цикла"
+inline constexpr std::string_view TimingProgramCaption = "Программа";
+inline constexpr std::string_view LostTimeCaption = "Потерянное время на фазу, с";
+inline constexpr std::string_view CycleLimitsCaption = "Цикл от, с";
+inline constexpr std::string_view CycleLimitsTo = "до";
+inline constexpr std::string_view SaturationAimCaption = "Допустимая степень насыщения";
+inline constexpr std::string_view ApplyTimingButton = "Применить к программе";
+inline constexpr std::string_view TimingDirectionsFrame = "Направления";
+inline constexpr std::string_view TimingPhasesFrame = "Фазы";
+inline constexpr std::string_view TimingDirectionColumns[] = {
+    "Напр.", "q,\nавт/ч", "Полос", "s полосы,\nавт/ч", "g, с\nсейчас", "x\nсейчас", "d, с\nсейчас",
+    "g, с\nпредл.", "x\nпредл.", "d, с\nпредл.", "Насыщение\n(сейчас / предл.)"};
+inline constexpr std::string_view TimingPhaseColumns[] = {"Такт", "y", "Tосн\nсейчас", "Tосн\nпредл.", "Поднято\nдо"};
+// %1 L, %2 Y, %3 C₀, %4 the cycle as written, %5 as proposed (seconds).
+inline constexpr std::string_view TimingSummary =
+    "L = %1 с    Y = %2    C₀ = %3 с    Цикл программы %4 с, предлагаемый %5 с";
+inline constexpr std::string_view TimingFixedProgram = "Программы 1-3 формируются по таблице направлений: цикл не рассчитывается.";
+inline constexpr std::string_view TimingNoFlows =
+    "Интенсивности не заданы: введите q направлений в таблицу (авт/ч), остальное берётся по умолчанию.";
+inline constexpr std::string_view TimingMethodNote =
+    "Расчёт по Вебстеру. Промтакты и такты ТВП входят в потерянное время; ТВП - как будто вызывается в каждом "
+    "цикле. Направление, которое обслуживают несколько фаз, учтено в каждой из них.";
+inline constexpr std::string_view NotComputed = "—";
 
 // "Направления,каналы,календарь"
 inline constexpr std::string_view CalendarFrame = "Календарь";

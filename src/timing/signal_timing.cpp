@@ -258,12 +258,16 @@ std::vector<int> timingDirectionsOf(const Configuration& config, int p)
     return used;
 }
 
-std::optional<TimingInput> timingInputFor(const Project& project, int p)
+std::optional<TimingInput> timingInputFor(const Project& project, int p, bool evenWithoutFlows)
 {
-    if (!project.traffic || p < FixedProgramCount || p >= ProgramCount || !project.traffic->programs[p].present)
+    if (p < FixedProgramCount || p >= ProgramCount)
         return std::nullopt;
+    const bool present = project.traffic && project.traffic->programs[p].present;
+    if (!present && !evenWithoutFlows)
+        return std::nullopt;
+    static const TrafficTable none;
     const Configuration& config = project.config;
-    const TrafficTable& traffic = *project.traffic;
+    const TrafficTable& traffic = project.traffic ? *project.traffic : none;
     const ProgramTraffic& program = traffic.programs[p];
     TimingInput input;
     input.program = p;

@@ -39,6 +39,8 @@ struct TimingStep {
     int tminSeconds = 0;
     int tmainSeconds = 0;
     std::vector<int> rightOfWay;  // the directions (0..62) that may go in it
+
+    bool operator==(const TimingStep&) const = default;
 };
 
 struct TimingDirection {
@@ -50,6 +52,8 @@ struct TimingDirection {
     int lanes = DefaultLanes;
     double saturationFlowVehPerHour = DefaultSaturationPerLaneVehPerHour;  // s = lanes × per lane
     int minGreenSeconds = 0;  // 0: none
+
+    bool operator==(const TimingDirection&) const = default;
 };
 
 struct TimingInput {
@@ -60,6 +64,8 @@ struct TimingInput {
     int cycleMinSeconds = DefaultCycleMinSeconds;
     int cycleMaxSeconds = DefaultCycleMaxSeconds;
     double saturationAim = DefaultSaturationAim;
+
+    bool operator==(const TimingInput&) const = default;
 };
 
 // What raised a phase's proposed Tmain above g + lost time, if anything.
@@ -130,9 +136,10 @@ DirectionFigures webstersFigures(double flowVehPerHour, double saturationFlowVeh
 TimingResult computeTiming(const TimingInput& input);
 
 // The input for program p (3..15) of a project: nullopt when the project
-// has no traffic entry for it. The minimum greens come from its safety
-// tables, where it has them.
-std::optional<TimingInput> timingInputFor(const Project& project, int p);
+// has no traffic entry for it (unless `evenWithoutFlows`: then the defaults
+// and no flows). The minimum greens come from its safety tables, where it
+// has them.
+std::optional<TimingInput> timingInputFor(const Project& project, int p, bool evenWithoutFlows = false);
 
 // The programs 4..16 with a traffic entry, computed.
 std::vector<TimingResult> computeProjectTiming(const Project& project);

@@ -27,6 +27,9 @@
 #include "settings/settings_write.h"
 #include "shell/about_window.h"
 #include "shell/conflicts_area.h"
+#include <QTableWidget>
+
+#include "shell/timing_area.h"
 #include "views/image_view.h"
 #include "shell/shell_texts.h"
 #include "support/shell_fixture.h"
@@ -147,6 +150,7 @@ TEST_F(MainWindowTest, EachTabIsFoundByItsNameWithItsControls)
         {MainTab::Directions, QStringLiteral("Направления,каналы,календарь"), c.directionTableView},
         {MainTab::Programs, QStringLiteral("Программы,фазы,такты"), c.diagramView},
         {MainTab::Conflicts, QStringLiteral("Конфликты"), window->conflicts().grid()},
+        {MainTab::Timing, QStringLiteral("Расчёт цикла"), window->timing().directionTable()},
     };
     for (const auto& [tab, caption, control] : tabs) {
         QWidget* page = mainTabPage(*c.mainTabs, tab);
@@ -166,11 +170,12 @@ TEST_F(MainWindowTest, EachTabIsFoundByItsNameWithItsControls)
 TEST_F(MainWindowTest, ControlsAtTheirPlaces)
 {
     const MainControls& c = ui();
-    ASSERT_EQ(c.mainTabs->count(), 4);
+    ASSERT_EQ(c.mainTabs->count(), 5);
     EXPECT_EQ(c.mainTabs->tabText(0), QStringLiteral("Направления,каналы,календарь"));
     EXPECT_EQ(c.mainTabs->tabText(1), QStringLiteral("Программы,фазы,такты"));
     EXPECT_EQ(c.mainTabs->tabText(2), QStringLiteral("Конфликты"));
-    EXPECT_EQ(c.mainTabs->tabText(3), QStringLiteral("Связь с ДК"));
+    EXPECT_EQ(c.mainTabs->tabText(3), QStringLiteral("Расчёт цикла"));
+    EXPECT_EQ(c.mainTabs->tabText(4), QStringLiteral("Связь с ДК"));
 
     const std::pair<QWidget*, QRect> places[] = {
         {c.mainTabs, {5, 25, 970, 470}},
