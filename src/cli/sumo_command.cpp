@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QSettings>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -20,6 +19,7 @@
 #include "project/project_file.h"
 #include "project/project_texts.h"
 #include "project_io.h"
+#include "settings/sumo_folder.h"
 #include "subcommand.h"
 #include "sumo/signal_group_csv.h"
 #include "sumo/sumo_evaluation.h"
@@ -75,12 +75,8 @@ void waitFor(SumoJob& job)
         loop.exec();
 }
 
-QString sumoFolderSetting()
-{
-    // On Windows SUMO is installed separately: the configurator's settings
-    // may name its folder.
-    return QSettings().value(QStringLiteral("sumo/folder")).toString();
-}
+// On Windows SUMO is installed separately: the settings may name its folder.
+QString sumoFolderSetting() { return loadSumoFolder(); }
 
 int runExport(const QStringList& arguments, Output& output)
 {

@@ -78,6 +78,7 @@ inline constexpr std::string_view NameApproach = "подход направле�
 inline constexpr std::string_view NameMovements = "движения направления";
 inline constexpr std::string_view NameCrossing = "переход направления";
 inline constexpr std::string_view NameSplit = "доли движений";
+inline constexpr std::string_view NameImportCsv = "импорт программы из CSV";
 inline constexpr std::string_view ApproachesTitle = "Подходы";
 inline constexpr std::string_view ApproachesRefused =
     "Подходов может быть от 1 до %1, у каждого своё непустое имя не длиннее %2 байт.";

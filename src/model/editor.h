@@ -123,6 +123,10 @@ public:
     // Direction d's split of its flow between its movements in program p
     // (shares 0..1; empty: equal shares).
     void setSplit(int p, int d, const std::vector<std::pair<Movement, double>>& split);
+    // Program p (3..15) as `from` has it (its steps and their signals, the
+    // call panels' rows as they follow from them), as one undo step named
+    // `name`: a program read from a file. False when p is a fixed program.
+    bool replaceProgram(int p, const Configuration& from, std::string_view name);
 
     // Any editing dialog closed, by any button: Modified is set; the
     // direction dialogs also regenerate the fixed programs.

@@ -101,4 +101,21 @@ void Editor::setSplit(int p, int d, const std::vector<std::pair<Movement, double
     });
 }
 
+bool Editor::replaceProgram(int p, const Configuration& from, std::string_view name)
+{
+    if (p < FixedProgramCount || p >= ProgramCount)
+        return false;
+    const bool changed = record(name, [&](auto&) {
+        Configuration& config = document_.project.config;
+        config.stepTable[p] = from.stepTable[p];
+        config.stepSignals[p] = from.stepSignals[p];
+        recomputeStepTimes(config, p);
+        normaliseCallRows(config);
+        return true;
+    });
+    if (changed)
+        document_.modified = true;
+    return true;
+}
+
 }  // namespace zenod

@@ -24,6 +24,9 @@ enum class MenuCommand : int {
     ExportDiagram = 26,          // "Экспорт диаграммы…" (menu "Инструменты")
     Report = 27,                 // "Отчёт…"
     RecentProjects = 30,         // "Последние проекты" (a submenu of "Файл")
+    ExportSumo = 31,             // "Экспорт в SUMO…" (menu "Инструменты")
+    ImportCsv = 32,              // "Импорт из CSV…"
+    SumoFolder = 33,             // "Папка SUMO…"
 };
 
 enum class DirectionPopupItem : int {
