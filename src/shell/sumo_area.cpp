@@ -112,7 +112,7 @@ void SumoArea::build()
     // Two lines a heading: the figure, then its unit (and "предл." for the proposed times).
     for (const QString& suffix : {QString(), qt(shelltext::ProposedSuffix)})
         for (std::size_t i = 1; i < columns.size(); ++i)
-            resultHeaders << (QString::fromStdString(columns[i]) + suffix).replace(QStringLiteral(", "), QStringLiteral("\n"));
+            resultHeaders << QString(QString::fromStdString(columns[i]) + suffix).replace(QStringLiteral(", "), QStringLiteral("\n"));
     resultTable_->setHorizontalHeaderLabels(resultHeaders);
     resultRows->addWidget(resultTable_);
     row->addWidget(results, 3);
