@@ -1,6 +1,7 @@
 #include "report_content.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string_view>
@@ -13,7 +14,9 @@
 #include "compare/compare_texts.h"
 #include "model/calendar_text.h"
 #include "model/configuration_tables.h"
+#include "model/text_format.h"
 #include "report_texts.h"
+#include "timing/timing_texts.h"
 
 namespace zenod {
 
@@ -220,8 +223,42 @@ int usedDirectionCount(const Configuration& config)
     return 0;
 }
 
+namespace {
+
+std::string timingCell(double value, int decimals) { return decimalText(value, decimals); }
+
+ReportTiming timingOf(const Configuration& config, const TimingResult& r)
+{
+    ReportTiming timing;
+    timing.program = r.program;
+    timing.heading = str(ReportTimingHeading) + std::to_string(r.program + 1);
+    timing.lines.push_back(formatText(ReportTimingInputs,
+                                      {timingCell(r.lostTimePerPhaseSeconds, 1), std::to_string(r.cycleMinSeconds),
+                                       std::to_string(r.cycleMaxSeconds), timingCell(r.saturationAim, 2)}));
+    timing.lines.push_back(formatText(ReportTimingFigures,
+                                      {timingCell(r.lostTimeSeconds, 1), timingCell(r.flowRatioSum, 3),
+                                       timingCell(r.optimumCycleSeconds, 1), std::to_string(r.currentCycleSeconds),
+                                       std::to_string(r.proposedCycleSeconds)}));
+    for (const std::string_view note : timingNotes(r))
+        timing.lines.emplace_back(note);
+    for (std::string_view heading : ReportTimingColumns)
+        timing.directions.headings.push_back(str(heading));
+    for (const DirectionTiming& d : r.directions) {
+        const DirectionFigures& f = d.current;
+        timing.directions.rows.push_back(
+            {directionNumber(config, d.direction), timingCell(d.flowVehPerHour, 0),
+             timingCell(d.saturationFlowVehPerHour, 0), timingCell(f.effectiveGreenSeconds, 0),
+             std::isfinite(f.degreeOfSaturation) ? timingCell(f.degreeOfSaturation, 3) : str(ReportNothing),
+             f.delaySeconds ? timingCell(*f.delaySeconds, 1) : std::string(timingtext::Overloaded)});
+    }
+    timing.warnings = saturationWarnings({r});
+    return timing;
+}
+
+}  // namespace
+
 ReportContent buildReportContent(const Configuration& shown, const ReportSource& source,
-                                 const std::optional<SafetyTable>& safety)
+                                 const std::optional<SafetyTable>& safety, const std::optional<TrafficTable>& traffic)
 {
     Configuration config = shown;
     ReportContent report;
@@ -264,6 +301,9 @@ ReportContent buildReportContent(const Configuration& shown, const ReportSource&
     report.sizeReport = sizeReport(shown, verdict);
     if (safety)
         report.safety = safetyOf(shown, *safety);
+    if (traffic)
+        for (const TimingResult& r : computeProjectTiming(Project{shown, {}, safety, traffic}))
+            report.timing.push_back(timingOf(shown, r));
     return report;
 }
 

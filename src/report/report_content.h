@@ -3,7 +3,7 @@
 // project, the direction table, each used program's step table, the week's
 // calendar, the checker's verdict and the compile size report, and for a
 // project with safety tables its conflict matrix, minimum greens and the
-// safety check's findings. The PDF
+// safety check's findings, and for each program with flows its timing. The PDF
 // drawing (report_pdf.h) lays these out on pages; everything here is plain
 // C++ and testable without Qt.
 
@@ -13,6 +13,7 @@
 
 #include "model/configuration.h"
 #include "model/safety_table.h"
+#include "model/traffic_table.h"
 
 namespace zenod {
 
@@ -41,6 +42,17 @@ struct ReportSafety {
     std::vector<std::string> findings;
 };
 
+// A program with flows: the inputs, C₀, L and Y, and each direction's green,
+// degree of saturation and delay for the program as written (the result of
+// the timing, timing/signal_timing.h).
+struct ReportTiming {
+    int program = 0;  // index 3..15
+    std::string heading;
+    std::vector<std::string> lines;  // the inputs, the figures, the notes
+    ReportTable directions;
+    std::vector<std::string> warnings;  // the directions above the aimed degree
+};
+
 // What the report says about where it comes from; the caller knows them.
 struct ReportSource {
     std::string projectFile;  // UTF-8 path; empty for a project never saved
@@ -57,6 +69,7 @@ struct ReportContent {
     std::vector<std::string> verdict;
     std::vector<std::string> sizeReport;
     std::optional<ReportSafety> safety;  // only for a project with safety tables
+    std::vector<ReportTiming> timing;    // a program with flows each
 };
 
 // Steps of a program up to its last non-empty one (0 when it has none),
@@ -67,8 +80,10 @@ int usedDirectionCount(const Configuration& config);
 
 // The verdict is the whole check of the project (checkProject): the safety
 // check's findings block a compile as the rules' errors do.
+// The traffic gives a timing section to each program with flows.
 ReportContent buildReportContent(const Configuration& config, const ReportSource& source,
-                                 const std::optional<SafetyTable>& safety = std::nullopt);
+                                 const std::optional<SafetyTable>& safety = std::nullopt,
+                                 const std::optional<TrafficTable>& traffic = std::nullopt);
 
 // The line above an exported diagram of program index `program`: the
 // project's name, the program and the date, e.g. "Проект: cross5    Программа 4    Дата: 21.05.2025 14:03".

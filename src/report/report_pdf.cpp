@@ -318,6 +318,21 @@ void layOutSafety(Layout& layout, const ReportSafety& safety)
         layout.line(text(finding), reportFont(9));
 }
 
+void layOutTiming(Layout& layout, const ReportTiming& timing)
+{
+    layout.skip(SectionGap);
+    layout.heading(text(timing.heading), layout.tableStart(timing.directions));
+    for (const auto& line : timing.lines)
+        layout.line(text(line), reportFont(10));
+    layout.skip(4);
+    if (timing.directions.rows.empty())
+        layout.line(text(ReportTimingNoDirections), reportFont(10));
+    else
+        layout.table(timing.directions);
+    for (const auto& warning : timing.warnings)
+        layout.line(text(warning), reportFont(9));
+}
+
 void layOutReport(Layout& layout, const ReportContent& content, const Configuration& config, const Pictures& pictures)
 {
     layout.line(text(ReportTitle), reportFont(16, true));
@@ -350,6 +365,8 @@ void layOutReport(Layout& layout, const ReportContent& content, const Configurat
 
     if (content.safety)
         layOutSafety(layout, *content.safety);
+    for (const ReportTiming& timing : content.timing)
+        layOutTiming(layout, timing);
 
     if (content.programs.empty()) {
         layout.skip(SectionGap);
@@ -415,7 +432,8 @@ ReportDocument renderReport(const ReportContent& content, const Configuration& c
 bool writeReport(const Project& project, const ReportSource& source, const Pictures& pictures, const QString& path)
 {
     const ReportDocument document =
-        renderReport(buildReportContent(project.config, source, project.safety), project.config, pictures);
+        renderReport(buildReportContent(project.config, source, project.safety, project.traffic), project.config,
+                     pictures);
     return !document.pdf.isEmpty() && writeWholeFile(path, document.pdf);
 }
 

@@ -33,6 +33,16 @@ inline constexpr std::string_view ReportConflictMark = "×";
 inline constexpr std::string_view ReportNoSafetyFindings = "Нарушений нет";
 inline constexpr std::string_view ReportNoMinGreens = "Минимальные зеленые не заданы.";
 inline constexpr std::string_view ReportNoSafetyDirections = "Направлений с правом проезда нет.";
+// A program with flows: its timing by Webster's method, as written.
+inline constexpr std::string_view ReportTimingHeading = "Расчёт цикла: программа ";
+// %1 lost time per phase, %2 and %3 the cycle limits, %4 the aimed degree.
+inline constexpr std::string_view ReportTimingInputs =
+    "Потерянное время на фазу %1 с, пределы цикла %2–%3 с, допустимая степень насыщения %4";
+// %1 L, %2 Y, %3 C₀, %4 the cycle as written, %5 the proposed cycle.
+inline constexpr std::string_view ReportTimingFigures =
+    "L = %1 с, Y = %2, оптимальный цикл C₀ = %3 с; цикл программы %4 с, по расчёту %5 с";
+inline constexpr std::string_view ReportTimingColumns[] = {"Напр.№", "q, авт/ч", "s, авт/ч", "g, с", "x", "d, с"};
+inline constexpr std::string_view ReportTimingNoDirections = "Направлений с интенсивностью нет.";
 // "Такты 1–17, направления 1–44" for the matrix split over widths: "Направления 1–21".
 inline constexpr std::string_view ReportMatrixColumnsPart = "Столбцы: направления ";
 // The minimum greens' columns.

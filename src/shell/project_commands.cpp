@@ -92,6 +92,7 @@ void ProjectCommands::newProject()
     removePlanFile(programDir_);
     document_.project.plan.clear();
     document_.project.safety.reset();
+    document_.project.traffic.reset();
     document_.modified = true;
     document_.currentFile.clear();
     updateTitle();

@@ -223,3 +223,40 @@ TEST(ReportContent, SafetyFindingsRefuseTheCompile)
     EXPECT_EQ(passing.verdict, std::vector<std::string>{"Ошибок не обнаружено"});
     EXPECT_EQ(passing.sizeReport, buildReportContent(c, {}).sizeReport);
 }
+
+// A program with flows gets its timing as written: the inputs, L, Y, C₀ and
+// a row a direction with green, x and delay, and the warnings of the check.
+TEST(ReportContent, TheTimingOfEachProgramWithFlows)
+{
+    // Program 4: 20 s for direction 1, 3 s, 20 s for direction 2, 3 s.
+    Configuration c = Configuration::startValues();
+    c.directionKind[0] = c.directionKind[1] = KindTransport;
+    const int p = 3;
+    c.stepTable[p][0] = {StepPhase, 5, 20, 0, 0};
+    c.stepTable[p][1] = {StepIntermediate, 0, 3, 0, 0};
+    c.stepTable[p][2] = {StepPhase, 5, 20, 0, 0};
+    c.stepTable[p][3] = {StepIntermediate, 0, 3, 0, 0};
+    for (int s = 0; s < 4; ++s)
+        c.stepSignals[p][s][0] = c.stepSignals[p][s][1] = SignalRed;
+    c.stepSignals[p][0][0] = c.stepSignals[p][2][1] = SignalGreen;
+    TrafficTable traffic;
+    traffic.programs[p].present = true;
+    traffic.programs[p].flowVehPerHour[0] = 600;
+    traffic.programs[p].flowVehPerHour[1] = 1300;  // x = 1300·46/(1800·18) = 1.85
+
+    EXPECT_TRUE(buildReportContent(c, {}).timing.empty());
+    const ReportContent report = buildReportContent(c, {}, std::nullopt, traffic);
+    ASSERT_EQ(report.timing.size(), 1u);
+    const ReportTiming& timing = report.timing[0];
+    EXPECT_EQ(timing.heading, "Расчёт цикла: программа 4");
+    // Y = 1/3 + 13/18 ≥ 1: the upper limit.
+    EXPECT_EQ(timing.lines, (std::vector<std::string>{
+                                "Потерянное время на фазу 2,0 с, пределы цикла 25–120 с, допустимая степень насыщения 0,90",
+                                "L = 10,0 с, Y = 1,056, оптимальный цикл C₀ = 120,0 с; цикл программы 46 с, по расчёту 120 с",
+                                "Программа перенасыщена: Y не меньше 1, цикл взят по верхнему пределу"}));
+    EXPECT_EQ(timing.directions.headings, (std::vector<std::string>{"Напр.№", "q, авт/ч", "s, авт/ч", "g, с", "x", "d, с"}));
+    EXPECT_EQ(timing.directions.rows,
+              (Rows{{"1", "600", "1800", "18", "0,852", "23,4"}, {"2", "1300", "1800", "18", "1,846", "перегружено"}}));
+    EXPECT_EQ(timing.warnings, (std::vector<std::string>{
+                                   "( Программа № 4   Направление №2 ) - Степень насыщения 1,85 больше допустимой 0,90"}));
+}

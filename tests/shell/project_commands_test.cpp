@@ -588,6 +588,10 @@ TEST_F(ProjectCommandsTest, TrafficOpensAndSavesWithTheProjectAndADamagedFileIsK
     EXPECT_EQ(prompter.shown[0].text, "Прежний файл транспортных потоков не читался как таковой; его копия сохранена: " +
                                           (work / "cross.traffic.json.bad").string());
     EXPECT_EQ(readProject(path).project.traffic, withTraffic.traffic);
+
+    // "Создать" starts without traffic.
+    commands.newProject();
+    EXPECT_FALSE(document.project.traffic);
 }
 
 TEST_F(ProjectCommandsTest, AProjectWithoutTablesSavedOverAnotherTakesItsCompanionsPlaceEmpty)

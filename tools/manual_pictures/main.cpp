@@ -261,6 +261,8 @@ public:
 
         make("window-directions.png", [&] { return grabTab(MainTab::Directions); });
         make("window-programs.png", [&] { return grabTab(MainTab::Programs); });
+        // The example's day program with its flows (crossroads.traffic.json).
+        make("window-timing.png", [&] { return grabTab(MainTab::Timing); });
         make("step-dialog.png", [&] { return stepDialog(); });
         make("simulator-empty.png", [&] { return simulator(false); });
         make("simulator-running.png", [&] { return simulator(true); });
@@ -325,7 +327,7 @@ private:
 
     std::optional<QImage> grabTab(MainTab tab)
     {
-        if (tab == MainTab::Programs && window_->controls().programBox->count() > ShownProgram)
+        if ((tab == MainTab::Programs || tab == MainTab::Timing) && window_->controls().programBox->count() > ShownProgram)
             window_->controls().programBox->setCurrentIndex(ShownProgram);
         window_->showTab(tab);
         window_->redrawPass();
