@@ -333,6 +333,16 @@ void layOutTiming(Layout& layout, const ReportTiming& timing)
         layout.line(text(warning), reportFont(9));
 }
 
+void layOutEvaluation(Layout& layout, const ReportEvaluation& evaluation)
+{
+    layout.skip(SectionGap);
+    layout.heading(text(evaluation.heading), layout.tableStart(evaluation.directions));
+    for (const auto& line : evaluation.lines)
+        layout.line(text(line), reportFont(10));
+    layout.skip(4);
+    layout.table(evaluation.directions);
+}
+
 void layOutReport(Layout& layout, const ReportContent& content, const Configuration& config, const Pictures& pictures)
 {
     layout.line(text(ReportTitle), reportFont(16, true));
@@ -367,6 +377,8 @@ void layOutReport(Layout& layout, const ReportContent& content, const Configurat
         layOutSafety(layout, *content.safety);
     for (const ReportTiming& timing : content.timing)
         layOutTiming(layout, timing);
+    for (const ReportEvaluation& evaluation : content.evaluations)
+        layOutEvaluation(layout, evaluation);
 
     if (content.programs.empty()) {
         layout.skip(SectionGap);
@@ -429,11 +441,12 @@ ReportDocument renderReport(const ReportContent& content, const Configuration& c
     return document;
 }
 
-bool writeReport(const Project& project, const ReportSource& source, const Pictures& pictures, const QString& path)
+bool writeReport(const Project& project, const ReportSource& source, const Pictures& pictures, const QString& path,
+                 const std::vector<ReportEvaluation>& evaluations)
 {
-    const ReportDocument document =
-        renderReport(buildReportContent(project.config, source, project.safety, project.traffic), project.config,
-                     pictures);
+    ReportContent content = buildReportContent(project.config, source, project.safety, project.traffic);
+    content.evaluations = evaluations;
+    const ReportDocument document = renderReport(content, project.config, pictures);
     return !document.pdf.isEmpty() && writeWholeFile(path, document.pdf);
 }
 

@@ -223,6 +223,7 @@ void MainWindow::composeAreas()
                          [this] { return editing_->editingDialog() != nullptr; },
                          [this] { openHelp(manualchapter::Simulator); }});
     exports_ = std::make_unique<ExportArea>(document_, prompter, fileDialogs, services_.pictures);
+    exports_->setEvaluations([this] { return sumo_->reportEvaluations(); });
 }
 
 void MainWindow::connectCommands()

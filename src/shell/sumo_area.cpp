@@ -141,6 +141,21 @@ void SumoArea::refresh()
         fillResults();
 }
 
+SumoArea::RanOn SumoArea::ranOnNow(int p) const
+{
+    return {document_.project.config.stepTable[p], document_.project.config.stepSignals[p],
+            document_.project.traffic.value_or(TrafficTable{})};
+}
+
+std::vector<ReportEvaluation> SumoArea::reportEvaluations() const
+{
+    std::vector<ReportEvaluation> sections;
+    for (int p = 0; p < ProgramCount; ++p)
+        if (evaluations_[p] && ranOn_[p] && *ranOn_[p] == ranOnNow(p))
+            sections.push_back(reportEvaluation(*evaluations_[p], proposed_[p]));
+    return sections;
+}
+
 void SumoArea::chooseSumoFolder()
 {
     const QString folder = loadSumoFolder(wiring_.settingsFile);
@@ -289,6 +304,7 @@ void SumoArea::runEnded()
     sumo::attachWebster(e, subject.timing, runProposed_);
     (runProposed_ ? proposed_ : evaluations_)[p] = e;
     if (!runProposed_) {
+        ranOn_[p] = ranOnNow(p);
         proposed_[p].reset();
         // The proposed times, when the timing has some that differ.
         const sumo::EvaluationSubject other = sumo::evaluationSubject(document_.project, p, true);

@@ -22,6 +22,7 @@
 #include "model/document.h"
 #include "model/editor.h"
 #include "model/prompter.h"
+#include "report/report_content.h"
 #include "sumo/sumo_results.h"
 
 class QLabel;
@@ -78,6 +79,10 @@ public:
     const std::array<std::optional<sumo::Evaluation>, ProgramCount>& evaluations() const { return evaluations_; }
     const std::array<std::optional<sumo::Evaluation>, ProgramCount>& proposedEvaluations() const { return proposed_; }
 
+    // The report's sections of the programs evaluated, by program; an
+    // evaluation of a program or traffic edited since is left out.
+    std::vector<ReportEvaluation> reportEvaluations() const;
+
     QTableWidget* movementTable() const { return movementTable_; }
     QLineEdit* approachesField() const { return approachesField_; }
     QPushButton* evaluateButton() const { return evaluateButton_; }
@@ -118,9 +123,17 @@ private:
     int runProgram_ = -1;
     int resultsProgram_ = -1;  // the program whose results the table shows
     bool runProposed_ = false;
-    std::optional<Configuration> proposedConfig_;
     std::array<std::optional<sumo::Evaluation>, ProgramCount> evaluations_{};
     std::array<std::optional<sumo::Evaluation>, ProgramCount> proposed_{};
+    // What each evaluation ran on: an edit since makes it stale, and the report leaves it out.
+    struct RanOn {
+        std::array<StepRow, StepCount> steps;
+        std::array<StepSignalRow, StepCount> lamps;
+        TrafficTable traffic;
+        bool operator==(const RanOn&) const = default;
+    };
+    std::array<std::optional<RanOn>, ProgramCount> ranOn_{};
+    RanOn ranOnNow(int p) const;
 };
 
 }  // namespace zenod

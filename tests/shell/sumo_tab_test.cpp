@@ -17,6 +17,7 @@
 
 #include "crossroads.h"
 #include "shell/sumo_area.h"
+#include "shell/timing_area.h"
 #include "support/shell_fixture.h"
 #include "sumo/signal_group_csv.h"
 
@@ -113,6 +114,13 @@ TEST_F(SumoTabTest, EvaluatesTheShownProgramAsWrittenAndAsProposed)
     EXPECT_FALSE(area().cancelButton()->isEnabled());
     if (const QByteArray shot = qgetenv("ZENOD_SUMO_SCREENSHOT"); !shot.isEmpty())
         window->grab().save(QString::fromLocal8Bit(shot));
+    // The report gets the table, both runs side by side, while the program stays as it ran.
+    std::vector<ReportEvaluation> sections = area().reportEvaluations();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0].heading, "Оценка в SUMO: программа 4");
+    EXPECT_EQ(sections[0].directions.headings.size(), 11u);
+    window->timing().applyToProgram();
+    EXPECT_TRUE(area().reportEvaluations().empty());
 }
 
 TEST_F(SumoTabTest, CancelStopsTheRun)

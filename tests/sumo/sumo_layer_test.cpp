@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "crossroads.h"
+#include "report/report_content.h"
 #include "sumo/signal_group_csv.h"
+#include "sumo/sumo_evaluation.h"
 #include "sumo/sumo_files.h"
 #include "sumo/sumo_network.h"
 #include "sumo/sumo_programs.h"
@@ -501,6 +503,38 @@ TEST(SumoFiles, RoutesSplitTheFlowOverTheMovements)
     // Without a split, equal shares.
     traffic.programs[3].split[0].clear();
     EXPECT_NE(routesXml(n, traffic, {{0, 3600, 3}}).find("period=\"exp(0.066667)\""), std::string::npos);
+}
+
+TEST(EvaluationTable, TextReportAndBothRuns)
+{
+    Evaluation now;
+    now.program = 3;
+    now.minutes = 60;
+    now.seed = 42;
+    now.sumoVersion = "1.15.0";
+    now.cycleSeconds = 77;
+    now.warmUpSeconds = 154;
+    DirectionResult main{0, false, 1109, 24.25, 22.3, 126.1, 21.7};
+    DirectionResult walkers{2, true, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    now.directions = {main, walkers};
+    EXPECT_EQ(evaluationLines(now),
+              (std::vector<std::string>{
+                  "Программа 4: 60 мин после разгона 154 с (два цикла), зерно 42, SUMO 1.15.0",
+                  "Направление  Проехало  Потери, с  Очередь ср., м  Очередь макс., м  Вебстер, с",
+                  "1                1109       24.2            22.3             126.1        21.7",
+                  "3 (пеш.)            0          —               —                 —           —"}));
+    Evaluation proposed = now;
+    proposed.cycleSeconds = 112;
+    proposed.directions = {main};
+    proposed.directions[0].served = 1111;
+    const ReportEvaluation section = reportEvaluation(now, proposed);
+    EXPECT_EQ(section.heading, "Оценка в SUMO: программа 4");
+    EXPECT_EQ(section.lines.back(), "Справа — с предложенными временами (цикл 112 с).");
+    ASSERT_EQ(section.directions.headings.size(), 11u);
+    EXPECT_EQ(section.directions.headings[6], "Проехало (предл.)");
+    EXPECT_EQ(section.directions.rows[0][6], "1111");
+    EXPECT_EQ(section.directions.rows[1][6], "—");  // no such row in the proposed run
+    EXPECT_EQ(reportEvaluation(now, std::nullopt).directions.headings.size(), 6u);
 }
 
 }  // namespace
