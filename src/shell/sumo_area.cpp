@@ -104,15 +104,20 @@ void SumoArea::build()
     resultRows->addLayout(buttons);
     resultTable_ = new QTableWidget(0, 1 + 2 * ResultFigures);
     resultTable_->verticalHeader()->hide();
+    resultTable_->verticalHeader()->setDefaultSectionSize(resultTable_->fontMetrics().height() + 8);
     resultTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     resultTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     QStringList resultHeaders;
     const std::vector<std::string> columns = sumo::evaluationColumns();
     resultHeaders << QString::fromStdString(columns.front());
-    // Two lines a heading: the figure, then its unit (and "предл." for the proposed times).
-    for (const QString& suffix : {QString(), qt(shelltext::ProposedSuffix)})
-        for (std::size_t i = 1; i < columns.size(); ++i)
-            resultHeaders << QString(QString::fromStdString(columns[i]) + suffix).replace(QStringLiteral(", "), QStringLiteral("\n"));
+    // Two lines a heading: the figure, then its unit (and "(предл.)" for the proposed times).
+    for (const bool proposed : {false, true})
+        for (std::size_t i = 1; i < columns.size(); ++i) {
+            QString heading = QString::fromStdString(columns[i]).replace(QStringLiteral(", "), QStringLiteral("\n"));
+            if (proposed)
+                heading += heading.contains('\n') ? qt(shelltext::ProposedSuffix) : QStringLiteral("\n") + qt(shelltext::ProposedSuffix).trimmed();
+            resultHeaders << heading;
+        }
     resultTable_->setHorizontalHeaderLabels(resultHeaders);
     resultRows->addWidget(resultTable_);
     row->addWidget(results, 3);
