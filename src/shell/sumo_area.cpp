@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "files/file_io.h"
 #include "files/qt_path.h"
@@ -37,6 +38,47 @@ constexpr std::array<Movement, 4> ColumnMovements{Movement::Left, Movement::Stra
 // A direction with lamps of its own: a row of the movements table.
 bool hasRow(int kind) { return kind >= KindTransport && kind <= KindTramRight; }
 
+// A direction's movements in the order of the table's columns.
+std::vector<Movement> inColumnOrder(const std::vector<Movement>& movements)
+{
+    std::vector<Movement> ordered;
+    for (Movement m : ColumnMovements)
+        if (std::find(movements.begin(), movements.end(), m) != movements.end())
+            ordered.push_back(m);
+    return ordered;
+}
+
+// The shown program's split of a direction's flow in per cent, in the
+// columns' order ("25/60/15"); empty for equal shares. Editable for a
+// vehicle direction with two movements or more in a program 4..16.
+QTableWidgetItem* splitItem(const TrafficTable& traffic, int p, int d, bool pedestrian)
+{
+    auto* item = new QTableWidgetItem;
+    const std::vector<Movement> movements = inColumnOrder(traffic.directions[d].movements);
+    if (pedestrian || p < FixedProgramCount || movements.size() < 2) {
+        item->setFlags(Qt::NoItemFlags);
+        return item;
+    }
+    const auto& split = traffic.programs[p].split[d];
+    if (!split.empty()) {
+        double total = 0;
+        for (const auto& [m, share] : split)
+            if (std::find(movements.begin(), movements.end(), m) != movements.end())
+                total += share;
+        QStringList parts;
+        for (Movement m : movements) {
+            double share = 0;
+            for (const auto& [sm, s] : split)
+                if (sm == m)
+                    share = s;
+            parts << QString::number(total > 0 ? std::lround(100.0 * share / total) : 0);
+        }
+        item->setText(parts.join('/'));
+    }
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    return item;
+}
+
 QString joinedNames(const std::vector<std::string>& names)
 {
     QStringList list;
@@ -49,6 +91,7 @@ QString joinedNames(const std::vector<std::string>& names)
 
 // What the movements table shows, to tell whether the Document has changed.
 struct SumoArea::Shown {
+    int program = 0;
     std::array<std::uint8_t, DirectionCount> kinds{};
     TrafficTable traffic;
     bool operator==(const Shown&) const = default;
@@ -85,7 +128,8 @@ void SumoArea::build()
         headers << qt(h);
     movementTable_->setHorizontalHeaderLabels(headers);
     movementTable_->verticalHeader()->hide();
-    movementTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    movementTable_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed);
     movementTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     movementRows->addWidget(movementTable_);
     row->addWidget(movements, 2);
@@ -126,7 +170,11 @@ void SumoArea::build()
     connect(cancelButton_, &QPushButton::clicked, this, &SumoArea::cancel);
     connect(approachesField_, &QLineEdit::editingFinished, this, &SumoArea::approachesEdited);
     connect(movementTable_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_ && item->column() >= ColumnLeft)
+        if (filling_)
+            return;
+        if (item->column() == ColumnSplit)
+            splitEdited(item->row());
+        else if (item->column() >= ColumnLeft)
             movementToggled(item->row());
     });
 }
@@ -136,6 +184,7 @@ int SumoArea::shownProgram() const { return document_.context.currentProgram; }
 void SumoArea::refresh()
 {
     Shown now;
+    now.program = shownProgram();
     now.kinds = document_.project.config.directionKind;
     now.traffic = document_.project.traffic.value_or(TrafficTable{});
     if (!shown_ || !(*shown_ == now)) {
@@ -191,6 +240,7 @@ void SumoArea::fillMovements()
         const bool pedestrian = shown_->kinds[d] == KindPedestrian;
         auto* number = new QTableWidgetItem(QString::number(d + 1));
         number->setData(Qt::UserRole, d);
+        number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         movementTable_->setItem(r, ColumnDirection, number);
         auto* box = new QComboBox;
         box->addItem(qt(shelltext::NoApproach));
@@ -211,8 +261,42 @@ void SumoArea::fillMovements()
             }
             movementTable_->setItem(r, ColumnLeft + c, cell);
         }
+        movementTable_->setItem(r, ColumnSplit, splitItem(traffic, shown_->program, d, pedestrian));
     }
     filling_ = false;
+}
+
+void SumoArea::splitEdited(int row)
+{
+    const int d = movementTable_->item(row, ColumnDirection)->data(Qt::UserRole).toInt();
+    const int p = shownProgram();
+    const std::vector<Movement> movements = inColumnOrder(document_.project.traffic.value_or(TrafficTable{}).directions[d].movements);
+    const QString text = movementTable_->item(row, ColumnSplit)->text().trimmed();
+    std::vector<std::pair<Movement, double>> split;
+    bool fits = true;
+    if (!text.isEmpty()) {
+        const QStringList parts = text.split('/');
+        fits = parts.size() == static_cast<qsizetype>(movements.size());
+        double total = 0;
+        for (qsizetype i = 0; fits && i < parts.size(); ++i) {
+            bool ok = false;
+            const double share = QString(parts[i]).replace(',', '.').trimmed().toDouble(&ok);
+            fits = ok && share >= 0;
+            total += share;
+            split.push_back({movements[static_cast<std::size_t>(i)], share});
+        }
+        fits = fits && total > 0;
+        for (auto& s : split)
+            s.second = fits ? s.second / total : 0;
+    }
+    if (!fits)
+        tell(qt(shelltext::SplitRefused).arg(d + 1).toStdString(), MessageIcon::Warning);
+    else {
+        editor_.setSplit(p, d, split);
+        wiring_.edited();
+    }
+    shown_.reset();
+    refresh();
 }
 
 void SumoArea::approachChosen(int row, int index)

@@ -50,7 +50,16 @@ public:
     };
 
     // The movements table's columns.
-    enum MovementColumn { ColumnDirection, ColumnApproach, ColumnLeft, ColumnStraight, ColumnRight, ColumnUTurn, MovementColumnCount };
+    enum MovementColumn {
+        ColumnDirection,
+        ColumnApproach,
+        ColumnLeft,
+        ColumnStraight,
+        ColumnRight,
+        ColumnUTurn,
+        ColumnSplit,  // the shown program's split of the flow, in per cent, "20/80" in the movements' order
+        MovementColumnCount
+    };
     // The results table: the direction, then per run served, time lost,
     // mean and maximum queue and Webster's delay.
     static constexpr int ResultFigures = 5;
@@ -101,6 +110,7 @@ private:
     void fillResults();
     void approachChosen(int row, int index);
     void movementToggled(int row);
+    void splitEdited(int row);
     void approachesEdited();
     void startRun(bool proposed);
     void runEnded();

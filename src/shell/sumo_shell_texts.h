@@ -15,8 +15,11 @@ inline constexpr std::string_view MovementsFrame = "Куда едут напра
 inline constexpr std::string_view ApproachesCaption = "Подходы:";
 inline constexpr std::string_view ResultsFrame = "Оценка в SUMO";
 inline constexpr std::string_view NoApproach = "—";
-inline constexpr std::array<std::string_view, 6> MovementColumns{"Напр.", "Подход / переход", "налево", "прямо",
-                                                                 "направо", "разворот"};
+inline constexpr std::array<std::string_view, 7> MovementColumns{"Напр.", "Подход / переход", "налево", "прямо",
+                                                                 "направо", "разворот", "Доли, %"};
+inline constexpr std::string_view SplitRefused =
+    "Доли движений направления %1: столько чисел через «/», сколько у него движений (по порядку столбцов), "
+    "не меньше нуля; пусто — поровну.";
 inline constexpr std::string_view ProposedSuffix = " (предл.)";
 inline constexpr std::string_view ExportSumoTitle = "Экспорт в SUMO";
 inline constexpr std::string_view SumoConfigFilterName = "Конфигурация SUMO ";

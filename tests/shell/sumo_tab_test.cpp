@@ -82,6 +82,21 @@ TEST_F(SumoTabTest, WhereEachDirectionDrivesIsEditedWithUndo)
     EXPECT_EQ(qobject_cast<QComboBox*>(t->cellWidget(rowOf(0), SumoArea::ColumnApproach))->currentText(),
               QStringLiteral("Восток"));
 
+    // The shown program's split of the main street's flow, in the columns' order.
+    EXPECT_EQ(t->item(rowOf(0), SumoArea::ColumnSplit)->text(), QString());  // the day plan: equal shares
+    t->item(rowOf(0), SumoArea::ColumnSplit)->setText("10/80/10");
+    EXPECT_EQ(document.project.traffic->programs[3].split[0],
+              (std::vector<std::pair<Movement, double>>{{Movement::Left, 0.1}, {Movement::Straight, 0.8}, {Movement::Right, 0.1}}));
+    EXPECT_EQ(undoItem(), "Отменить: доли движений");
+    t->item(rowOf(0), SumoArea::ColumnSplit)->setText("1/2");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(t->item(rowOf(0), SumoArea::ColumnSplit)->text(), QStringLiteral("10/80/10"));
+    prompter.shown.clear();
+    ui().programBox->setCurrentIndex(4);  // the peak plan has a split of its own
+    showTab(MainTab::Timing);
+    EXPECT_EQ(t->item(rowOf(0), SumoArea::ColumnSplit)->text(), QStringLiteral("25/60/15"));
+    EXPECT_FALSE(t->item(rowOf(2), SumoArea::ColumnSplit)->flags() & Qt::ItemIsEditable);  // pedestrians
+
     area().approachesField()->setText("Север, Восток, Юг, Запад, Северо-Запад");
     emit area().approachesField()->editingFinished();
     EXPECT_EQ(document.project.traffic->approaches.size(), 5u);
