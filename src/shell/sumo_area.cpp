@@ -458,10 +458,9 @@ void SumoArea::exportToSumo()
         name.chop(int(std::string_view(".sumocfg").size()));
     const QString folder = QFileInfo(*chosen).absolutePath();
     runProgram_ = -1;
-    job_->startExport(document_.project.config, *document_.project.traffic, folder, name,
-                      sumo::findSumo(loadSumoFolder(wiring_.settingsFile)));
     // The export is short (netconvert, under a second): its end is told
-    // when the job reports it.
+    // when the job reports it, which may be at once (a table that makes no
+    // network).
     auto* done = new QObject(this);
     connect(job_.get(), &sumo::SumoJob::finished, done, [this, folder, done] {
         done->deleteLater();
@@ -475,6 +474,8 @@ void SumoArea::exportToSumo()
         lines << job_->exportResult().notes;
         tell(lines.join("\n\n").toStdString(), MessageIcon::Information);
     });
+    job_->startExport(document_.project.config, *document_.project.traffic, folder, name,
+                      sumo::findSumo(loadSumoFolder(wiring_.settingsFile)));
 }
 
 void SumoArea::importCsv()

@@ -179,6 +179,17 @@ TEST_F(SumoTabTest, ExportAndImportFromTheMenu)
     window->menuItem(MenuCommand::Undo)->trigger();
     EXPECT_TRUE(document.project.config == built);
 
+    // A table that makes no network is told at once.
+    prompter.shown.clear();
+    document.project.traffic->directions[1].movements = {Movement::UTurn, Movement::Left};
+    document.project.traffic->directions[0].movements.push_back(Movement::Left);
+    document.project.traffic->directions[1].approach = 1;  // the main street's approach: both turn left from it
+    fileDialogs.saveAnswers.push_back(folder.filePath("bad.sumocfg"));
+    window->menuItem(MenuCommand::ExportSumo)->trigger();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "Направления 1 и 2 оба ведут движение «налево» с подхода «Восток».");
+    document.project.traffic = examples::buildCrossroadsTraffic();
+
     // A refused file names its line, and changes nothing.
     QFile bad(folder.filePath("bad.csv"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
