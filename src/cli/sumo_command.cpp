@@ -151,7 +151,7 @@ int runImportCsv(const QStringList& arguments, Output& output)
         return ExitFileError;
     }
     const std::string_view text(reinterpret_cast<const char*>(csv.bytes.data()), csv.bytes.size());
-    auto imported = importSignalGroupCsv(project->config, *p, text);
+    auto imported = importSignalGroupCsv(project->config, *p, text, project->traffic ? &*project->traffic : nullptr);
     if (auto* why = std::get_if<std::string>(&imported)) {
         tellFileError(output.prompter(), *why, csvPath);
         return ExitFileError;

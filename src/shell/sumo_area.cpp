@@ -498,7 +498,8 @@ void SumoArea::importCsv()
         return;
     }
     const std::string_view text(reinterpret_cast<const char*>(contents.bytes.data()), contents.bytes.size());
-    auto imported = sumo::importSignalGroupCsv(document_.project.config, p, text);
+    auto imported = sumo::importSignalGroupCsv(document_.project.config, p, text,
+                                                 document_.project.traffic ? &*document_.project.traffic : nullptr);
     if (auto* why = std::get_if<std::string>(&imported)) {
         tell(*why + "\n" + QDir::toNativeSeparators(*chosen).toStdString(), MessageIcon::Warning);
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 #include <optional>
 
 #include "model/text_format.h"
@@ -139,7 +140,10 @@ std::optional<int> integer(std::string_view s)
 
 class CsvReader {
 public:
-    CsvReader(std::string_view text, const Configuration& config) : text_(text), config_(config) {}
+    CsvReader(std::string_view text, const Configuration& config, const Network* network)
+        : text_(text), config_(config), network_(network)
+    {
+    }
 
     std::variant<SignalPlan, std::string> run()
     {
@@ -195,7 +199,7 @@ private:
         if (section_ == "[general]")
             return readGeneral(f);
         if (section_ == "[links]")
-            return std::nullopt;  // the groups are the directions: the links are the network's own
+            return readLink(f);
         if (section_ == "[signal groups]")
             return header_.empty() ? readHeader(f) : readGroup(f);
         return std::string(CsvOutsideSection);
@@ -257,18 +261,19 @@ private:
         for (const char* column : {"id", "on1", "off1", "transOn", "transOff"})
             if (!cell(column))
                 return std::string(CsvShortRow);
-        const auto d = groupDirection(*cell("id"));
-        if (!d)
-            return formatText(CsvUnknownGroup, {std::string(*cell("id"))});
-        for (const auto& [line, group] : rows_)
-            if (group.direction == *d)
-                return formatText(CsvRepeatedGroup, {std::string(*cell("id"))});
+        const std::string id(trimmed(*cell("id")));
+        const std::vector<int> directions = groupDirections(id);
+        if (directions.empty())
+            return formatText(CsvUnknownGroup, {id});
+        if (!seenGroups_.insert(id).second)
+            return formatText(CsvRepeatedGroup, {id});
         SignalGroupTimes g;
-        g.direction = *d;
         std::optional<std::string> problem;
-        auto seconds = [&](const char* column, bool optional) -> std::optional<int> {
+        // An empty time is no time: SUMO's tools leave a group that is never
+        // green without its switching times.
+        auto seconds = [&](const char* column) -> std::optional<int> {
             const auto text = cell(column).value_or(std::string_view());
-            if (optional && text.empty())
+            if (text.empty())
                 return std::nullopt;
             const auto v = integer(text);
             if (!v || *v < 0) {
@@ -277,18 +282,78 @@ private:
             }
             return v;
         };
-        const auto on1 = seconds("on1", false), off1 = seconds("off1", false);
-        const auto on2 = seconds("on2", true), off2 = seconds("off2", true);
-        g.transOnSeconds = seconds("transOn", false).value_or(0);
-        g.transOffSeconds = seconds("transOff", false).value_or(0);
+        const auto on1 = seconds("on1"), off1 = seconds("off1");
+        const auto on2 = seconds("on2"), off2 = seconds("off2");
+        g.transOnSeconds = seconds("transOn").value_or(0);
+        g.transOffSeconds = seconds("transOff").value_or(0);
         if (problem)
             return problem;
-        if (*on1 != *off1)
+        if (on1 && off1 && *on1 != *off1)
             g.greens.push_back({*on1, *off1});
         if (on2 && off2 && *on2 != *off2)
             g.greens.push_back({*on2, *off2});
-        rows_.push_back({lineNumber_, g});
+        // The group's times are those of every direction it drives; a
+        // direction two groups drive must get the same from both.
+        for (int d : directions) {
+            g.direction = d;
+            bool known = false;
+            for (const auto& [line, other] : rows_) {
+                if (other.direction != d)
+                    continue;
+                if (other.greens != g.greens || other.transOnSeconds != g.transOnSeconds ||
+                    other.transOffSeconds != g.transOffSeconds)
+                    return formatText(CsvDirectionTwoTimes, {std::to_string(d + 1), std::to_string(line)});
+                known = true;
+            }
+            if (!known)
+                rows_.push_back({lineNumber_, g});
+        }
         return std::nullopt;
+    }
+
+    // A group named otherwise than by a direction's number (as SUMO's tools
+    // name them, "SG0") is the directions whose links its [links] lines name:
+    // an incoming and an outgoing edge (or lane), or a walking area and a
+    // crossing (":C_c1", netconvert numbering the crossings in the order the
+    // connection file gives them, the order of their links).
+    std::optional<std::string> readLink(const std::vector<std::string_view>& f)
+    {
+        if (!network_ || f.size() < 2 || integer(f[0]))
+            return std::nullopt;
+        std::set<int>& directions = linkedDirections_[std::string(f[0])];
+        const std::string_view to = f.size() > 2 ? f[2] : std::string_view();
+        const std::string crossing = std::string(":") + JunctionNodeId + "_c";
+        int crossingOrdinal = 0;
+        for (const SignalLink& link : network_->links) {
+            if (!link.movement) {
+                if (to == crossing + std::to_string(crossingOrdinal++))
+                    directions.insert(link.direction);
+                continue;
+            }
+            if (sameEdge(f[1], inEdgeId(link.fromApproach)) && (to.empty() || sameEdge(to, outEdgeId(link.toApproach))))
+                directions.insert(link.direction);
+        }
+        return std::nullopt;
+    }
+
+    // An edge or one of its lanes ("in2", "in2_1").
+    static bool sameEdge(std::string_view given, const std::string& edge)
+    {
+        return given == edge || (given.size() > edge.size() && given.substr(0, edge.size()) == edge &&
+                                 given[edge.size()] == '_');
+    }
+
+    // The directions of a group: its number's, or its links'.
+    std::vector<int> groupDirections(const std::string& id) const
+    {
+        if (const auto d = groupDirection(id))
+            return {*d};
+        std::vector<int> directions;
+        if (const auto linked = linkedDirections_.find(id); linked != linkedDirections_.end())
+            for (int d : linked->second)
+                if (isSignalGroupKind(config_.directionKind[d]))
+                    directions.push_back(d);
+        return directions;
     }
 
     std::optional<int> groupDirection(std::string_view id) const
@@ -306,6 +371,9 @@ private:
     std::map<std::string, int> header_;
     std::vector<std::pair<int, SignalGroupTimes>> rows_;
     std::map<int, int> flashing_;
+    const Network* network_;
+    std::map<std::string, std::set<int>> linkedDirections_;
+    std::set<std::string> seenGroups_;
     SignalPlan plan_;
 };
 
@@ -417,9 +485,10 @@ std::string signalGroupCsv(const SignalPlan& plan, const Network& network,
     return csv;
 }
 
-std::variant<SignalPlan, std::string> parseSignalGroupCsv(std::string_view text, const Configuration& config)
+std::variant<SignalPlan, std::string> parseSignalGroupCsv(std::string_view text, const Configuration& config,
+                                                          const Network* network)
 {
-    return CsvReader(text, config).run();
+    return CsvReader(text, config, network).run();
 }
 
 std::variant<Configuration, std::string> applySignalPlan(const Configuration& config, int p, const SignalPlan& plan)
@@ -476,9 +545,16 @@ std::variant<Configuration, std::string> applySignalPlan(const Configuration& co
     return out;
 }
 
-std::variant<Configuration, std::string> importSignalGroupCsv(const Configuration& config, int p, std::string_view text)
+std::variant<Configuration, std::string> importSignalGroupCsv(const Configuration& config, int p, std::string_view text,
+                                                              const TrafficTable* traffic)
 {
-    auto plan = parseSignalGroupCsv(text, config);
+    std::optional<Network> network;
+    if (traffic) {
+        NetworkLayout layout = layoutNetwork(config, *traffic);
+        if (layout.problems.empty())
+            network = std::move(layout.network);
+    }
+    auto plan = parseSignalGroupCsv(text, config, network ? &*network : nullptr);
     if (auto* why = std::get_if<std::string>(&plan))
         return *why;
     return applySignalPlan(config, p, std::get<SignalPlan>(plan));

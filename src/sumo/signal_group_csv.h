@@ -54,8 +54,11 @@ std::variant<SignalPlan, std::string> signalPlanOf(const Configuration& config, 
 std::string signalGroupCsv(const SignalPlan& plan, const Network& network,
                            const std::vector<std::pair<std::string, std::string>>& crossingEdges);
 
-// A CSV read back: the plan, or the sentence (naming the line) that refuses it.
-std::variant<SignalPlan, std::string> parseSignalGroupCsv(std::string_view text, const Configuration& config);
+// A CSV read back: the plan, or the sentence (naming the line) that refuses
+// it. A group is a direction by its number, or, given the network, by the
+// connections its [links] lines name (SUMO's tools call groups "SG0", …).
+std::variant<SignalPlan, std::string> parseSignalGroupCsv(std::string_view text, const Configuration& config,
+                                                          const Network* network = nullptr);
 
 // Puts a plan into program p: a step between every two switching times, its
 // Tmain their distance; each direction's signal from its group (a direction
@@ -67,8 +70,10 @@ std::variant<SignalPlan, std::string> parseSignalGroupCsv(std::string_view text,
 // program holds, a step over 255 s, greens and transitions overlapping).
 std::variant<Configuration, std::string> applySignalPlan(const Configuration& config, int p, const SignalPlan& plan);
 
-// Reads a CSV and puts it into program p: parseSignalGroupCsv, then
-// applySignalPlan; the sentence of the first that refuses.
-std::variant<Configuration, std::string> importSignalGroupCsv(const Configuration& config, int p, std::string_view text);
+// Reads a CSV and puts it into program p: parseSignalGroupCsv (with the
+// network the traffic table lays out, when given), then applySignalPlan;
+// the sentence of the first that refuses.
+std::variant<Configuration, std::string> importSignalGroupCsv(const Configuration& config, int p, std::string_view text,
+                                                              const TrafficTable* traffic = nullptr);
 
 }  // namespace zenod::sumo

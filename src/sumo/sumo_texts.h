@@ -41,6 +41,8 @@ inline constexpr std::string_view CsvMissingColumn = "в заголовке [sig
 inline constexpr std::string_view CsvUnknownGroup =
     "группа «%1» — не номер направления с сигналами (1–63) этого проекта.";
 inline constexpr std::string_view CsvRepeatedGroup = "группа «%1» уже описана.";
+inline constexpr std::string_view CsvDirectionTwoTimes =
+    "направление %1 получает здесь другие времена, чем от группы в строке %2.";
 inline constexpr std::string_view CsvTimeOutsideCycle = "время %1 вне цикла 0–%2 с.";
 inline constexpr std::string_view CsvShortRow = "в строке меньше полей, чем в заголовке.";
 inline constexpr std::string_view CsvNoCycle = "В файле нет строки «cycle time» в разделе [general].";

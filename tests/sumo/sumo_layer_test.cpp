@@ -408,6 +408,35 @@ TEST(SignalGroupCsv, RefusalsNameTheLine)
     }
 }
 
+TEST(SignalGroupCsv, GroupsNamedBySumosToolsAreTheDirectionsOfTheirLinks)
+{
+    TJunction t;
+    //                       1  2  3  4
+    setProgram(t.config, 3, {{StepPhase, 20, {G, G, R, R}},
+                             {StepIntermediate, 3, {Y, Y, R, R}},
+                             {StepPhase, 15, {R, R, G, G}},
+                             {StepIntermediate, 3, {R, R, Y, R}}});
+    // As SUMO's tls_csvSignalGroups.py names them: a group a link (SG0, SG1
+    // both drive direction 1), the pedestrians by their crossing.
+    const std::string csv =
+        "[general]\ncycle time;41\nkey;C\nsubkey;4\noffset;0\n[links]\n"
+        "SG0;in2;out1\nSG1;in2_2;out3_1\nSG2;in3;out2\nSG2;in3;out1\nSG3;in1;out3\nSG3;in1;out2\nSG4;:C_w0;:C_c0\n"
+        "[signal groups]\nid;on1;off1;on2;off2;transOn;transOff\n"
+        "SG0;0;20;;;0;3\nSG1;0;20;;;0;3\nSG2;0;20;;;0;3\nSG3;23;38;;;0;3\nSG4;23;38;;;0;0\n";
+    auto back = importSignalGroupCsv(t.config, 3, csv, &t.traffic);
+    ASSERT_TRUE(std::holds_alternative<Configuration>(back)) << std::get<std::string>(back);
+    EXPECT_TRUE(std::get<Configuration>(back).stepSignals[3] == t.config.stepSignals[3]);
+    EXPECT_TRUE(std::get<Configuration>(back).stepTable[3] == t.config.stepTable[3]);
+    // Without the network the names mean nothing.
+    EXPECT_EQ(std::get<std::string>(importSignalGroupCsv(t.config, 3, csv)),
+              "Строка 16: группа «SG0» — не номер направления с сигналами (1–63) этого проекта.");
+    // Two groups of one direction must agree.
+    std::string uneven = csv;
+    uneven.replace(uneven.find("SG1;0;20;;;0;3"), 14, "SG1;0;21;;;0;2");
+    EXPECT_EQ(std::get<std::string>(importSignalGroupCsv(t.config, 3, uneven, &t.traffic)),
+              "Строка 17: направление 1 получает здесь другие времена, чем от группы в строке 16.");
+}
+
 TEST(SignalGroupCsv, ProgramsTheTableCannotHold)
 {
     Configuration config = Configuration::startValues();
