@@ -299,6 +299,28 @@ TrafficTable buildCrossroadsTraffic()
         editor.setFlow(p, TramStraight, f.tramStraight);
         editor.setFlow(p, TramRight, f.tramRight);
     }
+    // Where each direction drives, for the traffic simulation: the main
+    // street from the east, its right turn also on the arrow's green; the
+    // side street from the south; the tram line from the west;
+    // the pedestrians across the east and the south arms.
+    enum Approach : int { North = 0, East = 1, South = 2, West = 3 };
+    using M = Movement;
+    editor.setApproach(MainStreet, East);
+    editor.setMovements(MainStreet, {M::Straight, M::Left, M::Right});
+    editor.setApproach(RightArrow, East);
+    editor.setMovements(RightArrow, {M::Right});
+    editor.setApproach(SideStreet, South);
+    editor.setMovements(SideStreet, {M::Left, M::Straight, M::Right});
+    editor.setApproach(TramLeft, West);
+    editor.setMovements(TramLeft, {M::Left});
+    editor.setApproach(TramStraight, West);
+    editor.setMovements(TramStraight, {M::Straight});
+    editor.setApproach(TramRight, West);
+    editor.setMovements(TramRight, {M::Right});
+    editor.setCrossing(WalkAcrossMain, East);
+    editor.setCrossing(WalkAcrossSide, South);
+    // In the peak a quarter of the main street turns left, few right.
+    editor.setSplit(PeakPlan - 1, MainStreet, {{M::Straight, 0.6}, {M::Left, 0.25}, {M::Right, 0.15}});
     return *document.project.traffic;
 }
 

@@ -7,7 +7,10 @@ packages=(g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev libb
           fonts-liberation clang-14 libclang-rt-14-dev xvfb xauth python3 poppler-utils
           qt6-translations-l10n desktop-file-utils libxml2-utils shared-mime-info
           g++-mingw-w64-x86-64-posix wine64 nsis xdotool dpkg-dev autoconf automake libtool nlohmann-json3-dev
-          python3-sphinx)
+          python3-sphinx
+          # SUMO, the traffic microsimulator the tests run (netconvert, sumo;
+          # its Python tools read the signal-group CSV)
+          sumo sumo-tools)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -50,6 +50,7 @@ int runSimulate(const QStringList& arguments, Output& output);
 int runDiagram(const QStringList& arguments, Output& output);
 int runReport(const QStringList& arguments, Output& output);
 int runTiming(const QStringList& arguments, Output& output);
+int runSumo(const QStringList& arguments, Output& output);
 
 }  // namespace zenod::cli
 

@@ -30,6 +30,8 @@ constexpr std::array<Subcommand, 17> Table = {{
      ExitFileError},
     {"diagram", "Draw one program's whole time diagram into a PNG, SVG or PDF file.", runDiagram, ExitFileError,
      true},
+    {"sumo", "Export to SUMO, import a signal-group CSV, or evaluate a program in SUMO (export|import-csv|evaluate).",
+     runSumo, ExitFileError},
     {"report", "Write the commissioning report of a project file as an A4 PDF.", runReport, ExitFileError, true},
     {"timing", "Compute the cycle and phase times of the programs with flows by Webster's method.", runTiming,
      ExitFileError},

@@ -96,5 +96,14 @@ inline constexpr std::string_view NameLostTime = "потерянное врем�
 inline constexpr std::string_view NameCycleLimits = "пределы цикла";
 inline constexpr std::string_view NameSaturationAim = "допустимая степень насыщения";
 inline constexpr std::string_view NameApplyTiming = "расчёт цикла в программе";
+inline constexpr std::string_view NameApproaches = "подходы перекрёстка";
+inline constexpr std::string_view NameApproach = "подход направления";
+inline constexpr std::string_view NameMovements = "движения направления";
+inline constexpr std::string_view NameCrossing = "переход направления";
+inline constexpr std::string_view NameSplit = "доли движений";
+inline constexpr std::string_view NameImportCsv = "импорт программы из CSV";
+inline constexpr std::string_view ApproachesTitle = "Подходы";
+inline constexpr std::string_view ApproachesRefused =
+    "Подходов может быть от 1 до %1, у каждого своё непустое имя не длиннее %2 байт.";
 
 }  // namespace zenod::edit

@@ -140,6 +140,25 @@ public:
     // time is outside 1..255 (nothing changed).
     bool applyPhaseTimes(int p, const std::vector<std::pair<int, int>>& tmainOfStep);
 
+    // --- Where each direction drives (editor_routes.cpp) -----------------------
+    // The intersection's approaches: 1..MaxApproaches names, each of 1..
+    // MaxApproachNameBytes bytes, all different. A direction whose approach
+    // or crossing is past the end of the new list loses it. False (the user
+    // has been told) when refused.
+    bool setApproaches(const std::vector<std::string>& names);
+    // A transport or tram direction's approach (-1: none) and movements; a
+    // pedestrian direction's crossing (-1: none). Out of range: nothing.
+    void setApproach(int d, int approach);
+    void setMovements(int d, const std::vector<Movement>& movements);
+    void setCrossing(int d, int approach);
+    // Direction d's split of its flow between its movements in program p
+    // (shares 0..1; empty: equal shares).
+    void setSplit(int p, int d, const std::vector<std::pair<Movement, double>>& split);
+    // Program p (3..15) as `from` has it (its steps and their signals, the
+    // call panels' rows as they follow from them), as one undo step named
+    // `name`: a program read from a file. False when p is a fixed program.
+    bool replaceProgram(int p, const Configuration& from, std::string_view name);
+
     // Any editing dialog closed, by any button: Modified is set; the
     // direction dialogs also regenerate the fixed programs.
     void dialogClosed(bool regenerateFixed);

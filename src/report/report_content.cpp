@@ -17,6 +17,7 @@
 #include "model/configuration_tables.h"
 #include "model/text_format.h"
 #include "report_texts.h"
+#include "sumo/sumo_evaluation.h"
 #include "timing/timing_texts.h"
 
 namespace zenod {
@@ -372,6 +373,34 @@ std::string diagramHeading(const ReportSource& source, int program)
     const std::string gap(DiagramHeadingSeparator);
     return str(ReportProjectLabel) + projectNameOf(source.projectFile) + gap + str(ReportProgramHeading) +
            programName(program) + gap + str(ReportDateLabel) + source.date;
+}
+
+ReportEvaluation reportEvaluation(const sumo::Evaluation& evaluation, const std::optional<sumo::Evaluation>& proposed)
+{
+    ReportEvaluation section;
+    section.program = evaluation.program;
+    section.heading = std::string(ReportEvaluationHeading) + std::to_string(evaluation.program + 1);
+    section.lines.push_back(sumo::evaluationHeadline(evaluation));
+    const std::vector<std::string> columns = sumo::evaluationColumns();
+    section.directions.headings = columns;
+    if (proposed) {
+        section.lines.push_back(formatText(ReportEvaluationProposed, {std::to_string(proposed->cycleSeconds)}));
+        for (std::size_t i = 1; i < columns.size(); ++i)
+            section.directions.headings.push_back(columns[i] + std::string(ReportEvaluationProposedColumn));
+    }
+    for (std::size_t r = 0; r < evaluation.directions.size(); ++r) {
+        std::vector<std::string> row = sumo::evaluationCells(evaluation.directions[r]);
+        if (proposed) {
+            std::vector<std::string> other(columns.size() - 1, "—");
+            if (r < proposed->directions.size()) {
+                const std::vector<std::string> cells = sumo::evaluationCells(proposed->directions[r]);
+                other.assign(cells.begin() + 1, cells.end());
+            }
+            row.insert(row.end(), other.begin(), other.end());
+        }
+        section.directions.rows.push_back(std::move(row));
+    }
+    return section;
 }
 
 }  // namespace zenod

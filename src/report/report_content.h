@@ -16,6 +16,7 @@
 #include "model/document.h"
 #include "model/safety_table.h"
 #include "model/traffic_table.h"
+#include "sumo/sumo_results.h"
 
 namespace zenod {
 
@@ -74,6 +75,19 @@ struct ReportTiming {
     std::vector<std::string> warnings;  // the directions above the aimed degree
 };
 
+// A program evaluated in SUMO: the run (minutes, warm-up, seed, SUMO's
+// version) and per direction its figures beside Webster's delay, as written
+// and, when they were evaluated too, with the proposed times.
+struct ReportEvaluation {
+    int program = 0;  // index 3..15
+    std::string heading;
+    std::vector<std::string> lines;
+    ReportTable directions;
+};
+
+// The report's section of an evaluation (and of the proposed times' one).
+ReportEvaluation reportEvaluation(const sumo::Evaluation& evaluation, const std::optional<sumo::Evaluation>& proposed);
+
 // What the report says about where it comes from; the caller knows them.
 struct ReportSource {
     std::string projectFile;  // UTF-8 path; empty for a project never saved
@@ -92,6 +106,7 @@ struct ReportContent {
     std::optional<ReportSafety> safety;  // only for a project with safety tables
     std::optional<ReportIntergreens> intergreens;  // only for safety tables with geometry
     std::vector<ReportTiming> timing;    // a program with flows each
+    std::vector<ReportEvaluation> evaluations;  // the programs evaluated in SUMO (the window's, in this run)
 };
 
 // Steps of a program up to its last non-empty one (0 when it has none),

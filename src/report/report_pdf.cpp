@@ -393,6 +393,16 @@ QImage intergreenPlanImage(const ReportIntergreens& calculation, const Configura
     return image;
 }
 
+void layOutEvaluation(Layout& layout, const ReportEvaluation& evaluation)
+{
+    layout.skip(SectionGap);
+    layout.heading(text(evaluation.heading), layout.tableStart(evaluation.directions));
+    for (const auto& line : evaluation.lines)
+        layout.line(text(line), reportFont(10));
+    layout.skip(4);
+    layout.table(evaluation.directions);
+}
+
 void layOutReport(Layout& layout, const ReportContent& content, const Configuration& config, const Pictures& pictures,
                   ByteView plan)
 {
@@ -430,6 +440,8 @@ void layOutReport(Layout& layout, const ReportContent& content, const Configurat
         layOutIntergreens(layout, *content.intergreens, intergreenPlanImage(*content.intergreens, config, pictures, plan));
     for (const ReportTiming& timing : content.timing)
         layOutTiming(layout, timing);
+    for (const ReportEvaluation& evaluation : content.evaluations)
+        layOutEvaluation(layout, evaluation);
 
     if (content.programs.empty()) {
         layout.skip(SectionGap);
@@ -493,10 +505,12 @@ ReportDocument renderReport(const ReportContent& content, const Configuration& c
     return document;
 }
 
-bool writeReport(const Project& project, const ReportSource& source, const Pictures& pictures, const QString& path)
+bool writeReport(const Project& project, const ReportSource& source, const Pictures& pictures, const QString& path,
+                 const std::vector<ReportEvaluation>& evaluations)
 {
-    const ReportDocument document =
-        renderReport(buildReportContent(project, source), project.config, pictures, project.plan);
+    ReportContent content = buildReportContent(project, source);
+    content.evaluations = evaluations;
+    const ReportDocument document = renderReport(content, project.config, pictures, project.plan);
     return !document.pdf.isEmpty() && writeWholeFile(path, document.pdf);
 }
 

@@ -28,6 +28,7 @@ ReportDocument renderReport(const ReportContent& content, const Configuration& c
 // Builds and writes the report of a project (its Configuration and, when
 // it has them, its safety tables) to `path` (atomically). False when the
 // file could not be written.
-bool writeReport(const Project& project, const ReportSource& source, const Pictures& pictures, const QString& path);
+bool writeReport(const Project& project, const ReportSource& source, const Pictures& pictures, const QString& path,
+                 const std::vector<ReportEvaluation>& evaluations = {});
 
 }  // namespace zenod

@@ -43,6 +43,9 @@ inline constexpr std::string_view ReportTimingFigures =
     "L = %1 с, Y = %2, оптимальный цикл C₀ = %3 с; цикл программы %4 с, по расчёту %5 с";
 inline constexpr std::string_view ReportTimingColumns[] = {"Напр.№", "q, авт/ч", "s, авт/ч", "g, с", "x", "d, с"};
 inline constexpr std::string_view ReportTimingNoDirections = "Направлений с интенсивностью нет.";
+inline constexpr std::string_view ReportEvaluationHeading = "Оценка в SUMO: программа ";
+inline constexpr std::string_view ReportEvaluationProposed = "Справа — с предложенными временами (цикл %1 с).";
+inline constexpr std::string_view ReportEvaluationProposedColumn = " (предл.)";
 // "Такты 1–17, направления 1–44" for the matrix split over widths: "Направления 1–21".
 inline constexpr std::string_view ReportMatrixColumnsPart = "Столбцы: направления ";
 // The minimum greens' columns.

@@ -77,7 +77,8 @@ void ExportArea::writeReport()
     std::optional<QString> file = chooseExportFile(request, extension);
     if (!file)
         return;
-    if (!zenod::writeReport(document_.project, reportSource(), pictures_, *file))
+    if (!zenod::writeReport(document_.project, reportSource(), pictures_, *file,
+                            evaluations_ ? evaluations_() : std::vector<ReportEvaluation>{}))
         prompter_.show({std::string(ErrorTitle), std::string(WriteErrorText) + file->toStdString(), MessageIcon::Error});
 }
 

@@ -4,6 +4,8 @@
 // the file written.
 
 #include <QString>
+#include <functional>
+#include <vector>
 #include <optional>
 
 #include "dialogs/file_dialogs.h"
@@ -26,8 +28,10 @@ public:
     // "Экспорт диаграммы…": the shown program's whole time diagram as a PNG,
     // SVG or PDF file, by the chosen file's extension.
     void exportDiagram();
-    // "Отчёт…": the commissioning report of the project as an A4 PDF.
+    // "Отчёт…": the commissioning report of the project as an A4 PDF, with
+    // the programs evaluated in SUMO in this run, when `evaluations` is set.
     void writeReport();
+    void setEvaluations(std::function<std::vector<ReportEvaluation>()> evaluations) { evaluations_ = std::move(evaluations); }
 
     // The file an export writes: the chosen name, with `defaultSuffix` when
     // it has none, after the overwrite question (answering No asks for a
@@ -41,6 +45,7 @@ private:
     Prompter& prompter_;
     ProjectFileDialogs& fileDialogs_;
     const Pictures& pictures_;
+    std::function<std::vector<ReportEvaluation>()> evaluations_;
 };
 
 }  // namespace zenod

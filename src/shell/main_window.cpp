@@ -27,6 +27,8 @@
 #include "shell/settings.h"
 #include "shell/shell_texts.h"
 #include "shell/timing_area.h"
+#include "shell/sumo_area.h"
+#include "shell/sumo_shell_texts.h"
 #include "shell/tools_area.h"
 #include "views/image_view.h"
 #include "views/pictures/pictures.h"
@@ -138,7 +140,10 @@ void MainWindow::buildMenus()
              {C::TraceFrames, TraceFramesItem},
              {C::ExportDiagram, ExportDiagramItem},
              {C::Report, ReportItem},
-             {C::DiscardUnreadSafety, DiscardSafetyItem}},
+             {C::DiscardUnreadSafety, DiscardSafetyItem},
+             {C::ExportSumo, ExportSumoItem},
+             {C::ImportCsv, ImportCsvItem},
+             {C::SumoFolder, SumoFolderItem}},
             false);
     addMenu(HelpMenu, {{C::Help, HelpItem}, {C::Site, SiteItem}, {C::About, AboutItem}}, false);
 }
@@ -181,6 +186,13 @@ void MainWindow::composeAreas()
                                editing_->updateUndoItems();
                            },
                            [this](int program) { ui_.programBox->setCurrentIndex(program); }});
+
+    sumo_ = std::make_unique<SumoArea>(document_, editing_->editor(), prompter,
+                                       SumoArea::Wiring{*this, *mainTabPage(*ui_.mainTabs, MainTab::Timing), fileDialogs,
+                                                        services_.settingsFile, [this] {
+                                                            setWindowModified(document_.modified);
+                                                            editing_->updateUndoItems();
+                                                        }});
 
     auto* fileMenu = qobject_cast<QMenu*>(menuItem(C::Exit)->parent());
     files_ = std::make_unique<FileArea>(
@@ -226,6 +238,7 @@ void MainWindow::composeAreas()
                          [this] { return editing_->editingDialog() != nullptr; },
                          [this] { openHelp(manualchapter::Simulator); }});
     exports_ = std::make_unique<ExportArea>(document_, prompter, fileDialogs, services_.pictures);
+    exports_->setEvaluations([this] { return sumo_->reportEvaluations(); });
 }
 
 void MainWindow::connectCommands()
@@ -245,6 +258,9 @@ void MainWindow::connectCommands()
             [this] { menuItem(MenuCommand::DiscardUnreadSafety)->setEnabled(tools_->safetyUnread()); });
     connect(menuItem(C::ExportDiagram), &QAction::triggered, this, [this] { exports_->exportDiagram(); });
     connect(menuItem(C::Report), &QAction::triggered, this, [this] { exports_->writeReport(); });
+    connect(menuItem(C::ExportSumo), &QAction::triggered, sumo_.get(), &SumoArea::exportToSumo);
+    connect(menuItem(C::ImportCsv), &QAction::triggered, sumo_.get(), &SumoArea::importCsv);
+    connect(menuItem(C::SumoFolder), &QAction::triggered, sumo_.get(), &SumoArea::chooseSumoFolder);
     // The delay fields are the file commands', their undo steps the editing's.
     for (const auto& [field, which] :
          {std::pair{ui_.tvp1DelayField, DelayField::Tvp1}, std::pair{ui_.tvp2DelayField, DelayField::Tvp2}})
@@ -300,7 +316,10 @@ void MainWindow::redrawPass()
         break;
     }
     case MainTab::Conflicts: conflicts_->refresh(); break;
-    case MainTab::Timing: timing_->refresh(); break;
+    case MainTab::Timing:
+        timing_->refresh();
+        sumo_->refresh();
+        break;
     case MainTab::Link: break;
     }
 }

@@ -35,6 +35,7 @@ class AboutWindow;
 class ClockSource;
 class ConflictsArea;
 class TimingArea;
+class SumoArea;
 class ControllerArea;
 class EditingArea;
 class ExportArea;
@@ -101,6 +102,7 @@ public:
     EditingArea& editing() { return *editing_; }
     ConflictsArea& conflicts() { return *conflicts_; }
     TimingArea& timing() { return *timing_; }
+    SumoArea& sumo() { return *sumo_; }
     ControllerArea& controller() { return *controller_; }
     ToolsArea& tools() { return *tools_; }
     ExportArea& exports() { return *exports_; }
@@ -175,6 +177,7 @@ private:
     std::unique_ptr<EditingArea> editing_;
     std::unique_ptr<ConflictsArea> conflicts_;
     std::unique_ptr<TimingArea> timing_;
+    std::unique_ptr<SumoArea> sumo_;
     std::unique_ptr<FileArea> files_;
     std::unique_ptr<ControllerArea> controller_;
     std::unique_ptr<ToolsArea> tools_;

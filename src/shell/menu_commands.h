@@ -25,6 +25,9 @@ enum class MenuCommand : int {
     Report = 27,                 // "Отчёт…"
     DiscardUnreadSafety = 28,    // "Продолжить без таблиц безопасности" (menu "Инструменты")
     RecentProjects = 30,         // "Последние проекты" (a submenu of "Файл")
+    ExportSumo = 31,             // "Экспорт в SUMO…" (menu "Инструменты")
+    ImportCsv = 32,              // "Импорт из CSV…"
+    SumoFolder = 33,             // "Папка SUMO…"
 };
 
 enum class DirectionPopupItem : int {

@@ -1106,6 +1106,19 @@ TEST_F(EditorTest, EveryTrafficEditIsTakenBackAndDoneAgain)
              });
          },
          "подходы"},
+        {"approaches", [](Editor& e) { e.setApproaches({"Север", "Восток", "Юг", "Запад", "Северо-Запад"}); },
+         "подходы перекрёстка"},
+        {"approach", [](Editor& e) { e.setApproach(2, 1); }, "подход направления"},
+        {"movements", [](Editor& e) { e.setMovements(2, {Movement::Left, Movement::Left, Movement::UTurn}); },
+         "движения направления"},
+        {"crossing", [](Editor& e) { e.setCrossing(5, 3); }, "переход направления"},
+        {"split", [](Editor& e) { e.setSplit(3, 1, {{Movement::Left, 0.3}, {Movement::Straight, 0.7}}); },
+         "доли движений"},
+        {"nine approaches", [](Editor& e) { e.setApproaches({"1", "2", "3", "4", "5", "6", "7", "8", "9"}); }, ""},
+        {"an approach twice", [](Editor& e) { e.setApproaches({"Север", "Север"}); }, ""},
+        {"an approach past the list", [](Editor& e) { e.setApproach(2, 4); }, ""},
+        {"a share above one", [](Editor& e) { e.setSplit(3, 1, {{Movement::Left, 1.5}}); }, ""},
+        {"a fixed program's split", [](Editor& e) { e.setSplit(1, 1, {{Movement::Left, 0.5}}); }, ""},
         {"no lanes", [](Editor& e) { e.setLanes(2, 0); }, ""},
         {"too many lanes", [](Editor& e) { e.setLanes(2, MaxTrafficLanes + 1); }, ""},
         {"a fixed program's flow", [](Editor& e) { e.setFlow(2, 0, 100); }, ""},
@@ -1157,6 +1170,26 @@ TEST_F(EditorTest, EveryTrafficEditIsTakenBackAndDoneAgain)
             EXPECT_TRUE(doc.project == after);
         }
     }
+}
+
+TEST_F(EditorTest, FewerApproachesTakeTheirDirectionsAlong)
+{
+    editor.setApproach(0, 3);
+    editor.setMovements(0, {Movement::Straight, Movement::Left});
+    editor.setApproach(1, 1);
+    editor.setCrossing(2, 2);
+    ASSERT_TRUE(editor.setApproaches({"Север", "Восток"}));
+    const TrafficTable& t = *doc.project.traffic;
+    EXPECT_EQ(t.approaches, (std::vector<std::string>{"Север", "Восток"}));
+    EXPECT_EQ(t.directions[0].approach, -1);
+    EXPECT_EQ(t.directions[0].movements, (std::vector<Movement>{Movement::Straight, Movement::Left}));
+    EXPECT_EQ(t.directions[1].approach, 1);
+    EXPECT_EQ(t.directions[2].crossing, -1);
+    EXPECT_FALSE(editor.setApproaches({}));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "Подходов может быть от 1 до 8, у каждого своё непустое имя не длиннее 64 байт.");
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(doc.project.traffic->directions[0].approach, 3);
 }
 
 TEST_F(EditorTest, TypingAFlowIsOneUndoStepAndMarksTheProgramPresent)

@@ -81,7 +81,8 @@ TEST_F(MainWindowTest, WindowMenusAndPopups)
     EXPECT_EQ(captions(menus[2]->menu()),
               (QStringList{"18 Имитатор", "19 Сервис", "20 Проверять после записи", "21 Сохранять копию перед записью",
                            "24 Сравнить с ДК", "25 Журнал кадров обмена", "26 Экспорт диаграммы…", "27 Отчёт…",
-                           "28 Продолжить без таблиц безопасности"}));
+                           "28 Продолжить без таблиц безопасности", "31 Экспорт в SUMO…", "32 Импорт из CSV…",
+                           "33 Папка SUMO…"}));
     EXPECT_EQ(menus[3]->text(), QStringLiteral("Помощь"));
     EXPECT_EQ(captions(menus[3]->menu()), (QStringList{"15 Справка", "16 Сайт", "17 О программе"}));
     for (const auto& [command, keys] : {std::pair{MenuCommand::NewProject, "Ctrl+N"}, std::pair{MenuCommand::OpenProject, "Ctrl+O"},

@@ -25,12 +25,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QHeaderView>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +55,7 @@
 #include "report/diagram_export.h"
 #include "shell/conflicts_area.h"
 #include "shell/intergreen_dialog.h"
+#include "shell/sumo_area.h"
 #include "report/report_pdf.h"
 #include "shell/conflicts_area.h"
 #include "shell/controller_area.h"
@@ -148,6 +152,9 @@ std::optional<Arguments> parseArguments(const QStringList& args)
         return std::nullopt;
     return parsed;
 }
+
+// An evaluation of 60 simulated minutes takes well under a second.
+constexpr int SumoTimeLimit = 60'000;
 
 void settle()
 {
@@ -273,6 +280,8 @@ public:
         make("window-programs.png", [&] { return grabTab(MainTab::Programs); });
         // The example's day program with its flows (crossroads.traffic.json).
         make("window-timing.png", [&] { return grabTab(MainTab::Timing); });
+        // The day program evaluated in SUMO (as written and as proposed).
+        make("sumo-results.png", [&] { return sumoResults(); });
         make("step-dialog.png", [&] { return stepDialog(); });
         make("simulator-empty.png", [&] { return simulator(false); });
         make("simulator-running.png", [&] { return simulator(true); });
@@ -380,6 +389,53 @@ private:
         if (!image)
             return fail(QStringLiteral("\"Расчёт промежуточных времён\" did not open"));
         return image;
+    }
+
+    std::optional<QImage> sumoResults()
+    {
+        grabTab(MainTab::Timing);
+        SumoArea& area = window_->sumo();
+        QEventLoop loop;
+        QObject::connect(&area, &SumoArea::evaluationEnded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(SumoTimeLimit, &loop, &QEventLoop::quit);
+        const qsizetype told = prompter_.shown.size();
+        area.evaluateButton()->click();
+        if (area.isEvaluating())
+            loop.exec();
+        if (area.isEvaluating() || !area.evaluations()[ShownProgram])
+            return fail(prompter_.shown.size() > told ? QStringLiteral("SUMO: ") + prompter_.shown.last()
+                                                      : QStringLiteral("the evaluation in SUMO did not end"));
+        return wholeTable(*area.resultTable(), area.progressLabel()->text());
+    }
+
+    // A table of the window with every row and column shown, under its head
+    // line: the window is too small to show them all at once.
+    static QImage wholeTable(const QTableWidget& shown, const QString& headLine)
+    {
+        QWidget frame;
+        auto* rows = new QVBoxLayout(&frame);
+        rows->addWidget(new QLabel(headLine));
+        auto* table = new QTableWidget(shown.rowCount(), shown.columnCount());
+        rows->addWidget(table);
+        for (int c = 0; c < shown.columnCount(); ++c)
+            table->setHorizontalHeaderItem(c, shown.horizontalHeaderItem(c)->clone());
+        for (int r = 0; r < shown.rowCount(); ++r)
+            for (int c = 0; c < shown.columnCount(); ++c)
+                if (const QTableWidgetItem* item = shown.item(r, c))
+                    table->setItem(r, c, item->clone());
+        table->verticalHeader()->hide();
+        table->verticalHeader()->setDefaultSectionSize(shown.verticalHeader()->defaultSectionSize());
+        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table->resizeColumnsToContents();
+        const int width = table->horizontalHeader()->length() + 2 * table->frameWidth();
+        frame.ensurePolished();
+        table->resizeRowsToContents();
+        const int height = table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() +
+                           2 * table->frameWidth();
+        table->setFixedSize(width, height);
+        frame.adjustSize();
+        return frame.grab().toImage();
     }
 
     std::optional<QImage> stepDialog()

@@ -7,11 +7,11 @@
 
 namespace zenod::manual {
 
-inline constexpr std::array<std::string_view, 14> PictureNames{
+inline constexpr std::array<std::string_view, 15> PictureNames{
     "window-directions.png", "window-programs.png", "window-conflicts.png", "window-link.png",
     "test-verdict.png",      "step-dialog.png",     "exchange-dialog.png",  "differences.png",
     "simulator-empty.png",   "simulator-running.png", "report-page1.png",   "diagram.png",
-    "intergreen-dialog.png", "window-timing.png",
+    "intergreen-dialog.png", "window-timing.png", "sumo-results.png",
 };
 
 // The list of what was produced, one name a line, beside the pictures.
