@@ -6,7 +6,7 @@ namespace zenod::cli {
 
 namespace {
 
-constexpr std::array<Subcommand, 17> Table = {{
+constexpr std::array<Subcommand, 18> Table = {{
     {"check", "Check a project file and print the verdict.", runCheck, ExitFileError},
     {"safety", "Check a project file's programs against its safety tables and print the findings.", runSafety,
      ExitFileError},

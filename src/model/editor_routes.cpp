@@ -94,9 +94,12 @@ void Editor::setSplit(int p, int d, const std::vector<std::pair<Movement, double
         return;
     if (!std::all_of(split.begin(), split.end(), [](const auto& s) { return s.second >= 0.0 && s.second <= 1.0; }))
         return;
+    // Shares by movement, in the movements' own order (as the file reads them back).
+    std::vector<std::pair<Movement, double>> sorted = split;
+    std::sort(sorted.begin(), sorted.end());
     editTraffic(edit::NameSplit, [&](TrafficTable& table) {
         table.programs[p].present = true;
-        table.programs[p].split[d] = split;
+        table.programs[p].split[d] = sorted;
         return true;
     });
 }

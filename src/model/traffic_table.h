@@ -74,7 +74,7 @@ struct ProgramTraffic {
     // The highest degree of saturation the check accepts.
     double saturationAim = DefaultSaturationAim;
     // A direction's split of its flow between its movements (shares, in the
-    // file's order); empty: equal shares over its movements.
+    // order of Movement); empty: equal shares over its movements.
     std::array<std::vector<std::pair<Movement, double>>, DirectionCount> split{};
     std::string otherKeys;
 

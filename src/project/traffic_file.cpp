@@ -1,5 +1,6 @@
 #include "traffic_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -232,6 +233,8 @@ void readSplit(const Json& object, const std::string& where, ProgramTraffic& pro
             const Movement m = movementOf(Json(word), where, KeySplit);
             program.split[d].emplace_back(m, numberOf(share, where, KeySplit, 0, 1));
         }
+        // A split is shares by movement: kept in the movements' own order.
+        std::sort(program.split[d].begin(), program.split[d].end());
     }
 }
 
