@@ -147,6 +147,24 @@ TransferResult ConfigurationTransfer::writeImages(const ImageSet& images)
     return result;
 }
 
+TransferResult ConfigurationTransfer::inStep(const std::function<TransferResult()>& stage)
+{
+    LinkStatus check = LinkStatus::OutOfStep;
+    for (int run = 1; run <= StageRuns; ++run) {
+        link_.beginStage();
+        const TransferResult result = stage();
+        if (result != TransferResult::Done && result != TransferResult::OutOfStep)
+            return result;
+        check = link_.confirmStage();
+        if (check == LinkStatus::Ok)
+            return result;
+        if (check != LinkStatus::OutOfStep)
+            break;
+    }
+    link_.showStatus(check);
+    return check == LinkStatus::OutOfStep ? TransferResult::OutOfStep : TransferResult::LinkFailed;
+}
+
 TransferResult ConfigurationTransfer::sendAndVerify(const ImageSet& images)
 {
     enterWriteStage(WriteStage::NothingWritten);
@@ -159,11 +177,12 @@ TransferResult ConfigurationTransfer::sendAndVerify(const ImageSet& images)
         if (result != TransferResult::Done)
             return result;
     }
-    if (const TransferResult result = sendImages(images); result != TransferResult::Done)
+    if (const TransferResult result = inStep([&] { return sendImages(images); }); result != TransferResult::Done)
         return result;
     enterWriteStage(WriteStage::WrittenUnverified);
     if (options_.verifyAfterWrite)
-        if (const TransferResult result = verifyRegions(images); result != TransferResult::Done)
+        if (const TransferResult result = inStep([&] { return verifyRegions(images); });
+            result != TransferResult::Done)
             return result;
     return TransferResult::Done;
 }
@@ -206,9 +225,13 @@ void ConfigurationTransfer::showWithNote(Message message)
 TransferResult ConfigurationTransfer::backupController()
 {
     ImageSet present;
-    startStage(TransferStage::Backup, fixedRegionsSize(), false);
     // A failure has been told with the note that the backup could not be read.
-    if (receiveRegions(present, BackupOrder) != TransferResult::Done)
+    const TransferResult read = inStep([&] {
+        present.clear();
+        startStage(TransferStage::Backup, fixedRegionsSize(), false);
+        return receiveRegions(present, BackupOrder);
+    });
+    if (read != TransferResult::Done)
         return TransferResult::BackupFailed;
     const std::filesystem::path folder =
         options_.backupFolder.empty() ? programDir_ / BackupFolderName : options_.backupFolder;
@@ -241,6 +264,8 @@ TransferResult ConfigurationTransfer::verifyRegions(const ImageSet& sent)
         if (receiveRegion(*region, it->second.size(), back) != LinkStatus::Ok)
             return TransferResult::LinkFailed;
         if (const std::size_t offset = firstDifference(it->second, back); offset != 0) {
+            if (link_.outOfStep())
+                return TransferResult::OutOfStep;  // the read-back itself is in doubt: read it again
             Message message = verifyFailedMessage(region->fileName, offset);
             message.text += "\n\n" + restoreAdvice();
             prompter_.show(message);
@@ -329,8 +354,7 @@ TransferResult ConfigurationTransfer::readConfiguration()
             return result;
         if (link_.openLink() != LinkOpenResult::Ready)
             return TransferResult::LinkFailed;
-        startStage(TransferStage::Read, fixedRegionsSize(), false);
-        if (const TransferResult result = receiveRegions(received); result != TransferResult::Done)
+        if (const TransferResult result = readInStep(received); result != TransferResult::Done)
             return result;
     }
     if (const TransferResult result = storeAndDecode(received); result != TransferResult::Done)
@@ -364,8 +388,7 @@ TransferResult ConfigurationTransfer::readIntoMemory(Configuration& into)
     if (link_.openLink() != LinkOpenResult::Ready)
         return TransferResult::LinkFailed;
     ImageSet received;
-    startStage(TransferStage::Read, fixedRegionsSize(), false);
-    if (const TransferResult result = receiveRegions(received); result != TransferResult::Done)
+    if (const TransferResult result = readInStep(received); result != TransferResult::Done)
         return result;
     into = decodeImageSet(received);
     return TransferResult::Done;
@@ -403,6 +426,15 @@ TransferResult ConfigurationTransfer::prepareImageFiles()
     return TransferResult::Done;
 }
 
+TransferResult ConfigurationTransfer::readInStep(ImageSet& received)
+{
+    return inStep([&] {
+        received.clear();
+        startStage(TransferStage::Read, fixedRegionsSize(), false);
+        return receiveRegions(received);
+    });
+}
+
 TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received)
 {
     return receiveRegions(received, ReadOrder);
@@ -424,6 +456,8 @@ TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received,
         if (region->fileName == imagefile::Directions) {
             const std::int64_t claimed = stepRecordsSizeFrom(image).value_or(-1);
             if (!isPlausibleStepRecordsSize(claimed)) {
+                if (link_.outOfStep())
+                    return TransferResult::OutOfStep;  // it may be another region's reply: read again
                 showWithNote(damagedSizeMessage(claimed));
                 return TransferResult::DamagedImage;
             }

@@ -95,7 +95,12 @@ enum class TransferResult {
     AlreadyRunning,  // a transfer was still running; nothing done
     VerifyFailed,    // a region read back differs from the file sent
     BackupFailed,    // the backup could not be read or saved; nothing written
+    OutOfStep,       // the Controller's replies kept answering other requests (told)
 };
+
+// How often a stage runs before replies out of step with their requests
+// (a reply sent twice) end the command.
+inline constexpr int StageRuns = 3;
 
 // The message of an image file that cannot be opened for sending: its name
 // in quotes, without folder.
@@ -161,10 +166,16 @@ private:
     // link adds it to its own messages during a write.
     void showWithNote(Message message);
     TransferResult sendImages(const ImageSet& images);
+    // Runs `stage` (which shows its own failures) until the link confirms
+    // that every reply of it answered its own request, at most StageRuns
+    // times; a run the link marks out of step is repeated from its start.
+    TransferResult inStep(const std::function<TransferResult()>& stage);
     TransferResult backupController();
     TransferResult verifyRegions(const ImageSet& sent);
     LinkStatus receiveRegion(const ImageRegion& region, std::size_t size, ImageBytes& into);
     TransferResult receiveRegions(ImageSet& received, const std::array<const ImageRegion*, 10>& order);
+    // Every region in read order, as one stage of its own (see inStep).
+    TransferResult readInStep(ImageSet& received);
     TransferResult askToSave();
     TransferResult prepareImageFiles();
     TransferResult storeAndDecode(const ImageSet& received);

@@ -30,8 +30,9 @@ public:
     virtual std::string openFailureReason() const { return {}; }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    // Drops bytes that arrived before the next request (late or stray replies).
-    virtual void discardInput() = 0;
+    // Drops bytes that arrived before the next request (late or stray
+    // replies); true when there were any.
+    virtual bool discardInput() = 0;
     // Queues the bytes for sending; false when the port cannot take them.
     virtual bool send(std::span<const std::uint8_t> bytes) = 0;
     // Appends whatever has arrived; when nothing has, waits without spinning

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 
+#include <sys/ioctl.h>
+
 
 namespace zenod {
 
@@ -79,12 +81,20 @@ bool SerialTransport::isOpen() const
     return port_.isOpen();
 }
 
-void SerialTransport::discardInput()
+bool SerialTransport::discardInput()
 {
     if (!port_.isOpen())
-        return;
-    port_.clear(QSerialPort::Input);
-    port_.readAll();
+        return false;
+    // What Qt has read already, and what waits in the system's buffer.
+    int waiting = 0;
+    if (::ioctl(static_cast<int>(port_.handle()), FIONREAD, &waiting) != 0)
+        waiting = 0;
+    const bool any = port_.bytesAvailable() > 0 || waiting > 0;
+    if (any) {
+        port_.clear(QSerialPort::Input);
+        port_.readAll();
+    }
+    return any;
 }
 
 bool SerialTransport::send(std::span<const std::uint8_t> bytes)

@@ -48,7 +48,7 @@ public:
     std::string openFailureReason() const override { return openFailure_; }
     void close() override;
     bool isOpen() const override;
-    void discardInput() override;
+    bool discardInput() override;
     bool send(std::span<const std::uint8_t> bytes) override;
     ReceiveResult receive(std::vector<std::uint8_t>& into, LinkTime deadline) override;
     LinkTime now() const override;

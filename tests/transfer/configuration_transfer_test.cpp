@@ -285,7 +285,10 @@ TEST_F(Read, StepRecordsOf100BytesAreAskedForAt0And40And80)
 
 // A well-formed reply with less data than its region needs is not what was
 // asked for: the same address is asked again, and a Controller that keeps
-// answering short makes the read fail without storing anything.
+// answering short makes the read fail without storing anything. A short
+// reply may also be another request's answer come late, so the read that
+// met one runs again from its start (here without a cut: each request's
+// first answer only).
 struct ShortCase {
     const char* name;
     std::uint8_t code;     // the region whose replies are cut
@@ -327,8 +330,9 @@ TEST_P(ShortReplies, AreAskedForAgainAndNeverStored)
 INSTANTIATE_TEST_SUITE_P(
     Read, ShortReplies,
     ::testing::Values(
-        ShortCase{"MasksOnceShort", 25, 25, true, {1, 1, 41}, TransferResult::Done},  // 25 of the last 24 will do
-        ShortCase{"LastPieceOfTheMasksOnceShort", 25, 23, true, {1, 1, 41, 41}, TransferResult::Done},
+        // 25 of the last 24 will do; the read again: 1, 41.
+        ShortCase{"MasksOnceShort", 25, 25, true, {1, 1, 41, 1, 41}, TransferResult::Done},
+        ShortCase{"LastPieceOfTheMasksOnceShort", 25, 23, true, {1, 1, 41, 41, 1, 41}, TransferResult::Done},
         ShortCase{"TvpsAlwaysThreeBytes", 23, 3, false, std::vector<std::uint64_t>(6, 1),
                   TransferResult::LinkFailed},
         ShortCase{"ChannelMapAlwaysShort", 21, 39, false, std::vector<std::uint64_t>(6, 1),

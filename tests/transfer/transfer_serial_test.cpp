@@ -60,9 +60,14 @@ protected:
     }
     std::vector<ReceivedFrame> frames()
     {
-        return withController([](ControllerEmulator& e) { return e.receivedFrames(); });
+        return withController([](ControllerEmulator& e) {
+            return std::vector<ReceivedFrame>(e.receivedFrames().begin(), e.receivedFrames().end());
+        });
     }
-    std::size_t frameCount() { return frames().size(); }
+    std::size_t frameCount()
+    {
+        return withController([](ControllerEmulator& e) { return static_cast<std::size_t>(e.receivedCount()); });
+    }
 
     // Presses "Отмена" once the Controller has had `frames` requests.
     void cancelAfter(std::size_t count)

@@ -101,7 +101,7 @@ TEST_F(Safeguards, TheWriteFramesAreThoseOfAPlainWrite)
 {
     useCrossroads();
     ASSERT_EQ(transfer.writeConfiguration(), TransferResult::Done);  // both off
-    const std::vector<ReceivedFrame> plain = controller.receivedFrames();
+    const std::vector<ReceivedFrame> plain(controller.receivedFrames().begin(), controller.receivedFrames().end());
     const std::vector<ReceivedFrame> plainWrites = writeFrames();
     EXPECT_EQ(plain.size(), plainWrites.size() + 1);  // Identify and the writes only
     controller.clearReceivedFrames();

@@ -1,5 +1,6 @@
 #include "pty_server.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -151,10 +152,12 @@ bool PtyServer::serveInput()
     std::vector<EmulatorAnswer> answers;
     {
         std::lock_guard lock(mutex_);
-        const std::size_t before = emulator_.receivedFrames().size();
+        const std::uint64_t before = emulator_.receivedCount();
         answers = emulator_.receive(std::span(buffer, static_cast<std::size_t>(n)));
-        for (std::size_t i = before; options_.log && i < emulator_.receivedFrames().size(); ++i)
-            options_.log(emulator_.receivedFrames()[i]);
+        const auto& frames = emulator_.receivedFrames();
+        const auto added = std::min<std::size_t>(emulator_.receivedCount() - before, frames.size());
+        for (std::size_t i = frames.size() - added; options_.log && i < frames.size(); ++i)
+            options_.log(frames[i]);
     }
     const auto requestTime = options_.paced ? LineByteTime * n : std::chrono::nanoseconds{0};
     // One answer after the other: whatever arrives while an answer waits is
@@ -162,7 +165,10 @@ bool PtyServer::serveInput()
     for (const EmulatorAnswer& answer : answers) {
         const auto start = arrived + requestTime + options_.replyDelay;
         send(answer.early, start);
-        send(answer.bytes, start + answer.delay);
+        // Paced, the answer follows the early bytes on the line, not over them.
+        const auto afterEarly = start + (options_.paced ? LineByteTime * static_cast<long>(answer.early.size())
+                                                        : std::chrono::nanoseconds{0});
+        send(answer.bytes, std::max(start + answer.delay, afterEarly));
         if (answer.hangUp) {
             closeLine();
             hungUp_ = true;
