@@ -264,8 +264,10 @@ TransferResult ConfigurationTransfer::verifyRegions(const ImageSet& sent)
         if (receiveRegion(*region, it->second.size(), back) != LinkStatus::Ok)
             return TransferResult::LinkFailed;
         if (const std::size_t offset = firstDifference(it->second, back); offset != 0) {
-            if (link_.outOfStep())
-                return TransferResult::OutOfStep;  // the read-back itself is in doubt: read it again
+            // A reply taken one request late would differ too: the line must
+            // prove it is in step before the Controller is blamed.
+            if (link_.outOfStep() || link_.confirmStage() == LinkStatus::OutOfStep)
+                return TransferResult::OutOfStep;
             Message message = verifyFailedMessage(region->fileName, offset);
             message.text += "\n\n" + restoreAdvice();
             prompter_.show(message);
@@ -456,8 +458,9 @@ TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received,
         if (region->fileName == imagefile::Directions) {
             const std::int64_t claimed = stepRecordsSizeFrom(image).value_or(-1);
             if (!isPlausibleStepRecordsSize(claimed)) {
-                if (link_.outOfStep())
-                    return TransferResult::OutOfStep;  // it may be another region's reply: read again
+                // It may be another region's reply, taken one request late.
+                if (link_.outOfStep() || link_.confirmStage() == LinkStatus::OutOfStep)
+                    return TransferResult::OutOfStep;
                 showWithNote(damagedSizeMessage(claimed));
                 return TransferResult::DamagedImage;
             }
