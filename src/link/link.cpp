@@ -14,6 +14,12 @@ Message noCableMessage(const PortChoice& port, const std::string& reason)
         message.text += "\n" + std::string(NoAdapterFoundText);
         return message;
     }
+    message.text += "\n" + portLine(port, reason);
+    return message;
+}
+
+std::string portLine(const PortChoice& port, const std::string& reason)
+{
     std::string_view origin;
     switch (port.origin) {
     case PortOrigin::Given: break;
@@ -21,13 +27,12 @@ Message noCableMessage(const PortChoice& port, const std::string& reason)
     case PortOrigin::Environment: origin = PortFromEnvironmentText; break;
     case PortOrigin::AdapterSearch: origin = PortFromSearchText; break;
     }
-    message.text += "\n" + std::string(PortTriedText) + port.device;
+    std::string line = std::string(PortTriedText) + port.device;
     if (!origin.empty())
-        message.text += " (" + std::string(origin) + ")";
+        line += " (" + std::string(origin) + ")";
     if (!reason.empty())
-        message.text += ": " + reason;
-    message.text += ".";
-    return message;
+        line += ": " + reason;
+    return line + ".";
 }
 
 Link::Link(LinkTransport& transport, Prompter& prompter, PortLocator locator)
@@ -50,6 +55,7 @@ LinkOpenResult Link::openLink()
             showFailure(noCableMessage(port, transport_.openFailureReason()));
             return LinkOpenResult::Failed;
         }
+        port_ = port;
         unsettled_ = false;  // a freshly opened port holds nothing of earlier requests
     }
     if (identify() != LinkStatus::Ok)
@@ -117,8 +123,12 @@ LinkStatus Link::confirmStage()
 
 void Link::showStatus(LinkStatus status)
 {
-    if (std::optional<Message> message = linkStatusMessage(status))
-        showFailure(std::move(*message), status == LinkStatus::Cancelled);
+    std::optional<Message> message = linkStatusMessage(status);
+    if (!message)
+        return;
+    if (status != LinkStatus::Cancelled && !port_.device.empty())
+        message->text += "\n" + portLine(port_, transport_.lineFailureReason());
+    showFailure(std::move(*message), status == LinkStatus::Cancelled);
 }
 
 LinkStatus Link::exchange(std::size_t minimumData)

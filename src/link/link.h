@@ -80,6 +80,9 @@ struct PortChoice {
 // found: the cable text, then which port was tried, where it came from and
 // the system's reason.
 Message noCableMessage(const PortChoice& port, const std::string& reason);
+// "Порт /dev/ttyUSB0 (найден по адаптеру ДК): устройство отключено." (no
+// origin for a port given by the caller, no reason when there is none).
+std::string portLine(const PortChoice& port, const std::string& reason);
 
 class Link {
 public:
@@ -126,7 +129,8 @@ public:
     // on "Отмена"; NoCable when the port closed. Shows nothing.
     LinkStatus confirmStage();
     // Shows the message of `status` (with the failure note) as exchange()
-    // does.
+    // does: a failure of the open line names the port and the system's
+    // reason when there is one.
     void showStatus(LinkStatus status);
 
     const Reply& reply() const { return reply_; }
@@ -181,6 +185,8 @@ private:
     LinkClock::duration longestAnswer_{};
     FrameTraceSink trace_;
     LinkTime traceStart_{};
+    // The port opened last: a failure during a command names it.
+    PortChoice port_;
     std::string noteTitle_;
     std::string noteText_;
 };

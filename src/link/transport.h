@@ -28,6 +28,9 @@ public:
     // The system's reason why the last open failed, in the user's words
     // ("не существует", ...); empty when it gave none.
     virtual std::string openFailureReason() const { return {}; }
+    // The system's reason why an open port failed or closed during a
+    // command ("устройство отключено", ...); empty when it gave none.
+    virtual std::string lineFailureReason() const { return {}; }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     // Drops bytes that arrived before the next request (late or stray

@@ -29,6 +29,17 @@ std::string reasonOf(QSerialPort::SerialPortError error)
     }
 }
 
+// Why an open port failed, in the user's words.
+std::string lineReasonOf(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError: return std::string(serialtext::PortGone);
+    case QSerialPort::WriteError: return std::string(serialtext::PortWriteFailed);
+    default: return std::string(serialtext::PortErrorCode) + std::to_string(int(error));
+    }
+}
+
 }  // namespace
 
 SerialTransport::SerialTransport(QObject* parent) : QObject(parent)
@@ -56,6 +67,7 @@ bool SerialTransport::open(const std::string& device)
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.setReadBufferSize(LinkQueueSize);
     openFailure_.clear();
+    lineFailure_.clear();
     if (!port_.open(QIODevice::ReadWrite)) {
         openFailure_ = reasonOf(port_.error());
         return false;
@@ -146,6 +158,7 @@ void SerialTransport::noteError(QSerialPort::SerialPortError error)
 {
     if (!isFatal(error) || closeScheduled_ || !port_.isOpen())
         return;
+    lineFailure_ = lineReasonOf(error);
     closeScheduled_ = true;
     QMetaObject::invokeMethod(
         this,

@@ -20,6 +20,8 @@
 #include "link/link.h"
 #include "serial/serial_transport.h"
 #include "pty_server.h"
+#include "serial/serial_texts.h"
+#include "support/link_failure_text.h"
 
 namespace zenod {
 namespace {
@@ -124,7 +126,7 @@ TEST_F(SerialLink, ASilentControllerCostsSixAttemptsAndTheUserInterfaceKeepsRunn
     const auto start = Clock::now();
     EXPECT_EQ(link.openLink(), LinkOpenResult::Failed);
     const auto elapsed = Clock::now() - start;
-    EXPECT_EQ(messages(), std::vector<std::string>{NoAnswerText});
+    EXPECT_EQ(messages(), std::vector<std::string>{testing_support::onPort(NoAnswerText, device)});
     EXPECT_EQ(framesReceived(), MaxAttempts);
     EXPECT_GE(elapsed, MaxAttempts * AttemptTimeLimit);
     EXPECT_GE(ticks, 20);  // timers ran while the session waited
@@ -146,7 +148,7 @@ TEST_F(SerialLink, WrongChecksumsEndWithAMessageAfterSixAttempts)
     EXPECT_EQ(link.lastSession().status, LinkStatus::BadReply);
     EXPECT_EQ(framesReceived(), MaxAttempts);
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text, BadReplyText);
+    EXPECT_EQ(prompter.messages[0].text, testing_support::onPort(BadReplyText, device));
 }
 
 TEST_F(SerialLink, NoiseBeforeTheReplyIsSkipped)
@@ -216,7 +218,9 @@ TEST_F(SerialLink, APortThatVanishesMidReplyEndsTheSessionWithTheCableMessage)
     EXPECT_EQ(link.openLink(), LinkOpenResult::Failed);
     EXPECT_EQ(link.lastSession().status, LinkStatus::NoCable);
     EXPECT_EQ(link.lastSession().attempts, 2);
-    EXPECT_EQ(messages(), std::vector<std::string>{NoCableText});
+    // The port and why it stopped.
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{testing_support::onPort(NoCableText, device, serialtext::PortGone)});
     EXPECT_FALSE(link.isOpen());
     EXPECT_EQ(framesReceived(), 1);
 }
@@ -230,7 +234,8 @@ TEST_F(SerialLink, APortThatVanishedBetweenSessionsIsNoticedAtTheNextOne)
     prepare(CommandReadClock, 1, {0});
     EXPECT_EQ(link.exchange(), LinkStatus::NoCable);
     EXPECT_LE(link.lastSession().attempts, 2);
-    EXPECT_EQ(messages(), std::vector<std::string>{NoCableText});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{testing_support::onPort(NoCableText, device, serialtext::PortGone)});
 }
 
 class PacedSerialLink : public SerialLink {

@@ -9,6 +9,7 @@
 #include "link/commands.h"
 #include "link/frame.h"
 #include "link/link.h"
+#include "support/link_failure_text.h"
 
 namespace zenod {
 namespace {
@@ -106,6 +107,7 @@ TEST_P(Session, EndsAsExpected)
     }
 }
 
+// A port opened by the test itself: the link names no port.
 const std::string NoAnswer = NoAnswerText;
 const std::string NoCable = NoCableText;
 const std::string BadReply = BadReplyText;
@@ -467,10 +469,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {answer(buildReply(CommandIdentify, Bytes{1, 2})), answer(identifyReply(1, 5, 2))},
                  LinkOpenResult::Ready, std::nullopt, 2},
         OpenCase{"IdentifyAlwaysWithoutAClassByte", "COM5", true,
-                 times(6, answer(buildReply(CommandIdentify, Bytes{1, 2}))), LinkOpenResult::Failed, BadReply, 6},
-        OpenCase{"IdentifyUnanswered", "COM5", true, times(6, silence()), LinkOpenResult::Failed, NoAnswer, 6},
+                 times(6, answer(buildReply(CommandIdentify, Bytes{1, 2}))), LinkOpenResult::Failed,
+                 onPort(BadReplyText, "COM5"), 6},
+        OpenCase{"IdentifyUnanswered", "COM5", true, times(6, silence()), LinkOpenResult::Failed,
+                 onPort(NoAnswerText, "COM5"), 6},
         OpenCase{"IdentifyMalformed", "COM5", true, times(6, answer(WrongChecksum)), LinkOpenResult::Failed,
-                 BadReply, 6}),
+                 onPort(BadReplyText, "COM5"), 6}),
     [](const testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
 
 // The cable message says which port was tried, where the name came from and

@@ -12,6 +12,7 @@
 #include "model/text_format.h"
 #include "project/project_file.h"
 #include "transfer_fixture.h"
+#include "support/link_failure_text.h"
 
 namespace zenod::testing {
 namespace {
@@ -214,7 +215,7 @@ TEST_F(Safeguards, AFailedBackupReadWritesNothing)
     EXPECT_TRUE(writeFrames().empty());
     EXPECT_TRUE(backupFiles().empty());
     // One message: the line's, and below it why nothing was written.
-    EXPECT_EQ(messageTexts(), std::vector<std::string>{std::string(NoAnswerText) + "\n\n" +
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{testing_support::onPort(NoAnswerText, "emulated") + "\n\n" +
                                                        std::string(BackupReadFailedText)});
     EXPECT_EQ(errorList, std::vector<std::string>{std::string(NothingWrittenLine)});
     expectEndedCleanly();
@@ -304,7 +305,7 @@ TEST_P(WriteStopped, SaysWhatTheControllerHoldsAndHowToRestoreIt)
 
     ASSERT_EQ(prompter.shown.size(), 1u) << "one message, not one for the line and one for the Controller";
     const Message& message = prompter.shown[0];
-    const std::string lineText = c.cancel ? CancelledText : NoAnswerText;
+    const std::string lineText = c.cancel ? CancelledText : testing_support::onPort(NoAnswerText, "emulated");
     std::string held;
     std::string errorLine(NothingWrittenLine);
     switch (c.at) {
@@ -337,7 +338,7 @@ TEST_P(WriteStopped, SaysWhatTheControllerHoldsAndHowToRestoreIt)
     controller.addFault({emulator::FaultKind::Silence, -1, transport.requests});
     Configuration held2;
     EXPECT_NE(transfer.readIntoMemory(held2), TransferResult::Done);
-    EXPECT_EQ(messageTexts(), std::vector<std::string>{NoAnswerText});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{testing_support::onPort(NoAnswerText, "emulated")});
 }
 
 INSTANTIATE_TEST_SUITE_P(

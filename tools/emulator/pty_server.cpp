@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -104,6 +105,10 @@ void PtyServer::closeLine()
 
 void PtyServer::run()
 {
+    // Paced bytes are due at exact times: a sleep may end up to the thread's
+    // timer slack late (50 µs by default), which would add to every reply.
+    if (options_.paced)
+        ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     while (master_ >= 0) {
         pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
