@@ -240,7 +240,9 @@ TransferResult ConfigurationTransfer::backupController()
     const auto saved = saveBackup(folder, decodeImageSet(present), time, pathFromUtf8(document_.currentFile));
     if (!saved) {
         enterWriteStage(WriteStage::NothingWritten);
-        showWithNote({std::string(ErrorTitle), std::string(BackupSaveFailedText) + utf8(folder / backupFileName(time)),
+        showWithNote({std::string(ErrorTitle), std::string(BackupSaveFailedText) +
+                                                     utf8(folder / pathFromUtf8(backupFileName(
+                                                                       time, backupProjectName(pathFromUtf8(document_.currentFile))))),
                       MessageIcon::Error, MessageButtons::Ok});
         return TransferResult::BackupFailed;
     }

@@ -171,6 +171,7 @@ TEST_F(CliTransfer, AWriteKeepsABackupBesideTheProjectAndVerifies)
     for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "backups"))
         backups.push_back(entry.path());
     ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].filename().string().rfind("crossroads-", 0), 0u) << "named after the project";
     EXPECT_NE(write.err.find(backups[0].filename().string()), std::string::npos) << write.err;
     const ProjectReadResult saved = readProject(backups[0]);
     ASSERT_EQ(saved.status, ProjectReadStatus::Ok);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "checker/checker.h"
+#include "files/file_io.h"
 #include "link/configuration_backup.h"
 #include "link/region_transfer.h"
 #include "model/text_format.h"
@@ -385,6 +386,41 @@ TEST(BackupRotation, ASecondBackupInTheSameSecondGetsANameOfItsOwn)
     EXPECT_EQ(first->filename(), "2026-12-15_09-30-05.ptm");
     EXPECT_EQ(second->filename(), "2026-12-15_09-30-05_2.ptm");
     EXPECT_EQ(readProject(*second).project.config, otherCrossroads());
+}
+
+// A backup is named after the project being written (its name without
+// ".ptm"), then the date and the time.
+TEST(BackupRotation, ABackupIsNamedAfterItsProject)
+{
+    TempFolder folder("backups");
+    const ClockReading time{2026, 12, 15, 9, 30, 5, 2};
+    EXPECT_EQ(backupFileName(time, "crossroads"), "crossroads-2026-12-15-09-30-05.ptm");
+    EXPECT_EQ(backupProjectName(folder.path() / "Ленина-Мира.ptm"), "Ленина-Мира");
+    EXPECT_EQ(backupProjectName({}), "");
+    const auto first = saveBackup(folder.path(), examples::buildCrossroads(), time, folder.path() / "Ленина-Мира.ptm");
+    const auto second = saveBackup(folder.path(), otherCrossroads(), time, folder.path() / "Ленина-Мира.ptm");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->filename(), pathFromUtf8("Ленина-Мира-2026-12-15-09-30-05.ptm"));
+    EXPECT_EQ(second->filename(), pathFromUtf8("Ленина-Мира-2026-12-15-09-30-05_2.ptm"));
+}
+
+// The newest fifty by the time in their names, whatever project each is
+// named after and in either form of the name.
+TEST(BackupRotation, KeepsTheNewestFiftyOfAnyProjectByTheirTime)
+{
+    TempFolder folder("backups");
+    std::vector<std::string> names;  // oldest first
+    for (int i = 0; i < 51; ++i) {
+        const ClockReading time{2026, 1 + i / 28, 1 + i % 28, 10, 0, 0, 1};
+        // "zebra" sorts after "alpha" and the bare time form before both: by name the order would differ.
+        names.push_back(backupFileName(time, i % 3 == 0 ? "zebra" : i % 3 == 1 ? "" : "alpha"));
+        std::ofstream(folder.path() / names.back()) << "old";
+    }
+    removeOldBackups(folder.path(), 50);
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, std::set<std::string>(names.begin() + 1, names.end()));
 }
 
 // --- Progress ----------------------------------------------------------------
