@@ -154,6 +154,9 @@ public:
         BackupReading,      // nothing written yet, the backup is being read
     };
 
+    // How far the last write got.
+    WriteStage writeStage() const { return writeStage_; }
+
 private:
     TransferResult checkAndCompile(ImageSet& images);
     TransferResult writeImages(const ImageSet& images);
