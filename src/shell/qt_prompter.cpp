@@ -61,17 +61,33 @@ void giveButtonTexts(QMessageBox& box, const Message& message)
 
 std::optional<QString> withPathsKeptWhole(const QString& text)
 {
-    // A line without a space that names a folder is a path.
+    // A line without a space that names a folder is a path. Qt breaks a
+    // line after "/" and "-" too, so the path goes into a block of its own
+    // that is never wrapped.
     static const QRegularExpression path(QStringLiteral("^[^\\s]*[/\\\\][^\\s]*$"));
     const QStringList lines = text.split(u'\n');
     if (std::none_of(lines.begin(), lines.end(), [](const QString& line) { return path.match(line).hasMatch(); }))
         return std::nullopt;
-    QStringList html;
-    for (const QString& line : lines)
-        html << (path.match(line).hasMatch()
-                     ? QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(line.toHtmlEscaped())
-                     : line.toHtmlEscaped());
-    return html.join(QStringLiteral("<br>"));
+    QString html;
+    QStringList paragraph;
+    const auto endParagraph = [&] {
+        if (!paragraph.isEmpty())
+            html += QStringLiteral("<div>%1</div>").arg(paragraph.join(QStringLiteral("<br>")));
+        paragraph.clear();
+    };
+    for (const QString& line : lines) {
+        if (path.match(line).hasMatch()) {
+            endParagraph();
+            html += QStringLiteral("<div style=\"white-space:pre\">%1</div>").arg(line.toHtmlEscaped());
+        } else if (line.isEmpty()) {
+            endParagraph();
+            html += QStringLiteral("<div>&nbsp;</div>");
+        } else {
+            paragraph << line.toHtmlEscaped();
+        }
+    }
+    endParagraph();
+    return html;
 }
 
 std::optional<QString> dotLeaderTable(const QString& text)

@@ -160,7 +160,7 @@ TEST(QtPrompterLayout, APathKeepsToOneLine)
     const std::optional<QString> kept = withPathsKeptWhole(text);
     ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->contains(QString::fromUtf8(
-        "<span style=\"white-space:pre\">/home/инженер/zenod/backups/Ленина-Мира-2026-12-15-09-30-05.ptm</span>")))
+        "<div style=\"white-space:pre\">/home/инженер/zenod/backups/Ленина-Мира-2026-12-15-09-30-05.ptm</div>")))
         << kept->toStdString();
     EXPECT_EQ(kept->count(QStringLiteral("white-space:pre")), 1);
     EXPECT_TRUE(withPathsKeptWhole(QStringLiteral("C:\\zenod\\a&b.ptm"))->contains(QStringLiteral("a&amp;b.ptm")));
