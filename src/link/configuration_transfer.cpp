@@ -147,13 +147,15 @@ TransferResult ConfigurationTransfer::writeImages(const ImageSet& images)
     return result;
 }
 
-TransferResult ConfigurationTransfer::inStep(const std::function<TransferResult()>& stage)
+TransferResult ConfigurationTransfer::inStep(const std::function<TransferResult()>& stage, bool quietAtEnd)
 {
     LinkStatus check = LinkStatus::OutOfStep;
     for (int run = 1; run <= StageRuns; ++run) {
         link_.beginStage();
         const TransferResult result = stage();
         if (result != TransferResult::Done && result != TransferResult::OutOfStep)
+            return result;
+        if (!quietAtEnd && result == TransferResult::Done && !link_.outOfStep())
             return result;
         check = link_.confirmStage();
         if (check == LinkStatus::Ok)
@@ -177,7 +179,9 @@ TransferResult ConfigurationTransfer::sendAndVerify(const ImageSet& images)
         if (result != TransferResult::Done)
             return result;
     }
-    if (const TransferResult result = inStep([&] { return sendImages(images); }); result != TransferResult::Done)
+    // The read-back's first reply would show frames answered one late.
+    if (const TransferResult result = inStep([&] { return sendImages(images); }, !options_.verifyAfterWrite);
+        result != TransferResult::Done)
         return result;
     enterWriteStage(WriteStage::WrittenUnverified);
     if (options_.verifyAfterWrite)

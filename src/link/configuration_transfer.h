@@ -172,7 +172,10 @@ private:
     // Runs `stage` (which shows its own failures) until the link confirms
     // that every reply of it answered its own request, at most StageRuns
     // times; a run the link marks out of step is repeated from its start.
-    TransferResult inStep(const std::function<TransferResult()>& stage);
+    // Without `quietAtEnd` the line is not waited on after the stage's last
+    // reply: the next stage's first reply shows a shift (the frames before
+    // the read-back: a write's one-byte answer is too short for a region).
+    TransferResult inStep(const std::function<TransferResult()>& stage, bool quietAtEnd = true);
     TransferResult backupController();
     TransferResult verifyRegions(const ImageSet& sent);
     LinkStatus receiveRegion(const ImageRegion& region, std::size_t size, ImageBytes& into);

@@ -254,6 +254,15 @@ TEST_P(DoubleSend, NeverEndsInSuccessWithWrongData)
     EXPECT_GT(successes, static_cast<int>(positions.size()) * 9 / 10);
 }
 
+#if ZENOD_LARGEST_CONFIGURATION
+INSTANTIATE_TEST_SUITE_P(
+    EveryRequest, DoubleSend,
+    ::testing::Values(MatrixCase{"LargestReadInFlight", Command::Read, true, LineModel::InFlight, 1},
+                      MatrixCase{"LargestReadWaiting", Command::Read, true, LineModel::Waiting, 1},
+                      MatrixCase{"LargestWriteInFlight", Command::Write, true, LineModel::InFlight, 1},
+                      MatrixCase{"LargestWriteWaiting", Command::Write, true, LineModel::Waiting, 1}),
+    [](const ::testing::TestParamInfo<MatrixCase>& info) { return info.param.name; });
+#else
 INSTANTIATE_TEST_SUITE_P(
     EveryRequest, DoubleSend,
     ::testing::Values(MatrixCase{"ExampleReadTogether", Command::Read, false, LineModel::Together, 1},
@@ -261,12 +270,31 @@ INSTANTIATE_TEST_SUITE_P(
                       MatrixCase{"ExampleReadInFlight", Command::Read, false, LineModel::InFlight, 1},
                       MatrixCase{"ExampleWriteTogether", Command::Write, false, LineModel::Together, 1},
                       MatrixCase{"ExampleWriteWaiting", Command::Write, false, LineModel::Waiting, 1},
-                      MatrixCase{"ExampleWriteInFlight", Command::Write, false, LineModel::InFlight, 1},
-                      MatrixCase{"LargestReadInFlight", Command::Read, true, LineModel::InFlight, 1},
-                      MatrixCase{"LargestReadWaiting", Command::Read, true, LineModel::Waiting, 1},
-                      MatrixCase{"LargestWriteInFlight", Command::Write, true, LineModel::InFlight, 1},
-                      MatrixCase{"LargestWriteWaiting", Command::Write, true, LineModel::Waiting, 1}),
+                      MatrixCase{"ExampleWriteInFlight", Command::Write, false, LineModel::InFlight, 1}),
     [](const ::testing::TestParamInfo<MatrixCase>& info) { return info.param.name; });
+
+#endif
+
+// A Controller that answers every request twice (each copy found waiting
+// before the next request) never gets a stage in step: after StageRuns runs
+// the read ends with its message and stores nothing.
+TEST(DoubleSendForever, EndsTheReadWithTheMessageAfterTheLastRun)
+{
+    ControllerEmulator controller;
+    for (const auto& [name, bytes] : encodeImages(examples::buildCrossroads()).files)
+        controller.setRegionImage(findImageFile(name)->writeCode, bytes);
+    controller.addFault({FaultKind::DoubleSend, -1, 1});
+    FrameLine line(controller, LineModel::Waiting);
+    SilentPrompter prompter;
+    Link link(line, prompter, [] { return std::string("line"); });
+    Document document;
+    document.project.config = otherCrossroads();
+    ConfigurationTransfer transfer(document, prompter, {}, link, {});
+    EXPECT_EQ(transfer.readConfiguration(), TransferResult::OutOfStep);
+    EXPECT_EQ(prompter.last, std::string(OutOfStepText) + "\nПорт line.");
+    EXPECT_EQ(document.project.config, otherCrossroads());
+    EXPECT_GE(controller.answeredRequests(), 1 + StageRuns * 43);  // Identify and three whole runs
+}
 
 }  // namespace
 }  // namespace zenod::testing
