@@ -132,6 +132,47 @@ TEST_F(SerialLink, ASilentControllerCostsSixAttemptsAndTheUserInterfaceKeepsRunn
     EXPECT_GE(ticks, 20);  // timers ran while the session waited
 }
 
+// The port says whether bytes were waiting when it dropped them, those the
+// system holds included, so that the link can tell a line that is not quiet.
+TEST_F(SerialLink, DroppingInputSaysWhetherAnythingWasWaiting)
+{
+    ASSERT_TRUE(transport.open(device));
+    EXPECT_FALSE(transport.discardInput());
+    const Bytes request = buildRequest(CommandIdentify, 1, Bytes{0});
+    ASSERT_TRUE(transport.send(request));
+    // The answer arrives while nobody reads it.
+    while (framesReceived() < 1)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds{50});
+    EXPECT_TRUE(transport.discardInput());
+    EXPECT_FALSE(transport.discardInput());
+    transport.close();
+}
+
+// The double send on a real line: the copy, with the answer right behind
+// it, is asked again; the reply taken is the request's own.
+TEST_F(SerialLink, ACopyOfTheAnswerBeforeIsNotTakenForTheNextReply)
+{
+    server->withEmulator([](ControllerEmulator& e) {
+        e.setRegionImage(1, Bytes(168, 0x11));
+        e.addFault({FaultKind::DoubleSend, 1, 2});
+    });
+    ASSERT_EQ(link.openLink(), LinkOpenResult::Ready);
+    link.beginStage();
+    server->withEmulator([](ControllerEmulator& e) {
+        Bytes image(168);
+        for (std::size_t i = 0; i < image.size(); ++i)
+            image[i] = static_cast<std::uint8_t>(i);
+        e.setRegionImage(1, image);
+    });
+    for (std::int64_t address : {1, 41}) {
+        prepare(20, address, {0});
+        ASSERT_EQ(link.exchange(40), LinkStatus::Ok);
+        EXPECT_EQ(link.reply().replyData[0], address - 1) << address;
+    }
+    EXPECT_EQ(link.confirmStage(), LinkStatus::Ok);
+}
+
 TEST_F(SerialLink, BusyRepliesAreRetried)
 {
     addFault({FaultKind::Busy, 2, 0});
