@@ -98,9 +98,7 @@ enum class TransferResult {
     OutOfStep,       // the Controller's replies kept answering other requests (told)
 };
 
-// How often a stage runs before replies out of step with their requests
-// (a reply sent twice) end the command.
-inline constexpr int StageRuns = 3;
+
 
 // The message of an image file that cannot be opened for sending: its name
 // in quotes, without folder.

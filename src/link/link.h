@@ -45,6 +45,9 @@ inline constexpr std::chrono::milliseconds LineSettleTime{1200};
 // answer a late-by-one line still owes comes within one answer time), and
 // never longer than LineSettleTime.
 inline constexpr std::chrono::milliseconds QuietMargin{20};
+// How often a stage runs before replies out of step with their requests end
+// the command.
+inline constexpr int StageRuns = 3;
 
 enum class LinkOpenResult { Ready = 0, Failed = 1 };
 

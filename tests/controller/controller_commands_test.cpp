@@ -123,7 +123,9 @@ TEST_F(ControllerCommandsTest, AShortBlockIsAskedAgain)
     controller.addFault({FaultKind::Short, 1, 5});
     const auto rows = commands.readJournal();
     ASSERT_TRUE(rows.has_value());
-    EXPECT_EQ(framesWithCode(36).size(), 51u);
+    // 50 blocks and the one asked again; a short reply may be another
+    // request's answer come late, so the journal is read once more: 50.
+    EXPECT_EQ(framesWithCode(36).size(), 51u + 50u);
     EXPECT_EQ(eventColumn(*rows).size(), eventColumn(journalRows([&] {
                                                         JournalArea area{};
                                                         std::copy(controller.journal().records.begin(),

@@ -32,6 +32,7 @@
 #include "controller_emulator.h"
 #include "crossroads.h"
 #include "link/configuration_transfer.h"
+#include "link/controller_commands.h"
 #include "link/frame.h"
 #include "link/link.h"
 #include "project/project_file.h"
@@ -274,6 +275,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MatrixCase>& info) { return info.param.name; });
 
 #endif
+
+// "Читать журнал" is one stage too: with the double send at any of its
+// requests it shows the journal the Controller holds, or fails.
+class NoPasswords : public ServicePasswordStore {
+public:
+    bool matches(ServiceOperation, std::string_view) const override { return false; }
+};
+
+TEST(DoubleSendInTheJournal, ShowsTheControllersJournalOrNothing)
+{
+    const auto readAt = [](int position, LineModel model) {
+        ControllerEmulator controller;
+        controller.journal() = emulator::everyEventJournal();
+        if (position > 0)
+            controller.addFault({FaultKind::DoubleSend, 1, position - 1});
+        FrameLine line(controller, model);
+        SilentPrompter prompter;
+        Link link(line, prompter, [] { return std::string("line"); });
+        const std::unique_ptr<ClockSource> clock = systemClockSource();
+        const NoPasswords passwords;
+        ControllerCommands commands(link, prompter, *clock, passwords, {});
+        return std::pair{commands.readJournal(), controller.answeredRequests()};
+    };
+    const auto [clean, requests] = readAt(0, LineModel::InFlight);
+    ASSERT_TRUE(clean);
+    for (LineModel model : {LineModel::Together, LineModel::Waiting, LineModel::InFlight}) {
+        int shown = 0;
+        for (int position = 1; position <= requests; ++position) {
+            const auto [rows, asked] = readAt(position, model);
+            if (rows) {
+                ++shown;
+                EXPECT_EQ(*rows, *clean) << nameOf(model) << ", request " << position;
+            }
+        }
+        EXPECT_EQ(shown, requests) << nameOf(model);  // each recovers
+    }
+}
 
 // A Controller that answers every request twice (each copy found waiting
 // before the next request) never gets a stage in step: after StageRuns runs
