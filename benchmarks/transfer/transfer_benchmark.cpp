@@ -57,7 +57,7 @@ public:
     bool open(const std::string& device) override { return inner_.open(device); }
     void close() override { inner_.close(); }
     bool isOpen() const override { return inner_.isOpen(); }
-    void discardInput() override { inner_.discardInput(); }
+    bool discardInput() override { return inner_.discardInput(); }
     bool send(std::span<const std::uint8_t> bytes) override
     {
         bytes_ += bytes.size();

@@ -147,6 +147,26 @@ TransferResult ConfigurationTransfer::writeImages(const ImageSet& images)
     return result;
 }
 
+TransferResult ConfigurationTransfer::inStep(const std::function<TransferResult()>& stage, bool quietAtEnd)
+{
+    LinkStatus check = LinkStatus::OutOfStep;
+    for (int run = 1; run <= StageRuns; ++run) {
+        link_.beginStage();
+        const TransferResult result = stage();
+        if (result != TransferResult::Done && result != TransferResult::OutOfStep)
+            return result;
+        if (!quietAtEnd && result == TransferResult::Done && !link_.outOfStep())
+            return result;
+        check = link_.confirmStage();
+        if (check == LinkStatus::Ok)
+            return result;
+        if (check != LinkStatus::OutOfStep)
+            break;
+    }
+    link_.showStatus(check);
+    return check == LinkStatus::OutOfStep ? TransferResult::OutOfStep : TransferResult::LinkFailed;
+}
+
 TransferResult ConfigurationTransfer::sendAndVerify(const ImageSet& images)
 {
     enterWriteStage(WriteStage::NothingWritten);
@@ -159,11 +179,14 @@ TransferResult ConfigurationTransfer::sendAndVerify(const ImageSet& images)
         if (result != TransferResult::Done)
             return result;
     }
-    if (const TransferResult result = sendImages(images); result != TransferResult::Done)
+    // The read-back's first reply would show frames answered one late.
+    if (const TransferResult result = inStep([&] { return sendImages(images); }, !options_.verifyAfterWrite);
+        result != TransferResult::Done)
         return result;
     enterWriteStage(WriteStage::WrittenUnverified);
     if (options_.verifyAfterWrite)
-        if (const TransferResult result = verifyRegions(images); result != TransferResult::Done)
+        if (const TransferResult result = inStep([&] { return verifyRegions(images); });
+            result != TransferResult::Done)
             return result;
     return TransferResult::Done;
 }
@@ -206,9 +229,13 @@ void ConfigurationTransfer::showWithNote(Message message)
 TransferResult ConfigurationTransfer::backupController()
 {
     ImageSet present;
-    startStage(TransferStage::Backup, fixedRegionsSize(), false);
     // A failure has been told with the note that the backup could not be read.
-    if (receiveRegions(present, BackupOrder) != TransferResult::Done)
+    const TransferResult read = inStep([&] {
+        present.clear();
+        startStage(TransferStage::Backup, fixedRegionsSize(), false);
+        return receiveRegions(present, BackupOrder);
+    });
+    if (read != TransferResult::Done)
         return TransferResult::BackupFailed;
     const std::filesystem::path folder =
         options_.backupFolder.empty() ? programDir_ / BackupFolderName : options_.backupFolder;
@@ -217,7 +244,9 @@ TransferResult ConfigurationTransfer::backupController()
     const auto saved = saveBackup(folder, decodeImageSet(present), time, pathFromUtf8(document_.currentFile));
     if (!saved) {
         enterWriteStage(WriteStage::NothingWritten);
-        showWithNote({std::string(ErrorTitle), std::string(BackupSaveFailedText) + utf8(folder / backupFileName(time)),
+        showWithNote({std::string(ErrorTitle), std::string(BackupSaveFailedText) +
+                                                     utf8(folder / pathFromUtf8(backupFileName(
+                                                                       time, backupProjectName(pathFromUtf8(document_.currentFile))))),
                       MessageIcon::Error, MessageButtons::Ok});
         return TransferResult::BackupFailed;
     }
@@ -241,6 +270,10 @@ TransferResult ConfigurationTransfer::verifyRegions(const ImageSet& sent)
         if (receiveRegion(*region, it->second.size(), back) != LinkStatus::Ok)
             return TransferResult::LinkFailed;
         if (const std::size_t offset = firstDifference(it->second, back); offset != 0) {
+            // A reply taken one request late would differ too: the line must
+            // prove it is in step before the Controller is blamed.
+            if (link_.outOfStep() || link_.confirmStage() == LinkStatus::OutOfStep)
+                return TransferResult::OutOfStep;
             Message message = verifyFailedMessage(region->fileName, offset);
             message.text += "\n\n" + restoreAdvice();
             prompter_.show(message);
@@ -342,8 +375,7 @@ TransferResult ConfigurationTransfer::readConfiguration()
             return result;
         if (link_.openLink() != LinkOpenResult::Ready)
             return TransferResult::LinkFailed;
-        startStage(TransferStage::Read, fixedRegionsSize(), false);
-        if (const TransferResult result = receiveRegions(received); result != TransferResult::Done)
+        if (const TransferResult result = readInStep(received); result != TransferResult::Done)
             return result;
     }
     if (const TransferResult result = storeAndDecode(received); result != TransferResult::Done)
@@ -377,8 +409,7 @@ TransferResult ConfigurationTransfer::readIntoMemory(Configuration& into)
     if (link_.openLink() != LinkOpenResult::Ready)
         return TransferResult::LinkFailed;
     ImageSet received;
-    startStage(TransferStage::Read, fixedRegionsSize(), false);
-    if (const TransferResult result = receiveRegions(received); result != TransferResult::Done)
+    if (const TransferResult result = readInStep(received); result != TransferResult::Done)
         return result;
     into = decodeImageSet(received);
     return TransferResult::Done;
@@ -416,6 +447,15 @@ TransferResult ConfigurationTransfer::prepareImageFiles()
     return TransferResult::Done;
 }
 
+TransferResult ConfigurationTransfer::readInStep(ImageSet& received)
+{
+    return inStep([&] {
+        received.clear();
+        startStage(TransferStage::Read, fixedRegionsSize(), false);
+        return receiveRegions(received);
+    });
+}
+
 TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received)
 {
     return receiveRegions(received, ReadOrder);
@@ -437,6 +477,9 @@ TransferResult ConfigurationTransfer::receiveRegions(ImageSet& received,
         if (region->fileName == imagefile::Directions) {
             const std::int64_t claimed = stepRecordsSizeFrom(image).value_or(-1);
             if (!isPlausibleStepRecordsSize(claimed)) {
+                // It may be another region's reply, taken one request late.
+                if (link_.outOfStep() || link_.confirmStage() == LinkStatus::OutOfStep)
+                    return TransferResult::OutOfStep;
                 showWithNote(damagedSizeMessage(claimed));
                 return TransferResult::DamagedImage;
             }

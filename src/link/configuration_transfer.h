@@ -101,7 +101,10 @@ enum class TransferResult {
     AlreadyRunning,  // a transfer was still running; nothing done
     VerifyFailed,    // a region read back differs from the file sent
     BackupFailed,    // the backup could not be read or saved; nothing written
+    OutOfStep,       // the Controller's replies kept answering other requests (told)
 };
+
+
 
 // The message of an image file that cannot be opened for sending: its name
 // in quotes, without folder.
@@ -155,6 +158,9 @@ public:
         BackupReading,      // nothing written yet, the backup is being read
     };
 
+    // How far the last write got.
+    WriteStage writeStage() const { return writeStage_; }
+
 private:
     TransferResult checkAndCompile(ImageSet& images);
     TransferResult writeImages(const ImageSet& images);
@@ -167,10 +173,19 @@ private:
     // link adds it to its own messages during a write.
     void showWithNote(Message message);
     TransferResult sendImages(const ImageSet& images);
+    // Runs `stage` (which shows its own failures) until the link confirms
+    // that every reply of it answered its own request, at most StageRuns
+    // times; a run the link marks out of step is repeated from its start.
+    // Without `quietAtEnd` the line is not waited on after the stage's last
+    // reply: the next stage's first reply shows a shift (the frames before
+    // the read-back: a write's one-byte answer is too short for a region).
+    TransferResult inStep(const std::function<TransferResult()>& stage, bool quietAtEnd = true);
     TransferResult backupController();
     TransferResult verifyRegions(const ImageSet& sent);
     LinkStatus receiveRegion(const ImageRegion& region, std::size_t size, ImageBytes& into);
     TransferResult receiveRegions(ImageSet& received, const std::array<const ImageRegion*, 10>& order);
+    // Every region in read order, as one stage of its own (see inStep).
+    TransferResult readInStep(ImageSet& received);
     TransferResult askToSave();
     TransferResult prepareImageFiles();
     TransferResult storeAndDecode(const ImageSet& received);

@@ -31,20 +31,40 @@ std::optional<std::vector<JournalRow>> ControllerCommands::readJournal()
     ExchangeScope scope(link_, hooks_.openExchangeDialog, hooks_.closeExchangeDialog, running_);
     if (link_.openLink() != LinkOpenResult::Ready)
         return std::nullopt;
-    if (request(CommandReadJournalHead, SingleNumber, Zero) != LinkStatus::Ok)
-        return std::nullopt;
-    const int newest = link_.reply().replyData[0];
+    // The head and the blocks are one stage: read again while the link
+    // cannot show that every reply answered its own request.
+    int newest = 0;
     JournalArea area{};
-    for (int offset = 0; offset < JournalAreaSize; offset += JournalBlockSize) {
-        if (request(CommandReadJournalBlock, JournalBaseAddress + offset, Zero, JournalBlockSize) != LinkStatus::Ok)
+    LinkStatus check = LinkStatus::OutOfStep;
+    for (int run = 1; run <= StageRuns && check == LinkStatus::OutOfStep; ++run) {
+        link_.beginStage();
+        if (!readJournalArea(newest, area))
             return std::nullopt;
-        const auto data = link_.reply().data().first(JournalBlockSize);
-        std::copy(data.begin(), data.end(), area.begin() + offset);
+        check = link_.confirmStage();
+    }
+    if (check != LinkStatus::Ok) {
+        link_.showStatus(check);
+        return std::nullopt;
     }
     std::vector<JournalRow> rows = journalRows(area, newest);
     if (hooks_.journalRead)
         hooks_.journalRead(rows);
     return rows;
+}
+
+// The head and the journal area; false when a request failed (told).
+bool ControllerCommands::readJournalArea(int& newest, JournalArea& area)
+{
+    if (request(CommandReadJournalHead, SingleNumber, Zero) != LinkStatus::Ok)
+        return false;
+    newest = link_.reply().replyData[0];
+    for (int offset = 0; offset < JournalAreaSize; offset += JournalBlockSize) {
+        if (request(CommandReadJournalBlock, JournalBaseAddress + offset, Zero, JournalBlockSize) != LinkStatus::Ok)
+            return false;
+        const auto data = link_.reply().data().first(JournalBlockSize);
+        std::copy(data.begin(), data.end(), area.begin() + offset);
+    }
+    return true;
 }
 
 // --- Clock -------------------------------------------------------------------

@@ -90,6 +90,7 @@ public:
     const ClockSource& pcClock() const { return pcClock_; }
 
 private:
+    bool readJournalArea(int& newest, JournalArea& area);
     std::optional<std::string> identifyInSession(bool tell);
     std::optional<ClockTexts> readClockInSession();
     ServiceResult sendServiceOperation(ServiceOperation operation);

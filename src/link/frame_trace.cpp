@@ -26,6 +26,8 @@ std::string_view attemptOutcomeText(AttemptOutcome outcome)
     case AttemptOutcome::Busy: return "busy";
     case AttemptOutcome::BadChecksum: return "bad checksum";
     case AttemptOutcome::Timeout: return "timeout";
+    case AttemptOutcome::Short: return "short";
+    case AttemptOutcome::SecondFrame: return "second frame";
     }
     return "?";
 }
@@ -61,5 +63,7 @@ std::string traceOutcomeLine(std::chrono::milliseconds at, AttemptOutcome outcom
 {
     return stamp(at) + " = " + std::string(attemptOutcomeText(outcome)) + (retry ? ", retry" : "");
 }
+
+std::string traceWaitingBytesLine(std::chrono::milliseconds at) { return stamp(at) + " = waiting bytes"; }
 
 }  // namespace zenod

@@ -6,8 +6,12 @@
 //     1051 < 02 00                  a reply: code, data bytes
 //     1051 < bad 55 02 ...          a malformed reply: its bytes
 //     1051 = ok                     the attempt's outcome: ok, busy, bad
-//                                   checksum or timeout; ", retry" when
-//                                   another attempt follows
+//                                   checksum, timeout, short or second
+//                                   frame; ", retry" when another attempt
+//                                   follows
+//     1051 = waiting bytes          before a request or after the last
+//                                   reply of a stage: the replies may be
+//                                   out of step with the requests
 // Plain C++: the lines go to a function the owner gives (a file in zenod-cli
 // and the window).
 
@@ -24,7 +28,14 @@ namespace zenod {
 
 using FrameTraceSink = std::function<void(std::string_view line)>;
 
-enum class AttemptOutcome { Ok, Busy, BadChecksum, Timeout };
+enum class AttemptOutcome {
+    Ok,
+    Busy,
+    BadChecksum,
+    Timeout,
+    Short,        // a well-formed reply with fewer data bytes than asked for
+    SecondFrame,  // more bytes came right behind the reply: it may answer an earlier request
+};
 
 std::string_view attemptOutcomeText(AttemptOutcome outcome);
 
@@ -37,5 +48,7 @@ std::string traceReplyLine(std::chrono::milliseconds at, std::uint8_t code, std:
 std::string traceBadFrameLine(std::chrono::milliseconds at, std::span<const std::uint8_t> frame);
 // "1051 = timeout, retry"
 std::string traceOutcomeLine(std::chrono::milliseconds at, AttemptOutcome outcome, bool retry);
+// "1051 = waiting bytes"
+std::string traceWaitingBytesLine(std::chrono::milliseconds at);
 
 }  // namespace zenod

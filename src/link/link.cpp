@@ -1,5 +1,7 @@
 #include "link.h"
 
+#include <algorithm>
+
 #include "adapter_port.h"
 #include "commands.h"
 
@@ -12,6 +14,12 @@ Message noCableMessage(const PortChoice& port, const std::string& reason)
         message.text += "\n" + std::string(NoAdapterFoundText);
         return message;
     }
+    message.text += "\n" + portLine(port, reason);
+    return message;
+}
+
+std::string portLine(const PortChoice& port, const std::string& reason)
+{
     std::string_view origin;
     switch (port.origin) {
     case PortOrigin::Given: break;
@@ -19,13 +27,12 @@ Message noCableMessage(const PortChoice& port, const std::string& reason)
     case PortOrigin::Environment: origin = PortFromEnvironmentText; break;
     case PortOrigin::AdapterSearch: origin = PortFromSearchText; break;
     }
-    message.text += "\n" + std::string(PortTriedText) + port.device;
+    std::string line = std::string(PortTriedText) + port.device;
     if (!origin.empty())
-        message.text += " (" + std::string(origin) + ")";
+        line += " (" + std::string(origin) + ")";
     if (!reason.empty())
-        message.text += ": " + reason;
-    message.text += ".";
-    return message;
+        line += ": " + reason;
+    return line + ".";
 }
 
 Link::Link(LinkTransport& transport, Prompter& prompter, PortLocator locator)
@@ -48,6 +55,7 @@ LinkOpenResult Link::openLink()
             showFailure(noCableMessage(port, transport_.openFailureReason()));
             return LinkOpenResult::Failed;
         }
+        port_ = port;
         unsettled_ = false;  // a freshly opened port holds nothing of earlier requests
     }
     if (identify() != LinkStatus::Ok)
@@ -73,14 +81,60 @@ LinkStatus Link::identify()
     addNumber(transmit_, 1);
     addByte(transmit_, 0);
     endRequest(transmit_);
-    return exchange();
+    // A reply short of the class byte is a damaged one, asked for again,
+    // not a Controller of another kind.
+    return exchange(IdentifyReplyLength);
+}
+
+void Link::beginStage()
+{
+    outOfStep_ = false;
+    longestAnswer_ = {};
+}
+
+void Link::noteOutOfStep()
+{
+    outOfStep_ = true;
+    if (trace_)
+        trace_(traceWaitingBytesLine(traceTime()));
+}
+
+LinkStatus Link::confirmStage()
+{
+    cancelRequested_ = false;
+    if (!transport_.isOpen())
+        return LinkStatus::NoCable;
+    const LinkClock::duration quiet =
+        std::min<LinkClock::duration>(2 * longestAnswer_ + QuietMargin, LineSettleTime);
+    chunk_.clear();
+    const ReceiveResult result = transport_.receive(chunk_, transport_.now() + quiet);
+    if (cancelRequested_)
+        return LinkStatus::Cancelled;
+    if (result == ReceiveResult::Closed)
+        return LinkStatus::NoCable;
+    if (result == ReceiveResult::Data) {
+        // An answer still owed: the replies of this stage came one late.
+        noteOutOfStep();
+        unsettled_ = true;
+        lastTraffic_ = transport_.now();
+    }
+    return outOfStep_ ? LinkStatus::OutOfStep : LinkStatus::Ok;
+}
+
+void Link::showStatus(LinkStatus status)
+{
+    std::optional<Message> message = linkStatusMessage(status);
+    if (!message)
+        return;
+    if (status != LinkStatus::Cancelled && !port_.device.empty())
+        message->text += "\n" + portLine(port_, transport_.lineFailureReason());
+    showFailure(std::move(*message), status == LinkStatus::Cancelled);
 }
 
 LinkStatus Link::exchange(std::size_t minimumData)
 {
     const LinkStatus status = runSession(minimumData);
-    if (std::optional<Message> message = linkStatusMessage(status))
-        showFailure(std::move(*message), status == LinkStatus::Cancelled);
+    showStatus(status);
     return status;
 }
 
@@ -106,6 +160,17 @@ LinkStatus Link::runSession(std::size_t minimumData)
 {
     cancelRequested_ = false;
     report_ = {};
+    // Bytes waiting before a new request on a line thought quiet came
+    // behind the reply last taken, which may then have answered the request
+    // before it. They are dropped with whatever else arrives before the
+    // line settles.
+    if (transport_.isOpen() && transport_.discardInput()) {
+        report_.bytesWaiting = true;
+        if (!unsettled_)
+            noteOutOfStep();
+        unsettled_ = true;
+        lastTraffic_ = transport_.now();
+    }
     LinkStatus status = LinkStatus::Ok;
     if (!settleLine()) {
         report_.status = LinkStatus::Cancelled;
@@ -119,11 +184,11 @@ LinkStatus Link::runSession(std::size_t minimumData)
             status = LinkStatus::NoCable;
             break;
         }
-        const LinkStatus received = runAttempt();
+        const LinkStatus received = runAttempt(attempt);
         const bool busy = received == LinkStatus::Ok && isBusyReply(reply_, report_.frameLength);
         status = judgeReply(received, minimumData);
         if (trace_)
-            traceOutcome(status, busy, status != LinkStatus::Ok && !cancelRequested_ && attempt < MaxAttempts);
+            traceOutcome(outcomeOf(status, busy), status != LinkStatus::Ok && !cancelRequested_ && attempt < MaxAttempts);
         if (cancelRequested_) {
             status = LinkStatus::Cancelled;
             break;
@@ -140,16 +205,39 @@ LinkStatus Link::runSession(std::size_t minimumData)
 
 // What an attempt's reply counts as. The busy answer is a complete answer
 // that says nothing; anything else that is not a usable reply leaves an
-// answer possibly still on its way.
+// answer possibly still on its way. A reply with more bytes right behind it
+// may be an earlier request's answer sent again, with this one's behind: it
+// is asked for again. A reply shorter than asked for may be an earlier
+// request's answer too (one of another size): the stage may be out of step.
 LinkStatus Link::judgeReply(LinkStatus received, std::size_t minimumData)
 {
     if (received == LinkStatus::Ok && isBusyReply(reply_, report_.frameLength))
         return LinkStatus::NoAnswer;
-    if (received == LinkStatus::Ok && reply_.replyLength < minimumData)
+    if (received == LinkStatus::Ok && secondFrame_) {
         received = LinkStatus::BadReply;
+    } else if (received == LinkStatus::Ok && reply_.replyLength < minimumData) {
+        shortReply_ = true;
+        noteOutOfStep();
+        received = LinkStatus::BadReply;
+    }
     if (received != LinkStatus::Ok)
         unsettled_ = true;
     return received;
+}
+
+AttemptOutcome Link::outcomeOf(LinkStatus status, bool busy) const
+{
+    if (status == LinkStatus::Ok)
+        return AttemptOutcome::Ok;
+    if (busy)
+        return AttemptOutcome::Busy;
+    if (secondFrame_)
+        return AttemptOutcome::SecondFrame;
+    if (shortReply_)
+        return AttemptOutcome::Short;
+    if (status == LinkStatus::BadReply)
+        return AttemptOutcome::BadChecksum;
+    return AttemptOutcome::Timeout;
 }
 
 // Drops whatever arrives until the line has been quiet for LineSettleTime
@@ -176,36 +264,45 @@ bool Link::settleLine()
     return true;
 }
 
-LinkStatus Link::runAttempt()
+LinkStatus Link::runAttempt(int attempt)
 {
-    transport_.discardInput();
+    // The session's start has dropped what waited before its first attempt.
+    if (attempt > 1)
+        transport_.discardInput();
     const LinkTime deadline = transport_.now() + AttemptTimeLimit;
     assembler_.reset();
     report_.frameLength = 0;
+    secondFrame_ = false;
+    shortReply_ = false;
     if (trace_)
         if (const std::optional<Request> request = parseRequest(transmit_.bytes))
             trace_(traceRequestLine(traceTime(), request->code, request->number, request->data));
+    sentAt_ = transport_.now();
     if (!transport_.send(transmit_.bytes))
         return LinkStatus::NoAnswer;
     return collectReply(deadline);
 }
 
 // Takes bytes until a frame is complete, the port closes or the attempt's
-// time is up.
+// time is up. Bytes that came in with the frame, behind it, are noted.
 LinkStatus Link::collectReply(LinkTime deadline)
 {
     for (;;) {
         chunk_.clear();
         const ReceiveResult result = transport_.receive(chunk_, deadline);
-        for (std::uint8_t byte : chunk_) {
-            const FrameState state = assembler_.push(byte, reply_);
-            if (state != FrameState::NeedMore) {
-                report_.frameLength = assembler_.frame().size();
-                if (trace_)
-                    trace_(state == FrameState::Valid ? traceReplyLine(traceTime(), reply_.replyCode, reply_.data())
-                                                      : traceBadFrameLine(traceTime(), assembler_.frame()));
-                return state == FrameState::Valid ? LinkStatus::Ok : LinkStatus::BadReply;
-            }
+        for (std::size_t i = 0; i < chunk_.size(); ++i) {
+            const FrameState state = assembler_.push(chunk_[i], reply_);
+            if (state == FrameState::NeedMore)
+                continue;
+            report_.frameLength = assembler_.frame().size();
+            if (trace_)
+                trace_(state == FrameState::Valid ? traceReplyLine(traceTime(), reply_.replyCode, reply_.data())
+                                                  : traceBadFrameLine(traceTime(), assembler_.frame()));
+            if (state != FrameState::Valid)
+                return LinkStatus::BadReply;
+            secondFrame_ = i + 1 < chunk_.size();
+            longestAnswer_ = std::max(longestAnswer_, transport_.now() - sentAt_);
+            return LinkStatus::Ok;
         }
         if (result != ReceiveResult::Data || transport_.now() >= deadline)
             return LinkStatus::NoAnswer;
@@ -223,15 +320,8 @@ std::chrono::milliseconds Link::traceTime() const
     return std::chrono::duration_cast<std::chrono::milliseconds>(transport_.now() - traceStart_);
 }
 
-void Link::traceOutcome(LinkStatus status, bool busy, bool retry)
+void Link::traceOutcome(AttemptOutcome outcome, bool retry)
 {
-    AttemptOutcome outcome = AttemptOutcome::Timeout;
-    if (status == LinkStatus::Ok)
-        outcome = AttemptOutcome::Ok;
-    else if (busy)
-        outcome = AttemptOutcome::Busy;
-    else if (status == LinkStatus::BadReply)
-        outcome = AttemptOutcome::BadChecksum;
     trace_(traceOutcomeLine(traceTime(), outcome, retry));
 }
 

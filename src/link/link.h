@@ -32,6 +32,22 @@ inline constexpr int MaxAttempts = 6;
 // attempts sent one attempt apart arrive no further apart than that, so the
 // wait goes on until the last of them is in.
 inline constexpr std::chrono::milliseconds LineSettleTime{1200};
+// Replies carry no request number either, so a Controller that sends one
+// answer twice (once to its request, again just after the next) would have
+// its copy taken for the next request's reply and every reply after it one
+// request late. A reply is therefore taken as this request's only while
+// nothing comes behind it: bytes right behind a reply in the same attempt
+// void it (it is asked for again), and bytes found waiting before the next
+// request, a reply shorter than asked for, or bytes arriving after the last
+// reply of a stage mark the stage out of step (`Link::outOfStep`), and the
+// transfer repeats it. After the last reply of a stage the line must stay
+// quiet for twice the longest answer time of the stage plus this margin (the
+// answer a late-by-one line still owes comes within one answer time), and
+// never longer than LineSettleTime.
+inline constexpr std::chrono::milliseconds QuietMargin{20};
+// How often a stage runs before replies out of step with their requests end
+// the command.
+inline constexpr int StageRuns = 3;
 
 enum class LinkOpenResult { Ready = 0, Failed = 1 };
 
@@ -42,6 +58,8 @@ struct SessionReport {
     std::size_t frameLength = 0;  // wire bytes of the last reply frame
     // Time spent before the first attempt waiting for the line to settle.
     std::chrono::milliseconds settling{0};
+    // Bytes were waiting before the request went out.
+    bool bytesWaiting = false;
 };
 
 // Where the device a command opens came from.
@@ -65,6 +83,9 @@ struct PortChoice {
 // found: the cable text, then which port was tried, where it came from and
 // the system's reason.
 Message noCableMessage(const PortChoice& port, const std::string& reason);
+// "Порт /dev/ttyUSB0 (найден по адаптеру ДК): устройство отключено." (no
+// origin for a port given by the caller, no reason when there is none).
+std::string portLine(const PortChoice& port, const std::string& reason);
 
 class Link {
 public:
@@ -93,8 +114,27 @@ public:
     LinkStatus exchange(std::size_t minimumData = 1);
     // The same without the message.
     LinkStatus runSession(std::size_t minimumData = 1);
-    // Sends Identify and exchanges it (reply: model, firmware, class).
+    // Sends Identify and exchanges it (reply: model, firmware, class); a
+    // reply shorter than that is asked for again.
     LinkStatus identify();
+
+    // A stage of a command (a read of every region, the frames of a write)
+    // begins: forget the signs of an earlier one.
+    void beginStage();
+    // Whether, since beginStage(), a reply may have answered another request
+    // than the one it was taken for: bytes were waiting before a request or
+    // a reply was shorter than asked for.
+    bool outOfStep() const { return outOfStep_; }
+    // After the last reply of a stage: waits until the line has been quiet
+    // for the stage's quiet time. Ok when it was and nothing marked the
+    // stage out of step; OutOfStep when bytes came (the line is settled
+    // before the next request) or the stage was already marked; Cancelled
+    // on "Отмена"; NoCable when the port closed. Shows nothing.
+    LinkStatus confirmStage();
+    // Shows the message of `status` (with the failure note) as exchange()
+    // does: a failure of the open line names the port and the system's
+    // reason when there is one.
+    void showStatus(LinkStatus status);
 
     const Reply& reply() const { return reply_; }
     const SessionReport& lastSession() const { return report_; }
@@ -122,13 +162,15 @@ public:
     bool cancelRequested() const { return cancelRequested_; }
 
 private:
-    LinkStatus runAttempt();
+    LinkStatus runAttempt(int attempt);
     LinkStatus collectReply(LinkTime deadline);
     LinkStatus judgeReply(LinkStatus received, std::size_t minimumData);
+    AttemptOutcome outcomeOf(LinkStatus status, bool busy) const;
+    void noteOutOfStep();
     bool settleLine();
     void showFailure(Message message, bool cancelled = false);
     std::chrono::milliseconds traceTime() const;
-    void traceOutcome(LinkStatus status, bool busy, bool retry);
+    void traceOutcome(AttemptOutcome outcome, bool retry);
 
     LinkTransport& transport_;
     Prompter& prompter_;
@@ -142,9 +184,19 @@ private:
     // An earlier attempt may still be answered: settle before the next request.
     bool unsettled_ = false;
     LinkTime lastTraffic_{};
+    // The attempt's reply had bytes right behind it.
+    bool secondFrame_ = false;
+    // The attempt's reply was well-formed but shorter than asked for.
+    bool shortReply_ = false;
+    bool outOfStep_ = false;
+    LinkTime sentAt_{};
+    // The longest time from a request to its reply in this stage.
+    LinkClock::duration longestAnswer_{};
     FrameTraceSink trace_;
     std::function<void(int)> attemptObserver_;
     LinkTime traceStart_{};
+    // The port opened last: a failure during a command names it.
+    PortChoice port_;
     std::string noteTitle_;
     std::string noteText_;
 };

@@ -11,12 +11,13 @@ struct StatusText {
     const char* text;  // nullptr: nothing is shown
 };
 
-constexpr std::array<StatusText, 5> StatusTexts{{
+constexpr std::array<StatusText, 6> StatusTexts{{
     {LinkStatus::Ok, nullptr},
     {LinkStatus::NoCable, NoCableText},
     {LinkStatus::NoAnswer, NoAnswerText},
     {LinkStatus::BadReply, BadReplyText},
     {LinkStatus::Cancelled, CancelledText},
+    {LinkStatus::OutOfStep, OutOfStepText},
 }};
 
 }  // namespace

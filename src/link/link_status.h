@@ -15,6 +15,7 @@ enum class LinkStatus : int {
     NoAnswer = 2,   // no complete reply in time, or the busy reply
     BadReply = 3,   // a reply arrived but is malformed or its checksum is wrong
     Cancelled = 4,  // the user pressed "Отмена"
+    OutOfStep = 5,  // replies came that answered other requests (a reply sent twice)
 };
 
 // The message shown when a session ends with this status; none for Ok.

@@ -14,6 +14,11 @@ inline constexpr const char* NoCableText =
 inline constexpr const char* NoAnswerText = "Выполнить команду не удалось!!!\nДК не отвечает.";
 // Six malformed replies in a row: the line or the Controller is faulty.
 inline constexpr const char* BadReplyText = "Выполнить команду не удалось!!!\nДК отвечает с ошибками.";
+// Replies kept coming that answered other requests than the one sent (a
+// Controller that sends an answer twice), even after the requests were
+// repeated.
+inline constexpr const char* OutOfStepText =
+    "Выполнить команду не удалось!!!\nДК отвечает не на те запросы: ответы приходят дважды или не по порядку.";
 inline constexpr const char* CancelledText =
     "Выполнить команду не удалось!!!\nОперация прервана пользователем";
 // Below the cable text: the port tried, where it came from, and why it failed.

@@ -28,10 +28,14 @@ public:
     // The system's reason why the last open failed, in the user's words
     // ("не существует", ...); empty when it gave none.
     virtual std::string openFailureReason() const { return {}; }
+    // The system's reason why an open port failed or closed during a
+    // command ("устройство отключено", ...); empty when it gave none.
+    virtual std::string lineFailureReason() const { return {}; }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    // Drops bytes that arrived before the next request (late or stray replies).
-    virtual void discardInput() = 0;
+    // Drops bytes that arrived before the next request (late or stray
+    // replies); true when there were any.
+    virtual bool discardInput() = 0;
     // Queues the bytes for sending; false when the port cannot take them.
     virtual bool send(std::span<const std::uint8_t> bytes) = 0;
     // Appends whatever has arrived; when nothing has, waits without spinning

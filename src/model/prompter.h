@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zenod {
 
@@ -21,6 +22,9 @@ struct Message {
     std::string text;   // UTF-8, shown exactly as given
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
+    // Texts of the buttons in place of the usual ones, in the order Yes, No,
+    // Cancel (or Ok); empty: the usual ones.
+    std::vector<std::string> buttonTexts = {};
 };
 
 class Prompter {

@@ -8,6 +8,9 @@ namespace zenod::serialtext {
 
 inline constexpr std::string_view PortMissing = "не существует";
 inline constexpr std::string_view PortBusy = "занят другой программой или нет доступа";
+// Why an open port stopped working during a command.
+inline constexpr std::string_view PortGone = "устройство отключено или неисправно";
+inline constexpr std::string_view PortWriteFailed = "не принимает данные: устройство отключено или неисправно";
 // Followed by the system's error code.
 inline constexpr std::string_view PortErrorCode = "ошибка ";
 

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 
+#include <sys/ioctl.h>
+
 
 namespace zenod {
 
@@ -23,6 +25,17 @@ std::string reasonOf(QSerialPort::SerialPortError error)
     case QSerialPort::DeviceNotFoundError: return std::string(serialtext::PortMissing);
     case QSerialPort::PermissionError: return std::string(serialtext::PortBusy);
     case QSerialPort::NoError: return {};
+    default: return std::string(serialtext::PortErrorCode) + std::to_string(int(error));
+    }
+}
+
+// Why an open port failed, in the user's words.
+std::string lineReasonOf(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError: return std::string(serialtext::PortGone);
+    case QSerialPort::WriteError: return std::string(serialtext::PortWriteFailed);
     default: return std::string(serialtext::PortErrorCode) + std::to_string(int(error));
     }
 }
@@ -54,6 +67,7 @@ bool SerialTransport::open(const std::string& device)
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.setReadBufferSize(LinkQueueSize);
     openFailure_.clear();
+    lineFailure_.clear();
     if (!port_.open(QIODevice::ReadWrite)) {
         openFailure_ = reasonOf(port_.error());
         return false;
@@ -79,12 +93,20 @@ bool SerialTransport::isOpen() const
     return port_.isOpen();
 }
 
-void SerialTransport::discardInput()
+bool SerialTransport::discardInput()
 {
     if (!port_.isOpen())
-        return;
-    port_.clear(QSerialPort::Input);
-    port_.readAll();
+        return false;
+    // What Qt has read already, and what waits in the system's buffer.
+    int waiting = 0;
+    if (::ioctl(static_cast<int>(port_.handle()), FIONREAD, &waiting) != 0)
+        waiting = 0;
+    const bool any = port_.bytesAvailable() > 0 || waiting > 0;
+    if (any) {
+        port_.clear(QSerialPort::Input);
+        port_.readAll();
+    }
+    return any;
 }
 
 bool SerialTransport::send(std::span<const std::uint8_t> bytes)
@@ -136,6 +158,7 @@ void SerialTransport::noteError(QSerialPort::SerialPortError error)
 {
     if (!isFatal(error) || closeScheduled_ || !port_.isOpen())
         return;
+    lineFailure_ = lineReasonOf(error);
     closeScheduled_ = true;
     QMetaObject::invokeMethod(
         this,

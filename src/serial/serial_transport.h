@@ -46,9 +46,10 @@ public:
     // inactive. Pseudo-terminals have no modem lines: that refusal is harmless.
     bool open(const std::string& device) override;
     std::string openFailureReason() const override { return openFailure_; }
+    std::string lineFailureReason() const override { return lineFailure_; }
     void close() override;
     bool isOpen() const override;
-    void discardInput() override;
+    bool discardInput() override;
     bool send(std::span<const std::uint8_t> bytes) override;
     ReceiveResult receive(std::vector<std::uint8_t>& into, LinkTime deadline) override;
     LinkTime now() const override;
@@ -57,6 +58,7 @@ public:
 
 private:
     std::string openFailure_;
+    std::string lineFailure_;  // the first fatal error since the port opened
     // A vanished device makes the port report read errors over and over while
     // it still counts as open: the first fatal error schedules one close,
     // which runs from the event loop, outside the signal that reported it.

@@ -130,10 +130,15 @@ bool Win32SerialPort::isOpen() const
     return handle_ != INVALID_HANDLE_VALUE;
 }
 
-void Win32SerialPort::discardInput()
+bool Win32SerialPort::discardInput()
 {
-    if (isOpen())
-        PurgeComm(handle_, PURGE_RXCLEAR | PURGE_RXABORT);
+    if (!isOpen())
+        return false;
+    DWORD errors = 0;
+    COMSTAT status{};
+    const bool any = ClearCommError(handle_, &errors, &status) && status.cbInQue > 0;
+    PurgeComm(handle_, PURGE_RXCLEAR | PURGE_RXABORT);
+    return any;
 }
 
 bool Win32SerialPort::setReadTimeout(milliseconds total)

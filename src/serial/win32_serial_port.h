@@ -42,7 +42,7 @@ public:
     bool open(const std::string& device) override;
     void close() override;
     bool isOpen() const override;
-    void discardInput() override;
+    bool discardInput() override;
     bool send(std::span<const std::uint8_t> bytes) override;
     ReceiveResult receive(std::vector<std::uint8_t>& into, LinkTime deadline) override;
     LinkTime now() const override;

@@ -16,6 +16,8 @@
 #include "link/controller_commands.h"
 #include "link/exchange_prompter.h"
 #include "link/link.h"
+#include "model/text_format.h"
+#include "project/project_file.h"
 #include "serial/serial_transport.h"
 #include "settings/settings_passwords.h"
 #include "shell/launcher.h"
@@ -74,6 +76,13 @@ void ControllerArea::buildLink()
     link_ = std::make_unique<Link>(*linkTransport_, prompter_, systemPortLocator());
     exchangeHost_ = std::make_unique<ExchangeDialogHost>(&wiring_.window, *link_, wiring_.pictures.exchangeFrames());
     traceFile_ = std::make_unique<LinkTraceFile>(*link_, prompter_, wiring_.programDir);
+    transfer_ = std::make_unique<ConfigurationTransfer>(document_, prompter_, wiring_.programDir, *link_,
+                                                        transferHooks());
+    applyWriteSafeguards(loadWriteSafeguards(wiring_.settingsFile));
+}
+
+TransferHooks ControllerArea::transferHooks()
+{
     TransferHooks hooks;
     hooks.openExchangeDialog = [this] { openExchange(ExchangeLayout::WithProgress); };
     hooks.closeExchangeDialog = [this] { closeExchange(); };
@@ -86,9 +95,56 @@ void ControllerArea::buildLink()
     };
     hooks.saveProject = [this] { return wiring_.saveProject(); };
     hooks.configurationReplaced = [this] { wiring_.configurationReplaced(); };
-    transfer_ = std::make_unique<ConfigurationTransfer>(document_, prompter_, wiring_.programDir, *link_,
-                                                        std::move(hooks));
-    applyWriteSafeguards(loadWriteSafeguards(wiring_.settingsFile));
+    return hooks;
+}
+
+void ControllerArea::writeConfiguration()
+{
+    if (transfer_->writeConfiguration() == TransferResult::Done)
+        return;
+    using Stage = ConfigurationTransfer::WriteStage;
+    const Stage stage = transfer_->writeStage();
+    if (!transfer_->lastBackup().empty() && (stage == Stage::PartlyWritten || stage == Stage::WrittenUnverified))
+        offerBackup(transfer_->lastBackup());
+}
+
+// Comes right after the message of the stop, which names the backup too.
+void ControllerArea::offerBackup(const std::filesystem::path& backup)
+{
+    const std::u8string path = backup.u8string();
+    Message offer{std::string(WriteTitle), formatText(shelltext::OfferBackupText, {std::string(path.begin(), path.end())}),
+                  MessageIcon::Question, MessageButtons::YesNoCancel,
+                  {std::string(shelltext::WriteBackupButton), std::string(shelltext::OpenBackupButton), std::string(shelltext::CloseOfferButton)}};
+    switch (prompter_.show(offer)) {
+    case Answer::Yes: writeBackBack(backup); break;
+    case Answer::No:
+        if (wiring_.openProject)
+            wiring_.openProject(QString::fromUtf8(reinterpret_cast<const char*>(path.data()), qsizetype(path.size())));
+        break;
+    default: break;
+    }
+}
+
+// The backup goes to the Controller as a write of its own, checked and
+// verified as the options say, with no backup of the mix now in the
+// Controller; the project in the window stays as it is.
+void ControllerArea::writeBackBack(const std::filesystem::path& backup)
+{
+    const std::u8string utf8 = backup.u8string();
+    const std::string path(utf8.begin(), utf8.end());
+    const ProjectReadResult read = readProject(backup);
+    if (read.status != ProjectReadStatus::Ok) {
+        prompter_.tell(std::string(ErrorTitle), formatText(shelltext::BackupUnreadableText, {path}), MessageIcon::Error);
+        return;
+    }
+    Document restored;
+    restored.project = read.project;
+    restored.currentFile = path;
+    TransferOptions options = transfer_->options();
+    options.backupBeforeWrite = false;
+    ConfigurationTransfer restore(restored, prompter_, wiring_.programDir, *link_, transferHooks(), options);
+    if (restore.writeConfiguration() == TransferResult::Done)
+        prompter_.tell(std::string(WriteTitle), formatText(shelltext::BackupWrittenText, {path}), MessageIcon::Information);
 }
 
 // The journal, clock, information and service commands over the same link
@@ -121,7 +177,7 @@ void ControllerArea::buildCommands()
 void ControllerArea::connectControls()
 {
     connect(ui_.bootLoaderButton, &QPushButton::clicked, this, &ControllerArea::runBootLoader);
-    connect(ui_.writeButton, &QPushButton::clicked, this, [this] { transfer_->writeConfiguration(); });
+    connect(ui_.writeButton, &QPushButton::clicked, this, [this] { writeConfiguration(); });
     connect(ui_.readButton, &QPushButton::clicked, this, [this] { transfer_->readConfiguration(); });
     connect(ui_.readJournalButton, &QPushButton::clicked, this, [this] { commands_->readJournal(); });
     connect(ui_.saveJournalButton, &QPushButton::clicked, this, &ControllerArea::saveJournal);

@@ -81,6 +81,8 @@ public:
         std::function<ProjectSaveResult()> saveProject = nullptr;
         // A read replaced the Configuration.
         std::function<void()> configurationReplaced = nullptr;
+        // Opens a project file as "Открыть" does (the backup of a stopped write).
+        std::function<void(const QString& path)> openProject = nullptr;
     };
 
     ControllerArea(Document& document, Prompter& prompter, Wiring wiring);
@@ -104,6 +106,10 @@ public:
     void saveJournal();
     // The rows the JournalList shows.
     std::vector<JournalRow> listedJournal() const;
+    // "Записать в ДК"; when it stopped after its first frame and a backup was
+    // taken, offers to write the backup back at once or to open it.
+    void writeConfiguration();
+
     // "Сервис": asks for the password and runs the operation it selects.
     void runService();
     void runBootLoader();
@@ -115,6 +121,9 @@ public:
 
 private:
     void buildLink();
+    TransferHooks transferHooks();
+    void offerBackup(const std::filesystem::path& backup);
+    void writeBackBack(const std::filesystem::path& backup);
     void buildCommands();
     void connectControls();
     void showJournal(const std::vector<JournalRow>& rows);

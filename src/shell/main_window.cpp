@@ -225,6 +225,7 @@ void MainWindow::composeAreas()
         files_->projectCommands().colourDelayFields();
         configurationReplaced();
     };
+    link.openProject = [this](const QString& path) { files_->projectCommands().openChosenProject(path); };
     controller_ = std::make_unique<ControllerArea>(document_, prompter, std::move(link));
 
     tools_ = std::make_unique<ToolsArea>(

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTranslator>
+#include <algorithm>
 #include <utility>
 
 #include "shell/shell_texts.h"
@@ -41,7 +42,53 @@ void nameButtons(QMessageBox& box)
             button->setText(shelltext::qt(text));
 }
 
+// The message's own texts of its buttons, in the order Yes, No, Cancel (Ok).
+void giveButtonTexts(QMessageBox& box, const Message& message)
+{
+    const QMessageBox::StandardButton order[] = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    std::size_t next = 0;
+    if (message.buttons == MessageButtons::Ok) {
+        if (!message.buttonTexts.empty())
+            box.button(QMessageBox::Ok)->setText(QString::fromStdString(message.buttonTexts.front()));
+        return;
+    }
+    for (QMessageBox::StandardButton which : order)
+        if (QAbstractButton* button = box.button(which); button && next < message.buttonTexts.size())
+            button->setText(QString::fromStdString(message.buttonTexts[next++]));
+}
+
 }  // namespace
+
+std::optional<QString> withPathsKeptWhole(const QString& text)
+{
+    // A line without a space that names a folder is a path. Qt breaks a
+    // line after "/" and "-" too, so the path goes into a block of its own
+    // that is never wrapped.
+    static const QRegularExpression path(QStringLiteral("^[^\\s]*[/\\\\][^\\s]*$"));
+    const QStringList lines = text.split(u'\n');
+    if (std::none_of(lines.begin(), lines.end(), [](const QString& line) { return path.match(line).hasMatch(); }))
+        return std::nullopt;
+    QString html;
+    QStringList paragraph;
+    const auto endParagraph = [&] {
+        if (!paragraph.isEmpty())
+            html += QStringLiteral("<div>%1</div>").arg(paragraph.join(QStringLiteral("<br>")));
+        paragraph.clear();
+    };
+    for (const QString& line : lines) {
+        if (path.match(line).hasMatch()) {
+            endParagraph();
+            html += QStringLiteral("<div style=\"white-space:pre\">%1</div>").arg(line.toHtmlEscaped());
+        } else if (line.isEmpty()) {
+            endParagraph();
+            html += QStringLiteral("<div>&nbsp;</div>");
+        } else {
+            paragraph << line.toHtmlEscaped();
+        }
+    }
+    endParagraph();
+    return html;
+}
 
 std::optional<QString> dotLeaderTable(const QString& text)
 {
@@ -76,9 +123,13 @@ Answer QtPrompter::show(const Message& message)
         break;
     }
     nameButtons(box);
+    giveButtonTexts(box, message);
     if (const auto table = dotLeaderTable(box.text())) {
         box.setTextFormat(Qt::RichText);
         box.setText(*table);
+    } else if (const auto kept = withPathsKeptWhole(box.text())) {
+        box.setTextFormat(Qt::RichText);
+        box.setText(*kept);
     }
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;

@@ -14,7 +14,8 @@ class QTranslator;
 namespace zenod {
 
 // Shows every message in a QMessageBox whose buttons read "ОК", "Да",
-// "Нет" and "Отмена" whether or not Qt's translations are installed.
+// "Нет" and "Отмена" whether or not Qt's translations are installed, or the
+// message's own button texts.
 class QtPrompter : public Prompter {
 public:
     void setParent(QWidget* parent) { parent_ = parent; }
@@ -28,6 +29,11 @@ private:
 // a value ("Модель.................. 7") as a two-column table, so that the
 // values line up whatever the font; nothing for any other message.
 std::optional<QString> dotLeaderTable(const QString& text);
+
+// A message with a line that is a file's path (no space, a folder
+// separator) as rich text in which that line never wraps, so that the path
+// reads (and is copied) whole; nothing for a message without one.
+std::optional<QString> withPathsKeptWhole(const QString& text);
 
 // The file of Qt's own Russian texts: the standard dialogs' buttons and
 // labels, the context menu of a text field.

@@ -206,6 +206,18 @@ inline constexpr std::string_view AboutVersionLine = "Версия: 1.02";
 inline constexpr std::string_view AboutClassPrefix = "Класс : ";
 inline constexpr std::string_view AboutOkButton = "Ок";
 
+// --- After a write that stopped with a backup -------------------------------------------
+
+// %1: the backup file, on a line of its own.
+inline constexpr std::string_view OfferBackupText =
+    "Запись в ДК не завершена. Резервная копия прежней конфигурации ДК:\n%1\n\n"
+    "Записать её в ДК сейчас, чтобы вернуть прежнюю конфигурацию, или открыть её в окне?";
+inline constexpr std::string_view WriteBackupButton = "Записать резервную копию в ДК";
+inline constexpr std::string_view OpenBackupButton = "Открыть резервную копию";
+inline constexpr std::string_view CloseOfferButton = "Закрыть";
+inline constexpr std::string_view BackupWrittenText = "Резервная копия записана в ДК:\n%1";
+inline constexpr std::string_view BackupUnreadableText = "Резервную копию не удалось прочитать:\n%1";
+
 // --- The buttons of a message box -------------------------------------------------------
 
 inline constexpr std::string_view MessageOkButton = "ОК";

@@ -3,6 +3,7 @@
 
 #include "controller_fixture.h"
 #include "link/link_texts.h"
+#include "support/link_failure_text.h"
 
 namespace zenod::testing {
 namespace {
@@ -108,7 +109,7 @@ TEST_P(JournalFailure, ShowsNothingNewAndClosesEverything)
     controller.addFault({FaultKind::Silence, -1, GetParam().skip});
     EXPECT_FALSE(commands.readJournal().has_value());
     EXPECT_TRUE(journalsShown.empty());
-    EXPECT_EQ(textsShown(), std::vector<std::string>{NoAnswerText});
+    EXPECT_EQ(textsShown(), std::vector<std::string>{testing_support::onPort(NoAnswerText, "emulated")});
     expectClosedAfterward();
 }
 
@@ -122,7 +123,9 @@ TEST_F(ControllerCommandsTest, AShortBlockIsAskedAgain)
     controller.addFault({FaultKind::Short, 1, 5});
     const auto rows = commands.readJournal();
     ASSERT_TRUE(rows.has_value());
-    EXPECT_EQ(framesWithCode(36).size(), 51u);
+    // 50 blocks and the one asked again; a short reply may be another
+    // request's answer come late, so the journal is read once more: 50.
+    EXPECT_EQ(framesWithCode(36).size(), 51u + 50u);
     EXPECT_EQ(eventColumn(*rows).size(), eventColumn(journalRows([&] {
                                                         JournalArea area{};
                                                         std::copy(controller.journal().records.begin(),
@@ -163,7 +166,7 @@ TEST_F(ControllerCommandsTest, AFailedClockReadShowsNoClock)
     controller.addFault({FaultKind::Silence, -1, 1});
     EXPECT_FALSE(commands.readClock().has_value());
     EXPECT_TRUE(clocksShown.empty());
-    EXPECT_EQ(textsShown(), std::vector<std::string>{NoAnswerText});
+    EXPECT_EQ(textsShown(), std::vector<std::string>{testing_support::onPort(NoAnswerText, "emulated")});
     expectClosedAfterward();
 }
 
@@ -219,7 +222,7 @@ TEST_F(ControllerCommandsTest, AnUnansweredSetClockStillReadsTheClockButDoesNotR
     expected.insert(expected.end(), 6, 10);
     expected.insert(expected.end(), {35, 34});
     EXPECT_EQ(codesReceived(), expected);
-    EXPECT_EQ(textsShown(), std::vector<std::string>{NoAnswerText});
+    EXPECT_EQ(textsShown(), std::vector<std::string>{testing_support::onPort(NoAnswerText, "emulated")});
     ASSERT_EQ(clocksShown.size(), 1u);  // both clocks as they are now
     EXPECT_EQ(clocksShown[0].system.text, "Ср. 11.03.2026  10:20:30");
     expectClosedAfterward();
@@ -331,7 +334,7 @@ TEST_F(ControllerCommandsTest, AFailedServiceRequestReadsNoJournalAndClaimsNothi
     controller.addFault({FaultKind::Silence, -1, 1});
     EXPECT_EQ(commands.runService("1111"), ServiceResult::Failed);
     EXPECT_TRUE(journalsShown.empty());
-    EXPECT_EQ(textsShown(), std::vector<std::string>{NoAnswerText});
+    EXPECT_EQ(textsShown(), std::vector<std::string>{testing_support::onPort(NoAnswerText, "emulated")});
     expectClosedAfterward();
 }
 
@@ -343,7 +346,7 @@ TEST_F(ControllerCommandsTest, OperationOneTakenButTheJournalNotRead)
     EXPECT_EQ(commands.runService("1111"), ServiceResult::Sent);
     EXPECT_EQ(controller.serviceOperations(), std::vector<std::uint8_t>{1});
     EXPECT_TRUE(journalsShown.empty());
-    EXPECT_EQ(textsShown(), (std::vector<std::string>{NoAnswerText, "ДК принял сервисную операцию 1."}));
+    EXPECT_EQ(textsShown(), (std::vector<std::string>{testing_support::onPort(NoAnswerText, "emulated"), "ДК принял сервисную операцию 1."}));
     expectClosedAfterward();
 }
 

@@ -67,9 +67,9 @@ public:
     bool open(const std::string&) override { return open_ = true; }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
-    void discardInput() override
+    bool discardInput() override
     {
-        std::erase_if(line_, [this](const Arrival& a) { return a.at <= time_; });
+        return std::erase_if(line_, [this](const Arrival& a) { return a.at <= time_; }) > 0;
     }
     bool send(std::span<const std::uint8_t> bytes) override
     {

@@ -230,7 +230,8 @@ struct FaultCase {
     // Answers to requests 1..4, against the right answer:
     // 'o' right, 's' none, 'c' bad checksum, 'b' busy, 'g' noise first, 'h' half and hang-up,
     // 'l' late by the rule's time, 'n' a malformed frame first and the right answer a little later,
-    // 'i' one stray byte inside, 'x' the first half, 'r' without its last data byte
+    // 'i' one stray byte inside, 'x' the first half, 'r' without its last data byte,
+    // 'd' the answer before (here the same) and then the right one
     std::string expected;
 };
 
@@ -294,6 +295,9 @@ char classify(const EmulatorAnswer& answer, const Bytes& right, const FaultRule&
         return 's';
     if (answer.bytes == right)
         return 'o';
+    if (answer.bytes.size() == 2 * right.size() && std::equal(right.begin(), right.end(), answer.bytes.begin())
+        && std::equal(right.begin(), right.end(), answer.bytes.begin() + std::ssize(right)))
+        return 'd';
     if (answer.bytes == firstHalf(right))
         return 'x';
     if (hasStrayByteInside(answer.bytes, right))
@@ -341,7 +345,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"InsideAlways", {FaultKind::Inside, -1, 0}, "iiii"},
                     FaultCase{"CutOnTheFirst", {FaultKind::Cut, 1, 0}, "xooo"},
                     FaultCase{"ShortFromTheFourth", {FaultKind::Short, -1, 3}, "ooor"},
-                    FaultCase{"WrongByteLeavesOtherRequestsAlone", {FaultKind::WrongByte, -1, 0}, "oooo"}),
+                    FaultCase{"WrongByteLeavesOtherRequestsAlone", {FaultKind::WrongByte, -1, 0}, "oooo"},
+                    FaultCase{"DoubleOnTheFirstAndThird", {FaultKind::DoubleSend, 1, 0}, "dooo"},
+                    FaultCase{"DoubleFromTheThird", {FaultKind::DoubleSend, -1, 2}, "oodd"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 TEST(Faults, ALateAnswerMissesTheConfiguratorsAttemptByDefault)
@@ -425,6 +431,42 @@ INSTANTIATE_TEST_SUITE_P(
         RegionFaultCase{"ALateAnswerIsStoredAtOnce", {FaultKind::Late}, 4, 1, {8, 9, 10, 11}, {1}, {8, 9, 10, 11}}),
     [](const testing::TestParamInfo<RegionFaultCase>& info) { return info.param.name; });
 
+// The double send puts the answer to the request before ahead of the right
+// one: a read of the second chunk brings the first chunk's answer first.
+TEST(Faults, ADoubleSendRepeatsTheAnswerBeforeAheadOfItsOwn)
+{
+    ControllerEmulator emulator;
+    Bytes image(168);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(i);
+    emulator.setRegionImage(1, image);
+    emulator.addFault({FaultKind::DoubleSend, 1, 1});
+    const Bytes first = buildReply(20, std::span(image).first(40));
+    const Bytes second = buildReply(20, std::span(image).subspan(40, 40));
+    EXPECT_EQ(emulator.receive(buildRequest(20, 1, Bytes{0})).at(0).bytes, first);
+    Bytes both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    EXPECT_EQ(emulator.receive(buildRequest(20, 41, Bytes{0})).at(0).bytes, both);
+    EXPECT_EQ(emulator.receive(buildRequest(20, 81, Bytes{0})).at(0).bytes,
+              buildReply(20, std::span(image).subspan(80, 40)));
+}
+
+// A long run keeps only the newest requests, and counts them all.
+TEST(RequestLog, KeepsABoundedWindowOfTheNewestRequests)
+{
+    ControllerEmulator emulator;
+    constexpr std::size_t Sent = RequestLogWindow + 10;
+    for (std::size_t i = 1; i <= Sent; ++i)
+        emulator.receive(buildRequest(20, static_cast<std::int64_t>(i), Bytes{0}));
+    EXPECT_EQ(emulator.receivedCount(), Sent);
+    ASSERT_EQ(emulator.receivedFrames().size(), RequestLogWindow);
+    EXPECT_EQ(emulator.receivedFrames().front().number, 11u);
+    EXPECT_EQ(emulator.receivedFrames().back().number, Sent);
+    emulator.clearReceivedFrames();
+    EXPECT_TRUE(emulator.receivedFrames().empty());
+    EXPECT_EQ(emulator.receivedCount(), Sent);
+}
+
 TEST(Faults, AHangUpCutsTheReplyInHalfAndStopsTheInput)
 {
     ControllerEmulator emulator;
@@ -452,6 +494,7 @@ TEST(Faults, ParseFromTheCommandLine)
                           Case{"late:1:7", FaultKind::Late, 1, 7}, Case{"frame-noise:2", FaultKind::FrameNoise, 2, 0},
                           Case{"inside", FaultKind::Inside, -1, 0}, Case{"cut:1:3", FaultKind::Cut, 1, 3},
                           Case{"short::14", FaultKind::Short, -1, 14}, Case{"wrongbyte:1", FaultKind::WrongByte, 1, 0},
+                          Case{"double:1:9", FaultKind::DoubleSend, 1, 9},
                           Case{"frame_noise", std::nullopt, 0, 0}, Case{"late:", FaultKind::Late, -1, 0},
                           Case{"busy:x", std::nullopt, 0, 0}, Case{"busy:1:-1", std::nullopt, 0, 0}}) {
         const std::optional<FaultRule> rule = parseFaultRule(c.text);

@@ -51,10 +51,11 @@ public:
         open_ = false;
     }
     bool isOpen() const override { return open_; }
-    void discardInput() override
+    bool discardInput() override
     {
+        const bool any = !stale.empty();
         stale.clear();
-        std::erase_if(line_, [this](const Due& d) { return d.at <= time_; });
+        return std::erase_if(line_, [this](const Due& d) { return d.at <= time_; }) > 0 || any;
     }
     bool send(std::span<const std::uint8_t> bytes) override
     {

@@ -20,6 +20,8 @@
 #include "link/link.h"
 #include "serial/serial_transport.h"
 #include "pty_server.h"
+#include "serial/serial_texts.h"
+#include "support/link_failure_text.h"
 
 namespace zenod {
 namespace {
@@ -124,10 +126,51 @@ TEST_F(SerialLink, ASilentControllerCostsSixAttemptsAndTheUserInterfaceKeepsRunn
     const auto start = Clock::now();
     EXPECT_EQ(link.openLink(), LinkOpenResult::Failed);
     const auto elapsed = Clock::now() - start;
-    EXPECT_EQ(messages(), std::vector<std::string>{NoAnswerText});
+    EXPECT_EQ(messages(), std::vector<std::string>{testing_support::onPort(NoAnswerText, device)});
     EXPECT_EQ(framesReceived(), MaxAttempts);
     EXPECT_GE(elapsed, MaxAttempts * AttemptTimeLimit);
     EXPECT_GE(ticks, 20);  // timers ran while the session waited
+}
+
+// The port says whether bytes were waiting when it dropped them, those the
+// system holds included, so that the link can tell a line that is not quiet.
+TEST_F(SerialLink, DroppingInputSaysWhetherAnythingWasWaiting)
+{
+    ASSERT_TRUE(transport.open(device));
+    EXPECT_FALSE(transport.discardInput());
+    const Bytes request = buildRequest(CommandIdentify, 1, Bytes{0});
+    ASSERT_TRUE(transport.send(request));
+    // The answer arrives while nobody reads it.
+    while (framesReceived() < 1)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds{50});
+    EXPECT_TRUE(transport.discardInput());
+    EXPECT_FALSE(transport.discardInput());
+    transport.close();
+}
+
+// The double send on a real line: the copy, with the answer right behind
+// it, is asked again; the reply taken is the request's own.
+TEST_F(SerialLink, ACopyOfTheAnswerBeforeIsNotTakenForTheNextReply)
+{
+    server->withEmulator([](ControllerEmulator& e) {
+        e.setRegionImage(1, Bytes(168, 0x11));
+        e.addFault({FaultKind::DoubleSend, 1, 2});
+    });
+    ASSERT_EQ(link.openLink(), LinkOpenResult::Ready);
+    link.beginStage();
+    server->withEmulator([](ControllerEmulator& e) {
+        Bytes image(168);
+        for (std::size_t i = 0; i < image.size(); ++i)
+            image[i] = static_cast<std::uint8_t>(i);
+        e.setRegionImage(1, image);
+    });
+    for (std::int64_t address : {1, 41}) {
+        prepare(20, address, {0});
+        ASSERT_EQ(link.exchange(40), LinkStatus::Ok);
+        EXPECT_EQ(link.reply().replyData[0], address - 1) << address;
+    }
+    EXPECT_EQ(link.confirmStage(), LinkStatus::Ok);
 }
 
 TEST_F(SerialLink, BusyRepliesAreRetried)
@@ -146,7 +189,7 @@ TEST_F(SerialLink, WrongChecksumsEndWithAMessageAfterSixAttempts)
     EXPECT_EQ(link.lastSession().status, LinkStatus::BadReply);
     EXPECT_EQ(framesReceived(), MaxAttempts);
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text, BadReplyText);
+    EXPECT_EQ(prompter.messages[0].text, testing_support::onPort(BadReplyText, device));
 }
 
 TEST_F(SerialLink, NoiseBeforeTheReplyIsSkipped)
@@ -216,7 +259,9 @@ TEST_F(SerialLink, APortThatVanishesMidReplyEndsTheSessionWithTheCableMessage)
     EXPECT_EQ(link.openLink(), LinkOpenResult::Failed);
     EXPECT_EQ(link.lastSession().status, LinkStatus::NoCable);
     EXPECT_EQ(link.lastSession().attempts, 2);
-    EXPECT_EQ(messages(), std::vector<std::string>{NoCableText});
+    // The port and why it stopped.
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{testing_support::onPort(NoCableText, device, serialtext::PortGone)});
     EXPECT_FALSE(link.isOpen());
     EXPECT_EQ(framesReceived(), 1);
 }
@@ -230,7 +275,8 @@ TEST_F(SerialLink, APortThatVanishedBetweenSessionsIsNoticedAtTheNextOne)
     prepare(CommandReadClock, 1, {0});
     EXPECT_EQ(link.exchange(), LinkStatus::NoCable);
     EXPECT_LE(link.lastSession().attempts, 2);
-    EXPECT_EQ(messages(), std::vector<std::string>{NoCableText});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{testing_support::onPort(NoCableText, device, serialtext::PortGone)});
 }
 
 class PacedSerialLink : public SerialLink {

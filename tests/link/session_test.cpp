@@ -9,6 +9,7 @@
 #include "link/commands.h"
 #include "link/frame.h"
 #include "link/link.h"
+#include "support/link_failure_text.h"
 
 namespace zenod {
 namespace {
@@ -106,6 +107,7 @@ TEST_P(Session, EndsAsExpected)
     }
 }
 
+// A port opened by the test itself: the link names no port.
 const std::string NoAnswer = NoAnswerText;
 const std::string NoCable = NoCableText;
 const std::string BadReply = BadReplyText;
@@ -315,6 +317,92 @@ TEST_F(LinkFixture, BytesWaitingBeforeTheRequestAreNotTakenAsItsReply)
     EXPECT_EQ(link.reply().replyCode, 35);
 }
 
+// A reply sent twice: how each sign of it is handled. The copy of the
+// answer before comes first; the stage is out of step when a reply taken
+// may have answered another request.
+struct StepCase {
+    std::string name;
+    Bytes stale;                    // waiting in the port before the request
+    std::deque<FakeAnswer> answers;
+    std::size_t minimumData;
+    int attempts;
+    bool outOfStep;
+    Ms settling;                    // before the first attempt
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+class InStep : public LinkFixture, public testing::WithParamInterface<StepCase> {};
+
+const Bytes Chunk1 = buildReply(20, Bytes(40, 0x11));
+const Bytes Chunk2 = buildReply(20, Bytes(40, 0x22));
+
+TEST_P(InStep, AReplyIsTakenOnlyWhenNothingComesBehindIt)
+{
+    const StepCase& c = GetParam();
+    transport.openAlready();
+    link.beginStage();
+    transport.stale = c.stale;
+    transport.answers = c.answers;
+    writeRequest(link.transmitBuffer(), 20, 41, Bytes{0});
+    EXPECT_EQ(link.exchange(c.minimumData), LinkStatus::Ok);
+    EXPECT_EQ(Bytes(link.reply().data().begin(), link.reply().data().end()), Bytes(40, 0x22));
+    EXPECT_EQ(link.lastSession().attempts, c.attempts);
+    EXPECT_EQ(link.outOfStep(), c.outOfStep);
+    EXPECT_EQ(link.lastSession().settling, c.settling);
+    EXPECT_EQ(link.lastSession().bytesWaiting, !c.stale.empty());
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InStep,
+    testing::Values(
+        // The copy and the answer in one go: the copy is voided, the request asked again.
+        StepCase{"ACopyWithTheAnswerBehindItIsAskedAgain", {}, {answer(concat(Chunk1, Chunk2)), answer(Chunk2)}, 40,
+                 2, false, Ms{0}},
+        // Bytes behind an earlier reply, found before this request: that reply is in doubt.
+        StepCase{"BytesWaitingOnAQuietLineMarkTheStage", Chunk2, {answer(Chunk2)}, 40, 1, true, LineSettleTime},
+        // A reply shorter than asked for may be another request's answer.
+        StepCase{"AShortReplyMarksTheStage", {}, {answer(buildReply(20, Bytes{7})), answer(Chunk2)}, 40, 2, true,
+                 Ms{0}},
+        StepCase{"AFaultFreeReplyLeavesTheStageInStep", {}, {answer(Chunk2)}, 40, 1, false, Ms{0}}),
+    [](const testing::TestParamInfo<StepCase>& info) { return info.param.name; });
+
+TEST_F(LinkFixture, AStageEndsOnAQuietLineOfTwiceItsLongestAnswerTime)
+{
+    transport.openAlready();
+    link.beginStage();
+    transport.answers = {answer(Chunk1, Ms{5}), answer(Chunk2, Ms{17})};
+    for (int i = 0; i < 2; ++i) {
+        writeRequest(link.transmitBuffer(), 20, 1 + 40 * i, Bytes{0});
+        ASSERT_EQ(link.exchange(40), LinkStatus::Ok);
+    }
+    const Ms before = transport.elapsed();
+    EXPECT_EQ(link.confirmStage(), LinkStatus::Ok);
+    EXPECT_EQ(transport.elapsed() - before, 2 * Ms{17} + QuietMargin);  // 54 ms
+}
+
+TEST_F(LinkFixture, AnAnswerStillOwedAfterTheLastReplyPutsTheStageOutOfStep)
+{
+    transport.openAlready();
+    link.beginStage();
+    // The copy of an earlier answer was taken; the answer to this request comes 17 ms later.
+    transport.answers = {{{{Ms{5}, Chunk1}, {Ms{22}, Chunk2}}, false, {}}};
+    writeRequest(link.transmitBuffer(), 20, 41, Bytes{0});
+    ASSERT_EQ(link.exchange(40), LinkStatus::Ok);
+    EXPECT_FALSE(link.outOfStep());
+    EXPECT_EQ(link.confirmStage(), LinkStatus::OutOfStep);
+    EXPECT_TRUE(link.outOfStep());
+    link.beginStage();
+    EXPECT_FALSE(link.outOfStep());
+    // The next request waits for the line to settle.
+    transport.answers = {answer(Chunk2)};
+    writeRequest(link.transmitBuffer(), 20, 41, Bytes{0});
+    ASSERT_EQ(link.exchange(40), LinkStatus::Ok);
+    EXPECT_EQ(link.lastSession().settling, LineSettleTime);
+    EXPECT_EQ(link.confirmStage(), LinkStatus::Ok);
+}
+
 TEST_F(LinkFixture, EachAttemptSendsTheSameRequestAgain)
 {
     transport.openAlready();
@@ -376,11 +464,17 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(IncompatibleText), 1},
         OpenCase{"Class3", "COM5", true, {answer(identifyReply(7, 9, 3))}, LinkOpenResult::Failed,
                  std::string(IncompatibleText), 1},
-        OpenCase{"IdentifyWithoutAClassByte", "COM5", true, {answer(buildReply(CommandIdentify, Bytes{1, 2}))},
-                 LinkOpenResult::Failed, std::string(IncompatibleText), 1},
-        OpenCase{"IdentifyUnanswered", "COM5", true, times(6, silence()), LinkOpenResult::Failed, NoAnswer, 6},
+        // A reply short of the class byte is damaged, not another kind of Controller: asked again.
+        OpenCase{"OneIdentifyWithoutAClassByteIsAskedAgain", "COM5", true,
+                 {answer(buildReply(CommandIdentify, Bytes{1, 2})), answer(identifyReply(1, 5, 2))},
+                 LinkOpenResult::Ready, std::nullopt, 2},
+        OpenCase{"IdentifyAlwaysWithoutAClassByte", "COM5", true,
+                 times(6, answer(buildReply(CommandIdentify, Bytes{1, 2}))), LinkOpenResult::Failed,
+                 onPort(BadReplyText, "COM5"), 6},
+        OpenCase{"IdentifyUnanswered", "COM5", true, times(6, silence()), LinkOpenResult::Failed,
+                 onPort(NoAnswerText, "COM5"), 6},
         OpenCase{"IdentifyMalformed", "COM5", true, times(6, answer(WrongChecksum)), LinkOpenResult::Failed,
-                 BadReply, 6}),
+                 onPort(BadReplyText, "COM5"), 6}),
     [](const testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
 
 // The cable message says which port was tried, where the name came from and

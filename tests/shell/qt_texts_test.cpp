@@ -151,6 +151,42 @@ std::pair<std::optional<QString>, ShownFileDialog> showFileDialog(bool save, con
     return {chosen, shown};
 }
 
+// A path in a message stays on one line however narrow the box: that line
+// never wraps. A message without one stays plain text.
+TEST(QtPrompterLayout, APathKeepsToOneLine)
+{
+    const QString text = QString::fromUtf8("Запись в ДК не завершена. Резервная копия прежней конфигурации ДК:\n"
+                                           "/home/инженер/zenod/backups/Ленина-Мира-2026-12-15-09-30-05.ptm\n\nЗаписать?");
+    const std::optional<QString> kept = withPathsKeptWhole(text);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->contains(QString::fromUtf8(
+        "<div style=\"white-space:pre\">/home/инженер/zenod/backups/Ленина-Мира-2026-12-15-09-30-05.ptm</div>")))
+        << kept->toStdString();
+    EXPECT_EQ(kept->count(QStringLiteral("white-space:pre")), 1);
+    EXPECT_TRUE(withPathsKeptWhole(QStringLiteral("C:\\zenod\\a&b.ptm"))->contains(QStringLiteral("a&amp;b.ptm")));
+    for (const char* plain : {"Время синхронизировано", "ДК не отвечает.\nПорт COM5.", "Порт /dev/ttyUSB0: не существует."})
+        EXPECT_FALSE(withPathsKeptWhole(QString::fromUtf8(plain))) << plain;
+
+    // The message's own button texts, in the order Yes, No, Cancel.
+    QtPrompter prompter;
+    QString shown;
+    QStringList buttons;
+    whileModal<QMessageBox>(
+        [&] {
+            return prompter.show({"Записать в ДК", text.toStdString(), MessageIcon::Question, MessageButtons::YesNoCancel,
+                                  {"Записать резервную копию в ДК", "Открыть резервную копию", "Закрыть"}});
+        },
+        [&](QMessageBox* box) {
+            shown = box->text();
+            for (QMessageBox::StandardButton which : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                buttons << box->button(which)->text();
+            box->reject();
+        });
+    EXPECT_EQ(shown, *kept);
+    EXPECT_EQ(buttons, (QStringList{QString::fromUtf8("Записать резервную копию в ДК"),
+                                    QString::fromUtf8("Открыть резервную копию"), QString::fromUtf8("Закрыть")}));
+}
+
 }  // namespace
 
 TEST(QtPrompterButtons, RussianWithoutQtTranslations)

@@ -217,10 +217,14 @@ TEST_F(TransferButtons, ACancelledWriteTellsWhatTheControllerHoldsAndWhereTheBac
     });
     canceller.start(5);
     QStringList linesWhenTold;
-    watcher.onShow = [&](const Message&) { linesWhenTold = errorLines(); };
+    watcher.onShow = [&](const Message&) {
+        if (linesWhenTold.isEmpty())
+            linesWhenTold = errorLines();
+    };
+    watcher.answers = {Answer::Cancel};  // "Закрыть" in the offer that follows
     click(ui().writeButton);
 
-    ASSERT_EQ(watcher.shown.size(), 1u);
+    ASSERT_EQ(watcher.shown.size(), 2u);
     const Message& message = watcher.shown[0];
     EXPECT_EQ(message.icon, MessageIcon::Information);
     EXPECT_EQ(message.title, WriteTitle);
@@ -229,12 +233,83 @@ TEST_F(TransferButtons, ACancelledWriteTellsWhatTheControllerHoldsAndWhereTheBac
     EXPECT_EQ(message.text, std::string(CancelledText) + "\n\n" + std::string(PartlyWrittenText) + "\n" +
                                 std::string(DoNotLeaveText) + "\n" + std::string(RestoreBackupText) +
                                 backup.string());
-    EXPECT_EQ(watcher.exchangeDialogShown, std::vector<bool>{false});
+    EXPECT_EQ(watcher.exchangeDialogShown, (std::vector<bool>{false, false}));
     const QStringList partly{QString::fromUtf8(PartlyWrittenLine.data(), qsizetype(PartlyWrittenLine.size()))};
     EXPECT_EQ(errorLines(), partly);
     EXPECT_EQ(linesWhenTold, partly) << "the error area is right before the message appears";
     EXPECT_TRUE(std::filesystem::exists(backup));
 }
+
+// After a write cut with a backup, the message that follows offers to write
+// the backup back at once or to open it; the path is on a line of its own.
+struct OfferCase {
+    const char* name;
+    Answer answer;
+    bool controllerHoldsTheBackup;
+    bool windowShowsTheBackup;
+};
+
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+
+class BackupOffer : public TransferButtons, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(BackupOffer, WritesTheBackupBackOrOpensIt)
+{
+    const OfferCase& c = GetParam();
+    Configuration before = examples::buildCrossroads();
+    before.tvp1Delay = before.tvp1Delay == "15" ? "16" : "15";
+    loadController(before);
+    document.project.config = examples::buildCrossroads();
+    window->controller().configurationTransfer().setOptions(TransferOptions{});
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        const bool writing = server.withEmulator([](ControllerEmulator& e) {
+            return std::any_of(e.receivedFrames().begin(), e.receivedFrames().end(),
+                               [](const ReceivedFrame& f) { return f.code == 2; });
+        });
+        if (ExchangeDialog* dialog = exchangeDialog(); dialog && writing) {
+            canceller.stop();
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        }
+    });
+    canceller.start(5);
+    watcher.answers = {c.answer};
+    click(ui().writeButton);
+
+    const std::filesystem::path backup = window->controller().configurationTransfer().lastBackup();
+    ASSERT_FALSE(backup.empty());
+    ASSERT_GE(watcher.shown.size(), 2u);
+    const Message& offer = watcher.shown[1];
+    EXPECT_EQ(offer.buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(offer.buttonTexts, (std::vector<std::string>{"Записать резервную копию в ДК", "Открыть резервную копию",
+                                                           "Закрыть"}));
+    EXPECT_NE(offer.text.find("\n" + backup.string() + "\n"), std::string::npos) << offer.text;
+    const Configuration held = server.withEmulator([](ControllerEmulator& e) {
+        ImageSet images;
+        for (const ImageRegion& region : ImageRegions)
+            images[std::string(region.fileName)] = e.regionImage(region.writeCode);
+        return decodeImageSet(images);
+    });
+    const int commands = server.withEmulator([](ControllerEmulator& e) {
+        return int(std::count_if(e.receivedFrames().begin(), e.receivedFrames().end(),
+                                 [](const ReceivedFrame& f) { return f.code == 35; }));
+    });
+    EXPECT_EQ(commands, c.controllerHoldsTheBackup ? 2 : 1) << "the write, and the backup's write back";
+    if (c.controllerHoldsTheBackup) {
+        EXPECT_EQ(held, decodeImageSet(encodeImages(before).files));
+    }
+    EXPECT_EQ(document.currentFile == backup.string(), c.windowShowsTheBackup);
+    if (c.controllerHoldsTheBackup) {
+        ASSERT_EQ(watcher.shown.size(), 3u);
+        EXPECT_EQ(watcher.shown[2].text, "Резервная копия записана в ДК:\n" + backup.string());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, BackupOffer,
+    ::testing::Values(OfferCase{"WriteItBack", Answer::Yes, true, false},
+                      OfferCase{"OpenIt", Answer::No, false, true}, OfferCase{"Close", Answer::Cancel, false, false}),
+    [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TransferButtons, ReadReplacesAndShowsTheConfigurationAndClearsModified)
 {

@@ -159,7 +159,11 @@ TEST_P(CliTransferFailure, ExitsWithOneAndTellsWhy)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, c.out == "REPORT" ? report() + (c.afterReport.empty() ? "" : std::string(c.afterReport) + "\n")
                                          : c.out);
-    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    // The port a message names is the one given.
+    std::string err = c.err;
+    if (const std::size_t at = err.find("PORT"); at != std::string::npos)
+        err.replace(at, 4, port().toStdString());
+    EXPECT_NE(run.err.find(err), std::string::npos) << run.err;
     EXPECT_EQ(frames() > 0, c.anythingSent);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "new.ptm"));
 }
@@ -177,6 +181,7 @@ TEST_F(CliTransfer, AWriteKeepsABackupBesideTheProjectAndVerifies)
     for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "backups"))
         backups.push_back(entry.path());
     ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].filename().string().rfind("crossroads-", 0), 0u) << "named after the project";
     EXPECT_NE(write.err.find(backups[0].filename().string()), std::string::npos) << write.err;
     const ProjectReadResult saved = readProject(backups[0]);
     ASSERT_EQ(saved.status, ProjectReadStatus::Ok);
@@ -241,6 +246,9 @@ TEST_F(CliTransfer, TheTraceOfASessionWithOneRetryShowsIt)
     EXPECT_EQ(requests, (std::vector<std::string>{"> 23 #1 00", "> 23 #1 00", "> 23 #1 00"}));
 }
 
+// The line under a failure of the open line.
+const std::string OnThePort = "\nПорт PORT (задан параметром --port).";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliTransferFailure,
     ::testing::Values(
@@ -255,14 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
                     false, false, NothingWrittenLine},
         // Stopped in the middle of the frames: the Controller may hold a mix.
         FailureCase{"WriteUnanswered", {"write", "PROJECT", "--no-backup", "--no-verify", "--port", "PORT"}, FaultRule{FaultKind::Silence, -1, 3},
-                    "REPORT", std::string(NoAnswerText) + "\n\n" + std::string(PartlyWrittenText) + "\n" +
+                    "REPORT", std::string(NoAnswerText) + OnThePort + "\n\n" + std::string(PartlyWrittenText) + "\n" +
                         std::string(DoNotLeaveText), true, false, PartlyWrittenLine},
         FailureCase{"WriteStoredWrong", {"write", "PROJECT", "--no-backup", "--port", "PORT"},
                     FaultRule{FaultKind::WrongByte, 1, 1}, "REPORT", std::string(DoNotLeaveText), true, false,
                     VerifyFailedLine},
         FailureCase{"WriteUnansweredBeforeTheBackup", {"write", "PROJECT", "--port", "PORT"},
                     FaultRule{FaultKind::Silence, -1, 3}, "REPORT",
-                    std::string(NoAnswerText) + "\n\n" + std::string(BackupReadFailedText), true, false,
+                    std::string(NoAnswerText) + OnThePort + "\n\n" + std::string(BackupReadFailedText), true, false,
                     NothingWrittenLine},
         FailureCase{"ReadUnanswered", {"read", "NEW", "--port", "PORT"}, FaultRule{FaultKind::Silence, -1, 3}, "",
                     NoAnswerText, true},

@@ -9,6 +9,7 @@
 #include "checker/checker.h"
 #include "link/region_transfer.h"
 #include "transfer_fixture.h"
+#include "support/link_failure_text.h"
 
 namespace zenod::testing {
 namespace {
@@ -303,7 +304,10 @@ TEST_F(Read, StepRecordsOf100BytesAreAskedForAt0And40And80)
 
 // A well-formed reply with less data than its region needs is not what was
 // asked for: the same address is asked again, and a Controller that keeps
-// answering short makes the read fail without storing anything.
+// answering short makes the read fail without storing anything. A short
+// reply may also be another request's answer come late, so the read that
+// met one runs again from its start (here without a cut: each request's
+// first answer only).
 struct ShortCase {
     const char* name;
     std::uint8_t code;     // the region whose replies are cut
@@ -337,7 +341,7 @@ TEST_P(ShortReplies, AreAskedForAgainAndNeverStored)
         EXPECT_TRUE(prompter.shown.empty());
         EXPECT_EQ(imagesIn(programDir.path()), encodeImages(document.project.config).files);
     } else {
-        EXPECT_EQ(messageTexts(), std::vector<std::string>{BadReplyText});
+        EXPECT_EQ(messageTexts(), std::vector<std::string>{testing_support::onPort(BadReplyText, "emulated")});
         EXPECT_EQ(imagesIn(programDir.path()), before);
     }
 }
@@ -345,8 +349,9 @@ TEST_P(ShortReplies, AreAskedForAgainAndNeverStored)
 INSTANTIATE_TEST_SUITE_P(
     Read, ShortReplies,
     ::testing::Values(
-        ShortCase{"MasksOnceShort", 25, 25, true, {1, 1, 41}, TransferResult::Done},  // 25 of the last 24 will do
-        ShortCase{"LastPieceOfTheMasksOnceShort", 25, 23, true, {1, 1, 41, 41}, TransferResult::Done},
+        // 25 of the last 24 will do; the read again: 1, 41.
+        ShortCase{"MasksOnceShort", 25, 25, true, {1, 1, 41, 1, 41}, TransferResult::Done},
+        ShortCase{"LastPieceOfTheMasksOnceShort", 25, 23, true, {1, 1, 41, 41, 1, 41}, TransferResult::Done},
         ShortCase{"TvpsAlwaysThreeBytes", 23, 3, false, std::vector<std::uint64_t>(6, 1),
                   TransferResult::LinkFailed},
         ShortCase{"ChannelMapAlwaysShort", 21, 39, false, std::vector<std::uint64_t>(6, 1),
@@ -571,26 +576,27 @@ TEST_P(StoppedPartWay, EndsWithTheMessageAndLeavesTheConfigurationAlone)
 
 using emulator::FaultKind;
 using emulator::FaultRule;
-const std::vector<std::string> NoAnswer{NoAnswerText};
-const std::vector<std::string> NoCable{NoCableText};
+const std::vector<std::string> NoAnswer{testing_support::onPort(NoAnswerText, "emulated")};
+const std::vector<std::string> NoCable{testing_support::onPort(NoCableText, "emulated")};
 const std::vector<std::string> Cancelled{CancelledText};
 // A write stopped after its first frame: the line's message, and below it
 // that the Controller may hold a mix (no backup: nothing to restore).
-std::vector<std::string> partlyWritten(const char* lineText)
+std::vector<std::string> partlyWritten(const std::string& lineText)
 {
-    return {std::string(lineText) + "\n\n" + std::string(PartlyWrittenText) + "\n" + std::string(DoNotLeaveText)};
+    return {lineText + "\n\n" + std::string(PartlyWrittenText) + "\n" + std::string(DoNotLeaveText)};
 }
+std::string onTheLine(const char* text) { return testing_support::onPort(text, "emulated"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, StoppedPartWay,
     ::testing::Values(
         // Identify and 20 frames answered, then six attempts at the 21st.
         StopCase{"WriteControllerFallsSilent", Command::Write, FaultRule{FaultKind::Silence, -1, 21}, 0,
-                 partlyWritten(NoAnswerText), 21 + 6, 8},
+                 partlyWritten(onTheLine(NoAnswerText)), 21 + 6, 8},
         StopCase{"WriteLineHangsUp", Command::Write, FaultRule{FaultKind::HangUp, 1, 12}, 0,
-                 partlyWritten(NoCableText), 13, 2},
+                 partlyWritten(onTheLine(NoCableText)), 13, 2},
         StopCase{"WriteBadChecksumsAreReported", Command::Write, FaultRule{FaultKind::BadChecksum, -1, 5}, 0,
-                 partlyWritten(BadReplyText), 5 + 6, 1},
+                 partlyWritten(onTheLine(BadReplyText)), 5 + 6, 1},
         StopCase{"WriteCancelled", Command::Write, FaultRule{FaultKind::Silence, 0, 0}, 9,
                  partlyWritten(CancelledText), 9, 2},
         StopCase{"ReadControllerFallsSilent", Command::Read, FaultRule{FaultKind::Silence, -1, 30}, 0, NoAnswer,

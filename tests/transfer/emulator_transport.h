@@ -32,7 +32,12 @@ public:
         open_ = false;
     }
     bool isOpen() const override { return open_; }
-    void discardInput() override { pending_.clear(); }
+    bool discardInput() override
+    {
+        const bool any = !pending_.empty();
+        pending_.clear();
+        return any;
+    }
 
     bool send(std::span<const std::uint8_t> bytes) override
     {

@@ -22,6 +22,7 @@
 #include "serial/serial_transport.h"
 #include "pty_server.h"
 #include "support/scripted_prompter.h"
+#include "support/link_failure_text.h"
 
 namespace zenod {
 namespace {
@@ -102,10 +103,11 @@ TEST_P(LineFault, EndsRightOrFailsWithItsMessage)
         EXPECT_EQ(result, TransferResult::LinkFailed);
         ASSERT_EQ(prompter.shown.size(), 1u);
         // A write adds below the line's message what the Controller may now hold.
+        const std::string lineText = testing_support::onPort(c.message, device);
         EXPECT_EQ(prompter.shown[0].text,
-                  c.command == Command::Write ? c.message + "\n\n" + std::string(PartlyWrittenText) + "\n" +
+                  c.command == Command::Write ? lineText + "\n\n" + std::string(PartlyWrittenText) + "\n" +
                                                     std::string(DoNotLeaveText)
-                                              : c.message);
+                                              : lineText);
         EXPECT_EQ(document.project.config, before);
         if (c.command == Command::Read) {
             EXPECT_TRUE(readImageFiles(programDir.path()).files.empty());

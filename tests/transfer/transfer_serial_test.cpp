@@ -22,6 +22,8 @@
 #include "serial/serial_transport.h"
 #include "pty_server.h"
 #include "support/scripted_prompter.h"
+#include "serial/serial_texts.h"
+#include "support/link_failure_text.h"
 
 namespace zenod {
 namespace {
@@ -60,9 +62,14 @@ protected:
     }
     std::vector<ReceivedFrame> frames()
     {
-        return withController([](ControllerEmulator& e) { return e.receivedFrames(); });
+        return withController([](ControllerEmulator& e) {
+            return std::vector<ReceivedFrame>(e.receivedFrames().begin(), e.receivedFrames().end());
+        });
     }
-    std::size_t frameCount() { return frames().size(); }
+    std::size_t frameCount()
+    {
+        return withController([](ControllerEmulator& e) { return e.receivedFrames().size(); });
+    }
 
     // Presses "Отмена" once the Controller has had `frames` requests.
     void cancelAfter(std::size_t count)
@@ -143,7 +150,7 @@ TEST_F(SerialTransfer, AControllerFallingSilentEndsTheReadWithItsMessageWhileThe
     EXPECT_EQ(transfer.readConfiguration(), TransferResult::LinkFailed);
 
     ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[1].text, NoAnswerText);
+    EXPECT_EQ(prompter.shown[1].text, testing_support::onPort(NoAnswerText, device));
     EXPECT_EQ(frameCount(), 25u + MaxAttempts);
     EXPECT_EQ(document.project.config, before);
     EXPECT_TRUE(document.modified);
@@ -189,8 +196,9 @@ TEST_F(SerialTransfer, ACablePulledDuringAWriteEndsItAsALinkFailure)
     withController([](ControllerEmulator& e) { e.addFault({FaultKind::HangUp, 1, 20}); });
     EXPECT_EQ(transfer.writeConfiguration(), TransferResult::LinkFailed);
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, std::string(NoCableText) + "\n\n" + std::string(PartlyWrittenText) + "\n" +
-                                          std::string(DoNotLeaveText));
+    EXPECT_EQ(prompter.shown[0].text,
+              testing_support::onPort(NoCableText, device, serialtext::PortGone) + "\n\n" +
+                  std::string(PartlyWrittenText) + "\n" + std::string(DoNotLeaveText));
     EXPECT_EQ(frameCount(), 21u);
     EXPECT_FALSE(transport.isOpen());
     EXPECT_TRUE(mainWindow.isEnabled());

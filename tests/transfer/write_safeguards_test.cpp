@@ -7,11 +7,13 @@
 #include <set>
 
 #include "checker/checker.h"
+#include "files/file_io.h"
 #include "link/configuration_backup.h"
 #include "link/region_transfer.h"
 #include "model/text_format.h"
 #include "project/project_file.h"
 #include "transfer_fixture.h"
+#include "support/link_failure_text.h"
 
 namespace zenod::testing {
 namespace {
@@ -101,7 +103,7 @@ TEST_F(Safeguards, TheWriteFramesAreThoseOfAPlainWrite)
 {
     useCrossroads();
     ASSERT_EQ(transfer.writeConfiguration(), TransferResult::Done);  // both off
-    const std::vector<ReceivedFrame> plain = controller.receivedFrames();
+    const std::vector<ReceivedFrame> plain(controller.receivedFrames().begin(), controller.receivedFrames().end());
     const std::vector<ReceivedFrame> plainWrites = writeFrames();
     EXPECT_EQ(plain.size(), plainWrites.size() + 1);  // Identify and the writes only
     controller.clearReceivedFrames();
@@ -214,7 +216,7 @@ TEST_F(Safeguards, AFailedBackupReadWritesNothing)
     EXPECT_TRUE(writeFrames().empty());
     EXPECT_TRUE(backupFiles().empty());
     // One message: the line's, and below it why nothing was written.
-    EXPECT_EQ(messageTexts(), std::vector<std::string>{std::string(NoAnswerText) + "\n\n" +
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{testing_support::onPort(NoAnswerText, "emulated") + "\n\n" +
                                                        std::string(BackupReadFailedText)});
     EXPECT_EQ(errorList, std::vector<std::string>{std::string(NothingWrittenLine)});
     expectEndedCleanly();
@@ -304,7 +306,7 @@ TEST_P(WriteStopped, SaysWhatTheControllerHoldsAndHowToRestoreIt)
 
     ASSERT_EQ(prompter.shown.size(), 1u) << "one message, not one for the line and one for the Controller";
     const Message& message = prompter.shown[0];
-    const std::string lineText = c.cancel ? CancelledText : NoAnswerText;
+    const std::string lineText = c.cancel ? CancelledText : testing_support::onPort(NoAnswerText, "emulated");
     std::string held;
     std::string errorLine(NothingWrittenLine);
     switch (c.at) {
@@ -337,7 +339,7 @@ TEST_P(WriteStopped, SaysWhatTheControllerHoldsAndHowToRestoreIt)
     controller.addFault({emulator::FaultKind::Silence, -1, transport.requests});
     Configuration held2;
     EXPECT_NE(transfer.readIntoMemory(held2), TransferResult::Done);
-    EXPECT_EQ(messageTexts(), std::vector<std::string>{NoAnswerText});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{testing_support::onPort(NoAnswerText, "emulated")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -384,6 +386,41 @@ TEST(BackupRotation, ASecondBackupInTheSameSecondGetsANameOfItsOwn)
     EXPECT_EQ(first->filename(), "2026-12-15_09-30-05.ptm");
     EXPECT_EQ(second->filename(), "2026-12-15_09-30-05_2.ptm");
     EXPECT_EQ(readProject(*second).project.config, otherCrossroads());
+}
+
+// A backup is named after the project being written (its name without
+// ".ptm"), then the date and the time.
+TEST(BackupRotation, ABackupIsNamedAfterItsProject)
+{
+    TempFolder folder("backups");
+    const ClockReading time{2026, 12, 15, 9, 30, 5, 2};
+    EXPECT_EQ(backupFileName(time, "crossroads"), "crossroads-2026-12-15-09-30-05.ptm");
+    EXPECT_EQ(backupProjectName(folder.path() / "Ленина-Мира.ptm"), "Ленина-Мира");
+    EXPECT_EQ(backupProjectName({}), "");
+    const auto first = saveBackup(folder.path(), examples::buildCrossroads(), time, folder.path() / "Ленина-Мира.ptm");
+    const auto second = saveBackup(folder.path(), otherCrossroads(), time, folder.path() / "Ленина-Мира.ptm");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->filename(), pathFromUtf8("Ленина-Мира-2026-12-15-09-30-05.ptm"));
+    EXPECT_EQ(second->filename(), pathFromUtf8("Ленина-Мира-2026-12-15-09-30-05_2.ptm"));
+}
+
+// The newest fifty by the time in their names, whatever project each is
+// named after and in either form of the name.
+TEST(BackupRotation, KeepsTheNewestFiftyOfAnyProjectByTheirTime)
+{
+    TempFolder folder("backups");
+    std::vector<std::string> names;  // oldest first
+    for (int i = 0; i < 51; ++i) {
+        const ClockReading time{2026, 1 + i / 28, 1 + i % 28, 10, 0, 0, 1};
+        // "zebra" sorts after "alpha" and the bare time form before both: by name the order would differ.
+        names.push_back(backupFileName(time, i % 3 == 0 ? "zebra" : i % 3 == 1 ? "" : "alpha"));
+        std::ofstream(folder.path() / names.back()) << "old";
+    }
+    removeOldBackups(folder.path(), 50);
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, std::set<std::string>(names.begin() + 1, names.end()));
 }
 
 // --- Progress ----------------------------------------------------------------

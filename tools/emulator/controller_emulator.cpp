@@ -149,6 +149,7 @@ std::optional<FaultRule> parseFaultRule(const std::string& text)
         {"cut", FaultKind::Cut},
         {"short", FaultKind::Short},
         {"wrongbyte", FaultKind::WrongByte},
+        {"double", FaultKind::DoubleSend},
     };
     const std::size_t colon = text.find(':');
     const auto kind = kinds.find(text.substr(0, colon));
@@ -292,7 +293,10 @@ std::vector<EmulatorAnswer> ControllerEmulator::receive(std::span<const std::uin
         std::optional<Bytes> frame = assembler_.push(byte);
         if (!frame)
             continue;
+        if (received_.size() == RequestLogWindow)
+            received_.pop_front();
         received_.push_back(decodeRequest(*frame));
+        ++receivedCount_;
         EmulatorAnswer reply = answer(received_.back());
         const bool hangUp = reply.hangUp;
         answers.push_back(std::move(reply));
@@ -313,16 +317,23 @@ EmulatorAnswer ControllerEmulator::answer(const ReceivedFrame& request)
     const FaultRule* rule = faultFor(number);
     if (rule && rule->kind == FaultKind::WrongByte) {
         // A fault of the Controller's memory, not of the line: the answer is right.
-        if (*handler != &ControllerEmulator::writeRegion)
-            return plainAnswer((this->**handler)(request));
         ReceivedFrame stored = request;
-        stored.data.front() ^= 0x01;
-        return plainAnswer((this->**handler)(stored));
+        if (*handler == &ControllerEmulator::writeRegion)
+            stored.data.front() ^= 0x01;
+        lastAnswer_ = (this->**handler)(stored);
+        return plainAnswer(lastAnswer_);
     }
     Bytes reply = (this->**handler)(request);
-    if (rule)
-        return applyFault(*rule, number, std::move(reply));
-    return plainAnswer(std::move(reply));
+    EmulatorAnswer out = rule ? applyFault(*rule, number, std::move(reply)) : plainAnswer(std::move(reply));
+    if (rule && rule->kind == FaultKind::DoubleSend) {
+        const Bytes right = out.bytes;
+        out.bytes.insert(out.bytes.begin(), lastAnswer_.empty() ? right.begin() : lastAnswer_.begin(),
+                         lastAnswer_.empty() ? right.end() : lastAnswer_.end());
+        lastAnswer_ = right;
+    } else {
+        lastAnswer_ = out.bytes;
+    }
+    return out;
 }
 
 const FaultRule* ControllerEmulator::faultFor(int requestNumber) const
@@ -374,6 +385,8 @@ EmulatorAnswer ControllerEmulator::applyFault(const FaultRule& rule, int request
         break;
     case FaultKind::WrongByte:
         break;  // changes what is stored, not the answer (see answer())
+    case FaultKind::DoubleSend:
+        break;  // the copy goes ahead of the answer (see answer())
     }
     out.bytes = std::move(reply);
     return out;

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -64,7 +65,13 @@ enum class FaultKind {
     Cut,          // the first half of the answer; the line stays up
     Short,        // a well-formed answer without its last data byte
     WrongByte,    // WriteRegion: the first data byte is stored with bit 0 flipped, acknowledged as usual
+    DoubleSend,   // the answer to the request before sent again, then the right answer (the first
+                  // request: its answer twice)
 };
+
+// How many of the newest request frames the emulator keeps for tests and
+// its log.
+inline constexpr std::size_t RequestLogWindow = 4096;
 
 // The default time a late answer comes after its request: more than one
 // attempt of the configurator, so the answer meets its retry.
@@ -82,7 +89,7 @@ struct FaultRule {
 };
 
 // Parses "silence", "checksum", "busy", "garbage", "hangup", "late",
-// "frame-noise", "inside", "cut", "short" or "wrongbyte", optionally
+// "frame-noise", "inside", "cut", "short", "wrongbyte" or "double", optionally
 // followed by ":COUNT" and ":SKIP".
 std::optional<FaultRule> parseFaultRule(const std::string& text);
 
@@ -146,8 +153,14 @@ public:
     void addFault(const FaultRule& rule) { faults_.push_back(rule); }
     void clearFaults() { faults_.clear(); }
 
-    const std::vector<ReceivedFrame>& receivedFrames() const { return received_; }
+    // The newest RequestLogWindow request frames, oldest first: a long run
+    // keeps only these (a write and a read of the largest configuration
+    // send about 7 500).
+    const std::deque<ReceivedFrame>& receivedFrames() const { return received_; }
     void clearReceivedFrames() { received_.clear(); }
+    // Every request frame received since the start, the ones dropped from
+    // the window included.
+    std::uint64_t receivedCount() const { return receivedCount_; }
     int answeredRequests() const { return requestCount_; }
 
     // The bytes last written to the region of `writeCode`, as an image file.
@@ -196,9 +209,11 @@ private:
     std::optional<std::filesystem::path> saveFolder_;
     std::vector<FaultRule> faults_;
     RequestAssembler assembler_;
-    std::vector<ReceivedFrame> received_;
+    std::deque<ReceivedFrame> received_;
+    std::uint64_t receivedCount_ = 0;
     std::vector<std::uint8_t> serviceOperations_;
     int requestCount_ = 0;
+    Bytes lastAnswer_;  // as it went out, for DoubleSend
 };
 
 }  // namespace zenod::emulator

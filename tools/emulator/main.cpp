@@ -43,7 +43,8 @@ path. Point the configurator at it with ZENOD_PORT=<path> (or --port <path>).
   --fault KIND[:COUNT[:SKIP]]
                          misbehave on COUNT requests (default all) after the
                          first SKIP: silence, checksum, busy, garbage, hangup,
-                         late, frame-noise, inside, cut, short, wrongbyte
+                         late, frame-noise, inside, cut, short, wrongbyte,
+                         double
   --late-ms MS           how long a late answer comes after its request
                          (default 1200)
   --verbose              log every request on standard error

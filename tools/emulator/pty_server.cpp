@@ -1,9 +1,11 @@
 #include "pty_server.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -103,6 +105,10 @@ void PtyServer::closeLine()
 
 void PtyServer::run()
 {
+    // Paced bytes are due at exact times: a sleep may end up to the thread's
+    // timer slack late (50 µs by default), which would add to every reply.
+    if (options_.paced)
+        ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     while (master_ >= 0) {
         pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
@@ -151,10 +157,12 @@ bool PtyServer::serveInput()
     std::vector<EmulatorAnswer> answers;
     {
         std::lock_guard lock(mutex_);
-        const std::size_t before = emulator_.receivedFrames().size();
+        const std::uint64_t before = emulator_.receivedCount();
         answers = emulator_.receive(std::span(buffer, static_cast<std::size_t>(n)));
-        for (std::size_t i = before; options_.log && i < emulator_.receivedFrames().size(); ++i)
-            options_.log(emulator_.receivedFrames()[i]);
+        const auto& frames = emulator_.receivedFrames();
+        const auto added = std::min<std::size_t>(emulator_.receivedCount() - before, frames.size());
+        for (std::size_t i = frames.size() - added; options_.log && i < frames.size(); ++i)
+            options_.log(frames[i]);
     }
     const auto requestTime = options_.paced ? LineByteTime * n : std::chrono::nanoseconds{0};
     // One answer after the other: whatever arrives while an answer waits is
@@ -162,7 +170,10 @@ bool PtyServer::serveInput()
     for (const EmulatorAnswer& answer : answers) {
         const auto start = arrived + requestTime + options_.replyDelay;
         send(answer.early, start);
-        send(answer.bytes, start + answer.delay);
+        // Paced, the answer follows the early bytes on the line, not over them.
+        const auto afterEarly = start + (options_.paced ? LineByteTime * static_cast<long>(answer.early.size())
+                                                        : std::chrono::nanoseconds{0});
+        send(answer.bytes, std::max(start + answer.delay, afterEarly));
         if (answer.hangUp) {
             closeLine();
             hungUp_ = true;

@@ -6,9 +6,10 @@ Every run starts an emulator with its own image folder and one fault,
 runs `zenod-cli write` or `zenod-cli read` against it and sorts the outcome:
 
   success-correct      exit 0 and the Controller (write) or the project file
-                       (read) holds exactly what a faultless transfer gives
+                       (read) holds exactly what a faultless transfer gives,
+                       and a write's backup is what the Controller held
   success-wrong        exit 0 but something else: the configurator reported
-                       success with wrong data
+                       success with wrong data (or a wrong backup)
   failure-untouched    exit not 0 and the Controller's images (write) or the
                        project file (read) are as they were before
   failure-interrupted  exit not 0 otherwise
@@ -74,6 +75,10 @@ class Fault:
 
 
 FAULTS = (
+    Fault("double", ("double",)),
+    Fault("busy", ("busy",)),
+    Fault("checksum", ("checksum",)),
+    Fault("wrongbyte", ("wrongbyte",)),
     Fault("late", ("late",)),
     Fault("late+busy", ("late", "busy")),
     Fault("frame-noise", ("frame-noise",)),
@@ -90,7 +95,9 @@ FAULTS = (
 # A duplicated answer that arrives while the configurator has just sent its
 # next request needs the real baud rate: unpaced, it is in before the
 # configurator clears its input and is dropped there.
-QUICK_PACED_FAULTS = ("late", "late+busy", "frame-noise")
+QUICK_PACED_FAULTS = ("late", "late+busy", "frame-noise", "double")
+# Faults of what the Controller stores, not of the line: a read stores nothing.
+WRITE_ONLY_FAULTS = ("wrongbyte",)
 
 
 @dataclasses.dataclass(frozen=True)
@@ -127,6 +134,7 @@ class Setup:
     new_images: dict[str, bytes]
     old_images: dict[str, bytes]
     reference_read: bytes
+    reference_backup: bytes        # the backup a faultless write saves of the old images
     requests: dict[str, int]       # direction -> requests of a faultless run
     ped_calls_position: int        # request number of read code 23 in a read
     run_timeout: float
@@ -210,6 +218,11 @@ def put_images(folder: Path, images: dict[str, bytes]) -> None:
         (folder / name).write_bytes(data)
 
 
+def backups_in(folder: Path) -> list[bytes]:
+    """The backup files a write saved beside its project, oldest first."""
+    return [f.read_bytes() for f in sorted((folder / "backups").glob("*.ptm"))]
+
+
 def classify(exit_code: int | None, now, correct, untouched) -> str:
     if exit_code == 0:
         return "success-correct" if now == correct else "success-wrong"
@@ -228,13 +241,19 @@ def run_cell(setup: Setup, cell: Cell, keep: bool) -> Result:
     options = cell.fault.options(cell.position) + (["--paced"] if cell.paced else [])
     started = time.monotonic()
     emulator = Emulator(setup.emulator, images, options, folder / "emulator.log")
-    arguments = ["write", str(setup.project)] if cell.direction == "write" else ["read", str(target)]
+    # A copy of the project, so that its backups land in this run's folder.
+    project = folder / "project.ptm"
+    shutil.copyfile(setup.project, project)
+    arguments = ["write", str(project)] if cell.direction == "write" else ["read", str(target)]
     try:
         exit_code, stderr = run_cli(setup.cli, [*arguments, "--port", emulator.device], setup.run_timeout)
     finally:
         emulator_exit = emulator.stop()
     if cell.direction == "write":
-        outcome = classify(exit_code, read_images(images), setup.new_images, setup.old_images)
+        # A success must leave the new images and one backup of the old ones.
+        backup_right = backups_in(folder) == [setup.reference_backup]
+        outcome = classify(exit_code, read_images(images) if backup_right or exit_code != 0 else None,
+                           setup.new_images, setup.old_images)
     else:
         outcome = classify(exit_code, target.read_bytes() if target.is_file() else None, setup.reference_read,
                            SENTINEL)
@@ -257,6 +276,7 @@ class Faultless:
     images: dict[str, bytes | None]  # on the emulator afterwards
     read: bytes | None               # the project file a read saved
     codes: list[int]                 # the codes of the requests, in order
+    backups: list[bytes]             # the backups a write saved
 
 
 def faultless_run(args: argparse.Namespace, work: Path, direction: str, images: dict[str, bytes]) -> Faultless:
@@ -264,7 +284,9 @@ def faultless_run(args: argparse.Namespace, work: Path, direction: str, images: 
     put_images(folder / "controller", images)
     target = folder / "read.ptm"
     emulator = Emulator(Path(args.emulator), folder / "controller", [], folder / "emulator.log")
-    arguments = ["write", args.project] if direction == "write" else ["read", str(target)]
+    project = folder / "project.ptm"
+    shutil.copyfile(args.project, project)
+    arguments = ["write", str(project)] if direction == "write" else ["read", str(target)]
     try:
         exit_code, stderr = run_cli(Path(args.cli), [*arguments, "--port", emulator.device], args.run_timeout)
     finally:
@@ -274,7 +296,7 @@ def faultless_run(args: argparse.Namespace, work: Path, direction: str, images: 
     if exit_code != 0:
         raise SetupError(f"a faultless {direction} failed (exit {exit_code}): {stderr}")
     return Faultless(read_images(folder / "controller"), target.read_bytes() if target.is_file() else None,
-                     counted_requests(folder / "emulator.log"))
+                     counted_requests(folder / "emulator.log"), backups_in(folder))
 
 
 def compile_project(cli: Path, project: Path, folder: Path) -> dict[str, bytes]:
@@ -318,13 +340,15 @@ def prepare(args: argparse.Namespace, work: Path) -> Setup:
     write = faultless_run(args, work, "write", old_images)
     if write.images != new_images:
         raise SetupError("a faultless write did not leave the compiled images on the emulator")
+    if len(write.backups) != 1:
+        raise SetupError(f"a faultless write saved {len(write.backups)} backups, not one")
     read = faultless_run(args, work, "read", new_images)
     again = faultless_run(args, work, "read", new_images)
     if read.read is None or read.read != again.read or read.codes != again.codes:
         raise SetupError("two faultless reads differ")
     if PED_CALLS_READ_CODE not in read.codes:
         raise SetupError(f"a faultless read sent no request of code {PED_CALLS_READ_CODE}")
-    return Setup(cli, emulator, project, work, new_images, old_images, read.read,
+    return Setup(cli, emulator, Path(args.project), work, new_images, old_images, read.read, write.backups[0],
                  {"write": len(write.codes), "read": len(read.codes)},
                  read.codes.index(PED_CALLS_READ_CODE) + 1, args.run_timeout)
 
@@ -344,6 +368,8 @@ def positions(requests: int, count: int, rng: random.Random) -> list[int]:
 
 
 def cell_positions(setup: Setup, direction: str, fault: Fault, base: list[int]) -> list[int]:
+    if direction == "read" and fault.name in WRITE_ONLY_FAULTS:
+        return []
     last = fault.last_position(setup.requests[direction])
     chosen = {min(p, last) for p in base}
     if fault.name == "short" and direction == "read":
@@ -355,7 +381,8 @@ def build_matrix(setup: Setup, args: argparse.Namespace, rng: random.Random) -> 
     faults = [f for f in FAULTS if f.name in args.faults]
     cells = []
     for direction in args.directions:
-        base = positions(setup.requests[direction], args.positions, rng)
+        requests = setup.requests[direction]
+        base = list(range(1, requests + 1)) if args.every_position else positions(requests, args.positions, rng)
         for fault in faults:
             for position in cell_positions(setup, direction, fault, base):
                 cells += [Cell(direction, fault, position, args.paced, run) for run in range(1, args.runs + 1)]
@@ -446,6 +473,8 @@ def parse_arguments(argv: list[str]) -> argparse.Namespace:
     parser.add_argument("--positions", type=int, default=6,
                         help="request positions per fault: first, last, half of the rest evenly spread, "
                              "the others at random (6)")
+    parser.add_argument("--every-position", action="store_true",
+                        help="every request of a faultless run instead of --positions")
     parser.add_argument("--paced", action="store_true", help="every run at the real 57600 baud")
     parser.add_argument("--paced-faults", default=None,
                         help="also run these faults paced, comma-separated (none; with --quick: "
