@@ -226,6 +226,8 @@ IntergreenPlan planIntergreens(const Configuration& config, const SafetyTable& t
             IntergreenPair& pair = plan.pairs.emplace_back();
             pair.from = i;
             pair.to = j;
+            pair.fromLabel = directionLabel(config, i);
+            pair.toLabel = directionLabel(config, j);
             if (table.intergreen[i][j] != NoIntergreen)
                 pair.enteredSeconds = table.intergreen[i][j];
             while (next != geometry.pairs.end() && next->first < std::pair{i, j})

@@ -124,6 +124,8 @@ DirectionTraffic directionTraffic(const IntergreenGeometry& geometry, const Inte
 struct IntergreenPair {
     int from = 0;  // clears (0..62)
     int to = 0;    // enters
+    // Both as the direction table labels them (a tram group's rows "5.1").
+    std::string fromLabel, toLabel;
     std::optional<PairGeometry> geometry;     // none: nothing to calculate
     std::optional<IntergreenInput> input;
     std::optional<IntergreenResult> result;

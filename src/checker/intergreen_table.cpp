@@ -94,7 +94,9 @@ std::string intergreenHeader(IntergreenColumn column)
 std::string intergreenCell(const IntergreenPair& pair, IntergreenColumn column)
 {
     switch (column) {
-    case C::Pair: return whole(pair.from + 1) + " → " + whole(pair.to + 1);
+    case C::Pair:
+        return (pair.fromLabel.empty() ? whole(pair.from + 1) : pair.fromLabel) + " → " +
+               (pair.toLabel.empty() ? whole(pair.to + 1) : pair.toLabel);
     case C::Own: return pair.ownSeconds ? whole(*pair.ownSeconds) : std::string(None);
     case C::Required: return pair.requiredSeconds ? whole(*pair.requiredSeconds) : std::string(None);
     case C::Entered: return pair.enteredSeconds ? whole(*pair.enteredSeconds) : std::string(None);

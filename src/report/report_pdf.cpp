@@ -388,6 +388,7 @@ QImage intergreenPlanImage(const ReportIntergreens& calculation, const Configura
     painter.scale(2, 2);
     painter.drawImage(0, 0, background);
     IntergreenMarks marks = intergreenMarks(calculation.geometry, {}, std::nullopt);
+    marks.kinds = config.directionKind;
     marks.allDistances = true;
     drawIntergreenMarks(painter, marks);
     return image;

@@ -364,7 +364,7 @@ void IntergreenDialog::refresh()
     const int chosen = stopLineDirection_->currentData().isValid() ? stopLineDirection_->currentData().toInt() : -1;
     stopLineDirection_->clear();
     for (const int d : shownDirections_)
-        stopLineDirection_->addItem(QStringLiteral("№%1").arg(d + 1), d);
+        stopLineDirection_->addItem(QStringLiteral("№") + qs(directionLabel(document_.project.config, d)), d);
     if (const int at = stopLineDirection_->findData(chosen); at >= 0)
         stopLineDirection_->setCurrentIndex(at);
     buildPairsTable();
@@ -429,7 +429,7 @@ void IntergreenDialog::buildDirectionsTable()
             directionTraffic(g, plan_.parameters, d, document_.project.config.directionKind[d]);
         const auto found = g.directions.find(d);
         const DirectionGeometry entry = found == g.directions.end() ? DirectionGeometry{} : found->second;
-        directions_->setItem(r, 0, cell(QStringLiteral("№%1").arg(d + 1), false));
+        directions_->setItem(r, 0, cell(QStringLiteral("№") + qs(directionLabel(document_.project.config, d)), false));
         directions_->setItem(r, 1, cell(qs(roadUserName(traffic.user)), true));
         directions_->setItem(r, 2, cell(qs(decimalPointText(traffic.speed, 1)), true));
         directions_->setItem(r, 3, cell(entry.crossingMetres ? qs(decimalPointText(*entry.crossingMetres, 1)) : QStringLiteral("—"),
@@ -499,6 +499,7 @@ void IntergreenDialog::updateCanvas()
     for (const IntergreenPair& pair : plan_.pairs)
         shownPairs.emplace_back(pair.from, pair.to);
     IntergreenMarks scene = intergreenMarks(geometry(), shownPairs, selected_);
+    scene.kinds = document_.project.config.directionKind;
     scene.scaleStart = scaleStart_;
     switch (pick_) {
     case Pick::Scale: scene.hint = qt(scaleStart_ ? text::HintScaleSecond : text::HintScaleFirst); break;
@@ -509,8 +510,8 @@ void IntergreenDialog::updateCanvas()
         break;
     case Pick::ConflictPoint:
         scene.hint = selected_ ? qt(formatText(text::HintConflictPoint,
-                                               {std::to_string(selected_->first + 1) + " → " +
-                                                std::to_string(selected_->second + 1)}))
+                                               {directionLabel(document_.project.config, selected_->first) + " → " +
+                                                directionLabel(document_.project.config, selected_->second)}))
                                : qt(text::HintNoPair);
         break;
     }

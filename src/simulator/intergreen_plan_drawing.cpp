@@ -40,7 +40,8 @@ void drawTag(QPainter& painter, QPointF at, const QString& label, const QColor& 
     painter.drawText(box, Qt::AlignCenter, label);
 }
 
-void drawPair(QPainter& painter, const IntergreenMarks::Pair& pair, bool allDistances)
+void drawPair(QPainter& painter, const IntergreenMarks::Pair& pair, bool allDistances,
+              const std::array<std::uint8_t, DirectionCount>& kinds)
 {
     const auto distance = [&](std::optional<PlanPoint> from, const QColor& colour, const char* name, double metres) {
         if (!from)
@@ -65,7 +66,8 @@ void drawPair(QPainter& painter, const IntergreenMarks::Pair& pair, bool allDist
     }
     if (allDistances)
         drawTag(painter, toQt(pair.point) + QPointF(0, 12),
-                QStringLiteral("%1→%2").arg(pair.from + 1).arg(pair.to + 1), PointColour);
+                QString::fromStdString(directionLabel(kinds, pair.from) + "→" + directionLabel(kinds, pair.to)),
+                PointColour);
 }
 
 void drawScaleBar(QPainter& painter, double scaleMetresPerPixel)
@@ -142,14 +144,15 @@ void drawIntergreenMarks(QPainter& painter, const IntergreenMarks& marks)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (const IntergreenMarks::Pair& pair : marks.pairs)
-        drawPair(painter, pair, marks.allDistances);
+        drawPair(painter, pair, marks.allDistances, marks.kinds);
     for (const IntergreenMarks::StopLine& line : marks.stopLines) {
         const QPointF at = toQt(line.point);
         painter.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(at - QPointF(StopLineHalf, 0), at + QPointF(StopLineHalf, 0));
         painter.setPen(QPen(StopLineColour, 4, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(at - QPointF(StopLineHalf - 1, 0), at + QPointF(StopLineHalf - 1, 0));
-        drawTag(painter, at - QPointF(0, 13), QStringLiteral("№%1").arg(line.direction + 1), StopLineColour);
+        drawTag(painter, at - QPointF(0, 13),
+                QStringLiteral("№") + QString::fromStdString(directionLabel(marks.kinds, line.direction)), StopLineColour);
     }
     drawScaleBar(painter, marks.scaleMetresPerPixel);
     if (marks.scaleStart) {

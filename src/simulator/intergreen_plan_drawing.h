@@ -38,6 +38,8 @@ struct IntergreenMarks {
         bool selected = false;
     };
     double scaleMetresPerPixel = 0;
+    // The direction kinds, for the directions' labels ("5.1" for a tram row).
+    std::array<std::uint8_t, DirectionCount> kinds{};
     std::vector<StopLine> stopLines;
     std::vector<Pair> pairs;  // the selected one last
     // Every pair's distances as thin lines and its name at the point (the report).

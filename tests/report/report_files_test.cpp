@@ -277,8 +277,8 @@ TEST(Report, IntergreenCalculationSection)
     for (const QString& expected :
          {QStringLiteral("Расчёт промежуточных времён"), QStringLiteral("Метод: освобождение и въезд, RiLSA"),
           QStringLiteral("t = t_ü + t_r − t_e"), QStringLiteral("v_e трамвай 11.10 м/с по умолчанию"),
-          QStringLiteral("6 → 3 трамвай → пешеход прямо 15.5 7.0 15.0 3.00 10.0 3.05 1.5 4.67 1.38"),
-          QStringLiteral("6 → 3 2 4 4 4 переход за остановкой трамвая, обзор закрыт"),
+          QStringLiteral("6.1 → 3 трамвай → пешеход прямо 15.5 7.0 15.0 3.00 10.0 3.05 1.5 4.67 1.38"),
+          QStringLiteral("6.1 → 3 2 4 4 4 переход за остановкой трамвая, обзор закрыт"),
           QStringLiteral("Без расчёта (нет геометрии): 1 → 3"), QStringLiteral("4 8.0 1.30 7"),
           QStringLiteral("План: стоп-линии, точки конфликтов и расстояния")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
