@@ -40,6 +40,7 @@ set(_pictures_steps
 # The tool's executable (relinked when a library of the program changes),
 # the emulator it writes to and the example project it shows.
 set(_pictures_depends zenod-manual-pictures ${PROJECT_SOURCE_DIR}/examples/crossroads.ptm
+                     ${PROJECT_SOURCE_DIR}/examples/crossroads.safety.json
                      ${PROJECT_SOURCE_DIR}/examples/crossroads.traffic.json)
 if(TARGET zenod-emulator)
   list(APPEND _pictures_depends zenod-emulator)

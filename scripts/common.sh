@@ -78,6 +78,7 @@ package_windows() {
     --search /usr/x86_64-w64-mingw32/lib \
     --file "$qm=translations/qtbase_ru.qm" \
     --file "$root/examples/crossroads.ptm=examples/crossroads.ptm" \
+    --file "$root/examples/crossroads.safety.json=examples/crossroads.safety.json" \
     --file "$root/examples/crossroads.traffic.json=examples/crossroads.traffic.json" \
     --file "$windows_build_dir/src/shell/zenod-configurator.ico=zenod-configurator.ico" \
     --dir "$manual=manual"

@@ -111,6 +111,7 @@ bool Win32SerialPort::open(const std::string& device)
         return false;
     }
     handle_ = handle;
+    lineFailure_.clear();
     // Stale bytes can wait in a port right after it opens.
     PurgeComm(handle_, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
     return true;
@@ -123,6 +124,13 @@ void Win32SerialPort::close()
     CancelIo(handle_);
     CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
+}
+
+void Win32SerialPort::lose(std::string_view reason)
+{
+    if (lineFailure_.empty())
+        lineFailure_ = std::string(reason);
+    close();
 }
 
 bool Win32SerialPort::isOpen() const
@@ -170,7 +178,7 @@ bool Win32SerialPort::send(std::span<const std::uint8_t> bytes)
     const DWORD size = static_cast<DWORD>(bytes.size());
     if (!WriteFile(handle_, bytes.data(), size, &written, &overlapped)) {
         if (GetLastError() != ERROR_IO_PENDING) {
-            close();
+            lose(serialtext::PortWriteFailed);
             return false;
         }
         // The write timeout ends the write itself; the wait only guards
@@ -179,11 +187,11 @@ bool Win32SerialPort::send(std::span<const std::uint8_t> bytes)
         if (WaitForSingleObject(writeEvent_, clampedMilliseconds(limit)) != WAIT_OBJECT_0) {
             CancelIo(handle_);
             GetOverlappedResult(handle_, &overlapped, &written, TRUE);
-            close();
+            lose(serialtext::PortWriteFailed);
             return false;
         }
         if (!GetOverlappedResult(handle_, &overlapped, &written, FALSE)) {
-            close();
+            lose(serialtext::PortWriteFailed);
             return false;
         }
     }
@@ -203,7 +211,7 @@ ReceiveResult Win32SerialPort::receive(std::vector<std::uint8_t>& into, LinkTime
     COMSTAT status{};
     DWORD lineErrors = 0;
     if (!ClearCommError(handle_, &lineErrors, &status)) {
-        close();
+        lose(serialtext::PortGone);
         return ReceiveResult::Closed;
     }
     const DWORD waiting = std::min<DWORD>(status.cbInQue, Win32LinkQueueSize);
@@ -212,7 +220,7 @@ ReceiveResult Win32SerialPort::receive(std::vector<std::uint8_t>& into, LinkTime
     if (waiting == 0 && left <= milliseconds{0})
         return ReceiveResult::Timeout;
     if (!setReadTimeout(std::max(left, milliseconds{1}))) {
-        close();
+        lose(serialtext::PortGone);
         return ReceiveResult::Closed;
     }
     std::uint8_t buffer[Win32LinkQueueSize];
@@ -222,14 +230,14 @@ ReceiveResult Win32SerialPort::receive(std::vector<std::uint8_t>& into, LinkTime
     DWORD got = 0;
     if (!ReadFile(handle_, buffer, waiting > 0 ? waiting : 1, &got, &overlapped)) {
         if (GetLastError() != ERROR_IO_PENDING) {
-            close();
+            lose(serialtext::PortGone);
             return ReceiveResult::Closed;
         }
         const milliseconds limit = std::max(left, milliseconds{1}) + ReadCompletionGrace;
         if (waitForCompletion(readEvent_, limit) != WaitResult::Signalled) {
             CancelIo(handle_);
             GetOverlappedResult(handle_, &overlapped, &got, TRUE);
-            close();
+            lose(serialtext::PortGone);
             return ReceiveResult::Closed;
         }
         if (!isOpen())  // closed while the wait ran the event loop
@@ -238,7 +246,7 @@ ReceiveResult Win32SerialPort::receive(std::vector<std::uint8_t>& into, LinkTime
             // Windows ends a timed-out read with success and no bytes, wine
             // with ERROR_TIMEOUT.
             if (GetLastError() != ERROR_TIMEOUT) {
-                close();
+                lose(serialtext::PortGone);
                 return ReceiveResult::Closed;
             }
             got = 0;
@@ -251,7 +259,7 @@ ReceiveResult Win32SerialPort::receive(std::vector<std::uint8_t>& into, LinkTime
     // An empty read long before its timeout: the device has gone (a pulled
     // cable ends reads at once); waiting on would only spin.
     if (now() + EarlyEmptyReadMargin < deadline) {
-        close();
+        lose(serialtext::PortGone);
         return ReceiveResult::Closed;
     }
     return ReceiveResult::Timeout;

@@ -50,6 +50,9 @@ public:
     // The system's reason of the last failed open, e.g. "не существует".
     const std::string& lastError() const { return lastError_; }
     std::string openFailureReason() const override { return lastError_; }
+    // Why the line failed while the port was open ("устройство отключено
+    // или неисправно"); empty while it has not.
+    std::string lineFailureReason() const override { return lineFailure_; }
 
 protected:
     enum class WaitResult { Signalled, TimedOut };
@@ -59,11 +62,14 @@ protected:
 
 private:
     bool setReadTimeout(std::chrono::milliseconds total);
+    // Closes the port after the line failed, keeping the first reason.
+    void lose(std::string_view reason);
 
     void* handle_;       // HANDLE; INVALID_HANDLE_VALUE when closed
     void* readEvent_;    // manual-reset events of the overlapped I/O
     void* writeEvent_;
     std::string lastError_;
+    std::string lineFailure_;
 };
 
 }  // namespace zenod

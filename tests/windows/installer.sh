@@ -23,9 +23,15 @@ wine_run reg query 'HKCR\Zenod.Project\shell\open\command' /ve 2>/dev/null | gre
   fail "the file type does not open in the configurator"
 
 # The installed command-line tool works.
-out=$(cd "$install_dir/examples" && wine_run "$install_dir/zenod-cli.exe" check crossroads.ptm 2>&1) ||
-  fail "installed zenod-cli check ended with $?: $out"
+# The verdict on standard output; the line about the safety tables on
+# standard error says the example's companion file was installed with it.
+notes=$(mktemp)
+out=$(cd "$install_dir/examples" && wine_run "$install_dir/zenod-cli.exe" check crossroads.ptm 2>"$notes") ||
+  fail "installed zenod-cli check ended with $?: $out $(cat "$notes")"
 [ "$out" = "Ошибок не обнаружено" ] || fail "installed zenod-cli check said: $out"
+grep -q "Таблицы безопасности: проверены, нарушений нет" "$notes" ||
+  fail "installed zenod-cli check did not check the example's safety tables: $(cat "$notes")"
+rm -f "$notes"
 
 # The installed configurator starts and opens the project it is given: it
 # fills the plan file imit.snt in its program folder from the project.
