@@ -99,4 +99,40 @@ RecordedDigest recordedDigest(const CompanionJsonValue& root)
     return {hex, hex ? digits : std::string()};
 }
 
+CompanionHead readCompanionHead(std::string_view text, bool (*isOwnKey)(std::string_view), std::string_view formatName,
+                                int version)
+{
+    constexpr std::string_view KeyFormat = "format", KeyVersion = "version";
+    CompanionHead head;
+    CompanionJson read = readCompanionJson(text, isOwnKey);
+    if (!read.problem.empty()) {
+        head.problem = std::move(read.problem);
+        return head;
+    }
+    const Json& root = read.root;
+    if (!root.is_object() || !root.contains(KeyFormat) || root[std::string(KeyFormat)] != formatName) {
+        head.problem = formatText(safetytext::NotOurFormat, {KeyFormat, formatName});
+        return head;
+    }
+    const auto versionAt = root.find(KeyVersion);
+    if (versionAt == root.end() || !versionAt->is_number_integer()) {
+        head.problem = formatText(safetytext::NoVersion, {KeyVersion});
+        return head;
+    }
+    if (versionAt->get<std::int64_t>() != version) {
+        head.status = CompanionFileStatus::UnknownVersion;
+        head.problem = formatText(safetytext::UnknownVersion, {versionAt->dump()});
+        return head;
+    }
+    const RecordedDigest digest = recordedDigest(root);
+    if (!digest.valid) {
+        head.problem = formatText(safetytext::NotADigest, {ProjectDigestKey});
+        return head;
+    }
+    head.projectSha256 = digest.sha256;
+    head.root = std::move(read.root);
+    head.status = CompanionFileStatus::Ok;
+    return head;
+}
+
 }  // namespace zenod

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "safety_file.h"  // CompanionFileStatus
+
 namespace zenod {
 
 // Objects as sorted maps: a file of many keys costs n log n to read (an
@@ -47,5 +49,20 @@ struct RecordedDigest {
     std::string sha256;
 };
 RecordedDigest recordedDigest(const CompanionJsonValue& root);
+
+// What every companion's head must be: its text within the limits, a
+// "format" of the companion's name, a "version" this program knows, and a
+// "project_sha256" of the right shape when there is one. Ok: `root` holds
+// the file for the companion's own keys; otherwise `problem` says why
+// (UnknownVersion for a version of its own format this program does not
+// know, Damaged for everything else).
+struct CompanionHead {
+    CompanionFileStatus status = CompanionFileStatus::Damaged;
+    std::string problem;
+    CompanionJsonValue root;
+    std::string projectSha256;  // empty when the file records none
+};
+CompanionHead readCompanionHead(std::string_view text, bool (*isOwnKey)(std::string_view), std::string_view formatName,
+                                int version);
 
 }  // namespace zenod

@@ -350,32 +350,14 @@ fs::path safetyFilePath(const fs::path& projectPath)
 SafetyParseResult parseSafetyFile(std::string_view fileText)
 {
     SafetyParseResult result;
-    CompanionJson read = readCompanionJson(fileText, isKnownKey);
-    if (!read.problem.empty()) {
-        result.problem = std::move(read.problem);
+    CompanionHead head = readCompanionHead(fileText, isKnownKey, SafetyFormatName, SafetyFormatVersion);
+    if (head.status != SafetyFileStatus::Ok) {
+        result.status = head.status;
+        result.problem = std::move(head.problem);
         return result;
     }
-    const Json& root = read.root;
-    if (!root.is_object() || !root.contains(KeyFormat) || root[std::string(KeyFormat)] != SafetyFormatName) {
-        result.problem = formatText(safetytext::NotOurFormat, {KeyFormat, SafetyFormatName});
-        return result;
-    }
-    const auto versionAt = root.find(KeyVersion);
-    if (versionAt == root.end() || !versionAt->is_number_integer()) {
-        result.problem = formatText(safetytext::NoVersion, {KeyVersion});
-        return result;
-    }
-    if (versionAt->get<std::int64_t>() != SafetyFormatVersion) {
-        result.status = SafetyFileStatus::UnknownVersion;
-        result.problem = formatText(safetytext::UnknownVersion, {versionAt->dump()});
-        return result;
-    }
-    const RecordedDigest digest = recordedDigest(root);
-    if (!digest.valid) {
-        result.problem = formatText(safetytext::NotADigest, {ProjectDigestKey});
-        return result;
-    }
-    result.projectSha256 = digest.sha256;
+    const Json& root = head.root;
+    result.projectSha256 = std::move(head.projectSha256);
     try {
         readTables(root, result.table);
         readGeometry(root, result.table);

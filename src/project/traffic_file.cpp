@@ -349,32 +349,14 @@ TrafficParseResult parseTrafficFile(std::string_view fileText)
         result.problem = formatText(traffictext::TooDeep, {text(MaxTrafficDepth)});
         return result;
     }
-    CompanionJson read = readCompanionJson(fileText, [](std::string_view key) { return isOneOf(key, TopKeys); });
-    if (!read.problem.empty()) {
-        result.problem = std::move(read.problem);
+    CompanionHead head = readCompanionHead(fileText, [](std::string_view key) { return isOneOf(key, TopKeys); }, TrafficFormatName, TrafficFormatVersion);
+    if (head.status != TrafficFileStatus::Ok) {
+        result.status = head.status;
+        result.problem = std::move(head.problem);
         return result;
     }
-    const Json& root = read.root;
-    if (!root.is_object() || !root.contains(KeyFormat) || root[std::string(KeyFormat)] != TrafficFormatName) {
-        result.problem = formatText(safetytext::NotOurFormat, {KeyFormat, TrafficFormatName});
-        return result;
-    }
-    const auto versionAt = root.find(KeyVersion);
-    if (versionAt == root.end() || !versionAt->is_number_integer()) {
-        result.problem = formatText(safetytext::NoVersion, {KeyVersion});
-        return result;
-    }
-    if (versionAt->get<std::int64_t>() != TrafficFormatVersion) {
-        result.status = TrafficFileStatus::UnknownVersion;
-        result.problem = formatText(safetytext::UnknownVersion, {dumped(*versionAt)});
-        return result;
-    }
-    const RecordedDigest digest = recordedDigest(root);
-    if (!digest.valid) {
-        result.problem = formatText(safetytext::NotADigest, {ProjectDigestKey});
-        return result;
-    }
-    result.projectSha256 = digest.sha256;
+    const Json& root = head.root;
+    result.projectSha256 = std::move(head.projectSha256);
     try {
         readTable(root, result.table);
     } catch (const Damage& damage) {

@@ -549,18 +549,21 @@ TEST(Cli, DecodeIntoAProjectWithTablesLeavesNoneOfThem)
     ASSERT_TRUE(compileImages(passing(), folder.path()).unwrittenFiles.empty());
     const auto project = folder.path() / "x.ptm";
     const auto companion = folder.path() / "x.safety.json";
+    // Tables that read are kept as ".old", a file that does not as ".bad".
     const struct {
         const char* what;
         std::string text;
         std::string told;
+        const char* keptAs;
     } cases[] = {
         {"another project's tables", R"({"format": "zenod-safety", "version": 1, "conflicts": [[1, 2]]})",
-         "заменён пустым; его копия сохранена"},
-        {"a damaged file", "{\"format\": \"zenod-safety\",", "не читался как таковой; его копия сохранена"},
+         "заменён пустым; его копия сохранена", "x.safety.json.old"},
+        {"a damaged file", "{\"format\": \"zenod-safety\",", "не читался как таковой; его копия сохранена",
+         "x.safety.json.bad"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(folder.path() / "x.safety.json.bad");
+        std::filesystem::remove(folder.path() / c.keptAs);
         std::ofstream(companion, std::ios::trunc) << c.text;
         std::filesystem::permissions(companion, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         const CliRun r = run({"decode", q(folder.path()), q(project)});
@@ -569,7 +572,7 @@ TEST(Cli, DecodeIntoAProjectWithTablesLeavesNoneOfThem)
         const ProjectReadResult read = readProject(project);
         EXPECT_EQ(read.safetyStatus, SafetyFileStatus::Ok) << read.safetyProblem;
         EXPECT_EQ(read.project.safety, SafetyTable::empty());
-        const auto kept = folder.path() / "x.safety.json.bad";
+        const auto kept = folder.path() / c.keptAs;
         std::ifstream in(kept);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text);
         EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,

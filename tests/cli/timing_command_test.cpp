@@ -154,8 +154,9 @@ TEST(CliTiming, CheckWarnsOfDirectionsAboveTheAimOnStandardError)
     // x = 1200·46/(1800·18) = 1.70 and 900·46/(1800·18) = 1.28.
     EXPECT_EQ(over.err,
               "zenod-cli: Внимание: ( Программа № 4   Направление №1 ) - Степень насыщения 1,70 больше допустимой 0,90\n"
-              "zenod-cli: Внимание: ( Программа № 4   Направление №2 ) - Степень насыщения 1,28 больше допустимой 0,90\n");
+              "zenod-cli: Внимание: ( Программа № 4   Направление №2 ) - Степень насыщения 1,28 больше допустимой 0,90\n"
+              "Таблицы безопасности: не заданы\n");
     const CliRun served = run({"check", q(written(folder, "served.ptm", twoPhases(600, 300)))});
     EXPECT_EQ(served.exitCode, 0);
-    EXPECT_EQ(served.err, "");
+    EXPECT_EQ(served.err, "Таблицы безопасности: не заданы\n");
 }

@@ -108,7 +108,7 @@ TEST_F(CliTransfer, WritesAProjectAndReadsItBackIntoAnother)
     const CliRun read = runCli({"read", path(copy), "--port", port()});
     EXPECT_EQ(read.exitCode, 0) << read.err;
     EXPECT_EQ(read.out, "Ошибок не обнаружено\n");  // the checker's verdict of what was read
-    const std::filesystem::path kept = folder.path() / "from-controller.safety.json.bad";
+    const std::filesystem::path kept = folder.path() / "from-controller.safety.json.old";  // it reads
     EXPECT_NE(read.err.find("заменён пустым; его копия сохранена: " + kept.string()), std::string::npos) << read.err;
     const ProjectReadResult saved = readProject(copy);
     ASSERT_EQ(saved.status, ProjectReadStatus::Ok);
