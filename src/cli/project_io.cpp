@@ -39,12 +39,6 @@ std::optional<ProjectReadResult> readProjectFile(const QString& path, Prompter& 
     return result;
 }
 
-QString qtPath(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), qsizetype(text.size()));
-}
-
 bool companionRead(SafetyFileStatus status)
 {
     return status == SafetyFileStatus::Ok || status == SafetyFileStatus::Absent;
@@ -69,7 +63,7 @@ std::optional<Project> loadProjectWithSafety(const QString& path, Prompter& prom
     auto result = readProjectFile(path, prompter);
     if (!result)
         return std::nullopt;
-    const QString companion = qtPath(safetyFilePath(pathOf(path)));
+    const QString companion = qtPathOf(safetyFilePath(pathOf(path)));
     switch (result->safetyStatus) {
     case SafetyFileStatus::Ok: return std::move(result->project);
     case SafetyFileStatus::Absent: tellFileError(prompter, SafetyFileMissingText, companion); break;

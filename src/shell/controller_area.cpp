@@ -183,8 +183,8 @@ std::vector<JournalRow> ControllerArea::listedJournal() const
 void ControllerArea::saveJournal()
 {
     // The dialog starts in the folder of the project file last opened or saved.
-    const std::u8string folder = pathOf(QString::fromStdString(document_.currentFile)).parent_path().u8string();
-    const FileDialogRequest request{qt(SaveJournalTitle), QString::fromUtf8(folder.data(), qsizetype(folder.size())),
+    const FileDialogRequest request{qt(SaveJournalTitle),
+                                    qtPathOf(pathOf(QString::fromStdString(document_.currentFile)).parent_path()),
                                     qt(JournalFilterName), qt(JournalFilterPattern)};
     for (;;) {
         const std::optional<QString> chosen = wiring_.fileDialogs.chooseFileToSave(request);

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "files/qt_path.h"
 #include "shell/shell_texts.h"
 
 namespace zenod {
@@ -29,8 +30,7 @@ namespace {
 
 QString fromPath(const std::filesystem::path& path)
 {
-    const std::u8string text = path.u8string();
-    return QDir::cleanPath(QString::fromUtf8(reinterpret_cast<const char*>(text.data()), qsizetype(text.size())));
+    return QDir::cleanPath(qtPathOf(path));
 }
 
 constexpr QLatin1StringView ManualContents("index.html");

@@ -1,5 +1,7 @@
 #include "link_trace_file.h"
 
+#include "files/file_io.h"
+
 #include <string>
 
 namespace zenod {
@@ -18,8 +20,7 @@ void LinkTraceFile::begin()
         return;
     file_.open(path(), std::ios::binary | std::ios::trunc);
     if (!file_) {
-        const std::u8string name = path().u8string();
-        prompter_.tell(std::string(WarningTitle), std::string(shelltext::LinkTraceNotWrittenText) + std::string(name.begin(), name.end()),
+        prompter_.tell(std::string(WarningTitle), std::string(shelltext::LinkTraceNotWrittenText) + shownPath(path()),
                        MessageIcon::Warning);
         return;
     }
