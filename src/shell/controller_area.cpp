@@ -20,6 +20,7 @@
 #include "settings/settings_passwords.h"
 #include "shell/launcher.h"
 #include "shell/link_trace_file.h"
+#include "shell/port_selector.h"
 #include "shell/shell_texts.h"
 #include "views/pictures/pictures.h"
 
@@ -71,7 +72,11 @@ ControllerArea::~ControllerArea() = default;
 void ControllerArea::buildLink()
 {
     linkTransport_ = std::make_unique<SerialTransport>();
-    link_ = std::make_unique<Link>(*linkTransport_, prompter_, systemPortLocator());
+    portSelector_ = std::make_unique<PortSelector>(*ui_.portBox, wiring_.listPorts, wiring_.settingsFile);
+    link_ = std::make_unique<Link>(
+        *linkTransport_, prompter_,
+        systemPortLocator([this] { return portSelector_->chosenDevice().toStdString(); },
+                          std::string(shelltext::WindowPortHintText)));
     exchangeHost_ = std::make_unique<ExchangeDialogHost>(&wiring_.window, *link_, wiring_.pictures.exchangeFrames());
     traceFile_ = std::make_unique<LinkTraceFile>(*link_, prompter_, wiring_.programDir);
     TransferHooks hooks;

@@ -19,6 +19,7 @@ class QWidget;
 namespace zenod {
 
 class ImageView;
+class PortBox;
 
 // The main window's tabs, in the order they are shown.
 enum class MainTab { Directions, Programs, Conflicts, Link };
@@ -55,6 +56,7 @@ struct MainControls {
     QPushButton* syncClockButton = nullptr;
     QTreeWidget* journalList = nullptr;
     QPushButton* saveJournalButton = nullptr;
+    PortBox* portBox = nullptr;  // "Порт ДК"
     // The error area
     QPlainTextEdit* errorList = nullptr;
     QPushButton* testButton = nullptr;

@@ -110,6 +110,13 @@ inline constexpr std::string_view ConfigurationFrame = "Конфигурация
 inline constexpr std::string_view FirmwareFrame = "Микропрограмма ДК";
 inline constexpr std::string_view ClockFrame = "Работа с RTC";
 inline constexpr std::string_view JournalFrame = "Журнал";
+inline constexpr std::string_view PortFrame = "Порт ДК";
+inline constexpr std::string_view AutomaticPortItem = "Автоматически (адаптер ДК)";
+// After a chosen port the system does not list now.
+inline constexpr std::string_view PortAbsentSuffix = " (нет в компьютере)";
+// The last line of "adapter not found".
+inline constexpr std::string_view WindowPortHintText =
+    "Порт адаптера можно выбрать на вкладке «Связь с ДК» в поле «Порт ДК».";
 inline constexpr std::string_view WriteButton = "Записать в ДК";
 inline constexpr std::string_view ReadButton = "Читать из ДК";
 inline constexpr std::string_view ReadJournalButton = "Читать журнал";
