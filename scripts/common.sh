@@ -75,7 +75,7 @@ package_windows() {
     --file "$qm=translations/qtbase_ru.qm" \
     --file "$root/examples/crossroads.ptm=examples/crossroads.ptm" \
     --file "$(sed -n 's/^ZENOD_LAYOUT_FONT_LICENSE:[A-Z]*=//p' "$windows_build_dir/CMakeCache.txt")=LiberationSans-LICENSE.txt" \
-    --file "$windows_build_dir/src/shell/zenod-configurator.ico=zenod-configurator.ico" \
+    --file "$windows_build_dir/packaging/zenod-configurator.ico=zenod-configurator.ico" \
     --dir "$manual=manual"
   python3 "$root/packaging/windows/bundle.py" check "$bundle"
   (cd "$package" && cmake -E tar cf "$name-windows.zip" --format=zip "$name")

@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QWindow>
+#include <algorithm>
 #include <QTextCursor>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -64,12 +67,18 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
     setWindowTitle(BaseTitle + QStringLiteral("[*]"));
     setFont(gridFont());  // the controls' font: Arial, size 8
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowCloseButtonHint);
 
     buildMenus();
-    auto* central = new QWidget(this);
+    // The fixed layout, in a scroll area: on a screen too small for it (a
+    // laptop at 150 %, 1366 x 768 at 125 %) the window shrinks to the screen
+    // and the layout scrolls, drawn at the same size.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* central = new QWidget;
     central->setFixedSize(ClientWidth, ClientHeight);
-    setCentralWidget(central);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
     const QTabWidget* tabs = buildMainTabs(central, ui_);
     buildDirectionsTab(mainTabPage(*tabs, MainTab::Directions), ui_, &directionTable_.image());
     buildProgramsTab(mainTabPage(*tabs, MainTab::Programs), ui_, &diagram_.image());
@@ -82,10 +91,9 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
 
     document_.context.currentProgram = 3;
     editing_->showDocument();
-    adjustSize();
-    setFixedSize(sizeHint());
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    setMaximumSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    resize(maximumSize());
+    fitOnScreen();
     restorePosition();
     redrawTimer_.setInterval(RedrawPeriod);
     connect(&redrawTimer_, &QTimer::timeout, this, &MainWindow::redrawPass);
@@ -418,6 +426,28 @@ void MainWindow::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     files_->openDropped(*path);
+}
+
+QRect fittedWindowGeometry(QSize natural, QMargins frame, QRect available)
+{
+    const QRect inside = available.marginsRemoved(frame);
+    QRect client(QPoint(), natural.boundedTo(inside.size()).expandedTo(QSize(1, 1)));
+    client.moveCenter(inside.center());
+    client.moveLeft(std::max(client.left(), inside.left()));
+    client.moveTop(std::max(client.top(), inside.top()));
+    return client;
+}
+
+void MainWindow::fitOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // The frame's margins are known once the native window exists (on
+    // Windows at once; under X11 only when a window manager has framed it).
+    create();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setGeometry(fittedWindowGeometry(maximumSize(), frame, screen->availableGeometry()));
 }
 
 void MainWindow::restorePosition()

@@ -46,6 +46,7 @@ show() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
   python3 "$here/window_picture.py" save "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$out/$name"
   echo "$WIDTH $HEIGHT" >"$scratch/$name.size"
+  echo "$X $Y $WIDTH $HEIGHT" >"$scratch/$name.place"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
@@ -55,6 +56,19 @@ ZENOD_PROGRAM_DIR="$scratch/pd-linux" XDG_CONFIG_HOME="$scratch/config" QT_QPA_P
   show linux "$linux_exe" crossroads.ptm || true
 ZENOD_PROGRAM_DIR="$scratch/pd-windows" show windows "$WINE" "$windows_exe" crossroads.ptm || true
 "$wineserver" -k >/dev/null 2>&1 || true
+
+# At 150 % (144 dots per inch) the window, 1470 pixels wide at its full
+# size, fits the 1280 x 1024 screen, its title bar on it; the layout scrolls.
+wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+"$wineserver" -k >/dev/null 2>&1 || true
+ZENOD_PROGRAM_DIR="$scratch/pd-windows" show scaled "$WINE" "$windows_exe" crossroads.ptm || true
+"$wineserver" -k >/dev/null 2>&1 || true
+if [ -f "$scratch/scaled.place" ]; then
+  read -r x y w h <"$scratch/scaled.place"
+  ((x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 1024)) ||
+    fail "at 150 % the window is ${w}x$h at $x,$y, off the 1280x1024 screen (picture: $out/scaled.png)"
+  ((w > 980)) || fail "at 150 % the window is ${w}x$h: not scaled (picture: $out/scaled.png)"
+fi
 
 # The probes: the direction table's header, its lamp pictures, cells of each
 # colour, and the error area, from the table's top left corner (the first

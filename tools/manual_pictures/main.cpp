@@ -243,6 +243,8 @@ public:
         QDir().mkpath(work + QStringLiteral("/program"));
         window_ = std::make_unique<MainWindow>(document_, std::move(services));
         window_->show();
+        // The whole layout, whatever the offscreen screen's size.
+        window_->resize(window_->maximumSize());
         settle();
     }
 
