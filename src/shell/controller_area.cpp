@@ -258,7 +258,7 @@ void ControllerArea::runService()
 
 void ControllerArea::runBootLoader()
 {
-    wiring_.launcher.startProgram(QString::fromStdString((wiring_.programDir / "BootLoader.exe").string()));
+    startBootLoader(wiring_.launcher, prompter_, qtPathOf(wiring_.programDir / "BootLoader.exe"));
 }
 
 }  // namespace zenod

@@ -11,19 +11,39 @@
 
 namespace zenod {
 
-void DesktopLauncher::openFile(const QString& path)
+bool DesktopLauncher::openFile(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void DesktopLauncher::openUrl(const QString& url)
+bool DesktopLauncher::openUrl(const QString& url)
 {
-    QDesktopServices::openUrl(QUrl(url));
+    return QDesktopServices::openUrl(QUrl(url));
 }
 
-void DesktopLauncher::startProgram(const QString& path)
+bool DesktopLauncher::startProgram(const QString& path)
 {
-    QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
+    return QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
+}
+
+void openSiteAddress(Launcher& launcher, Prompter& prompter, const QString& url)
+{
+    if (!launcher.openUrl(url))
+        prompter.tell(std::string(shelltext::SiteItem), (shelltext::qt(shelltext::NoBrowserText) + u'\n' + url).toStdString(),
+                      MessageIcon::Warning);
+}
+
+void startBootLoader(Launcher& launcher, Prompter& prompter, const QString& program)
+{
+    const QString shown = QDir::toNativeSeparators(program);
+    if (!QFileInfo(program).isFile()) {
+        prompter.tell(std::string(shelltext::BootLoaderTitle),
+                      (shelltext::qt(shelltext::BootLoaderMissingText) + u'\n' + shown).toStdString(), MessageIcon::Warning);
+        return;
+    }
+    if (!launcher.startProgram(program))
+        prompter.tell(std::string(shelltext::BootLoaderTitle),
+                      (shelltext::qt(shelltext::BootLoaderNotStartedText) + u'\n' + shown).toStdString(), MessageIcon::Warning);
 }
 
 namespace {
@@ -74,20 +94,30 @@ QStringList manualFolderCandidates(const QString& executableDir)
 
 void openHelp(Launcher& launcher, Prompter& prompter, const HelpPlaces& places, std::string_view chapter)
 {
+    const auto noProgramFor = [&prompter](const QString& file) {
+        prompter.tell(std::string(shelltext::HelpItem),
+                      (shelltext::qt(shelltext::HelpNotOpenedText) + u'\n' + QDir::toNativeSeparators(file)).toStdString(),
+                      MessageIcon::Warning);
+    };
+    const auto openPage = [&](const QString& page) {
+        if (!launcher.openUrl(QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded)))
+            noProgramFor(page);
+    };
     if (!chapter.empty()) {
         if (const QString page = manualPage(places.manualFolders, chapter); !page.isEmpty()) {
-            launcher.openUrl(QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded));
+            openPage(page);
             return;
         }
     }
     for (const QString& file : places.helpFiles) {
         if (QFileInfo(file).isFile()) {
-            launcher.openFile(file);
+            if (!launcher.openFile(file))
+                noProgramFor(file);
             return;
         }
     }
     if (const QString contents = manualPage(places.manualFolders, {}); !contents.isEmpty()) {
-        launcher.openUrl(QUrl::fromLocalFile(contents).toString(QUrl::FullyEncoded));
+        openPage(contents);
         return;
     }
     QString text = shelltext::qt(shelltext::HelpMissingText);

@@ -334,7 +334,7 @@ void MainWindow::openHelp(std::string_view chapter)
 void MainWindow::openSite()
 {
     if (!services_.about.siteUrl.isEmpty())  // no address was set when the program was built
-        services_.launcher.openUrl(services_.about.siteUrl);
+        openSiteAddress(services_.launcher, services_.prompter, services_.about.siteUrl);
 }
 
 void MainWindow::openAbout()

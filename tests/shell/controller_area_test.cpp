@@ -3,6 +3,7 @@
 // file, the journal's file and "Загрузчик". Nothing here talks to a port.
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -156,11 +157,30 @@ TEST_F(ControllerAreaTest, TheTraceFileIsInTheProgramFolder)
     EXPECT_FALSE(area->exchangeOpen());
 }
 
+// "Загрузчик" starts the program beside the configurator; one that is not
+// there, or does not start, is told with its path, never nothing.
 TEST_F(ControllerAreaTest, BootLoaderStartsTheProgramBesideTheConfigurator)
 {
+    const QString loader = folder.filePath(QStringLiteral("BootLoader.exe"));
+    const std::string shown = QDir::toNativeSeparators(loader).toStdString();
+    ui.bootLoaderButton->click();
+    EXPECT_TRUE(launcher.programs.isEmpty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Загрузчик");
+    EXPECT_EQ(prompter.shown[0].text,
+              "Программа загрузчика не найдена. Положите её в папку конфигуратора:\n" + shown);
+
+    QFile(loader).open(QIODevice::WriteOnly);
+    prompter.shown.clear();
     ui.bootLoaderButton->click();
     ASSERT_EQ(launcher.programs.size(), 1);
     EXPECT_EQ(pathOf(launcher.programs[0]), pathOf(folder.path()) / "BootLoader.exe");
+    EXPECT_TRUE(prompter.shown.empty());
+
+    launcher.succeeds = false;
+    ui.bootLoaderButton->click();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "Программу загрузчика запустить не удалось:\n" + shown);
 }
 
 TEST_F(ControllerAreaTest, TheListedJournalIsSavedAsText)

@@ -473,6 +473,7 @@ TEST_F(MainWindowTest, HelpSiteAndLoaderStartFromTheProgramFolder)
     QTemporaryDir folder;
     programDir = pathOf(folder.path());
     QFile(folder.filePath(QStringLiteral("help.chm"))).open(QIODevice::WriteOnly);
+    QFile(folder.filePath(QStringLiteral("BootLoader.exe"))).open(QIODevice::WriteOnly);
     about.siteUrl = QStringLiteral("https://zenod.example");
     makeWindow();
     window->menuItem(MenuCommand::Help)->trigger();
@@ -487,6 +488,19 @@ TEST_F(MainWindowTest, HelpSiteAndLoaderStartFromTheProgramFolder)
     makeWindow();
     window->menuItem(MenuCommand::Site)->trigger();
     EXPECT_EQ(launcher.urls, QStringList{"https://zenod.example"});
+
+    // No program for the address or the help file: said, with what was to open.
+    about.siteUrl = QStringLiteral("https://zenod.example");
+    makeWindow();
+    launcher.succeeds = false;
+    window->menuItem(MenuCommand::Site)->trigger();
+    window->menuItem(MenuCommand::Help)->trigger();
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].title, "Сайт");
+    EXPECT_EQ(prompter.shown[0].text, "Адрес сайта открыть не удалось: в системе не задана программа для веб-страниц "
+                                      "(браузер).\nhttps://zenod.example");
+    EXPECT_EQ(prompter.shown[1].title, "Справка");
+    EXPECT_NE(prompter.shown[1].text.find("help.chm"), std::string::npos) << prompter.shown[1].text;
 }
 
 // Without a help file or a manual "Справка" says where it looked, never nothing.

@@ -105,9 +105,9 @@ public:
 
 class IdleLauncher : public Launcher {
 public:
-    void openFile(const QString&) override {}
-    void openUrl(const QString&) override {}
-    void startProgram(const QString&) override {}
+    bool openFile(const QString&) override { return true; }
+    bool openUrl(const QString&) override { return true; }
+    bool startProgram(const QString&) override { return true; }
 };
 
 // No file dialog is ever answered: every file the tool writes it names itself.
