@@ -4,6 +4,7 @@
 # the report's PDF embeds the layout's font and carries the Cyrillic project
 # name in its heading, footers and title; the diagram's PNG has text pixels
 # where the Linux one has them (heading, step captions, direction numbers):
+# diagram --help offers only the formats the Windows build writes.
 #   cli_drawing.sh WINE WINDOWS_CLI LINUX_CLI EXAMPLE.ptm
 WINE=$1 windows_cli=$2 linux_cli=$3 example=$4
 source "$(dirname "$0")/wine_env.sh"
@@ -44,4 +45,10 @@ wine_run "$windows_cli" diagram "$name.ptm" --program 1 windows.png 2>diagram.er
 # the direction numbers.
 [ "$rc" != 0 ] || python3 "$here/png_text.py" linux.png windows.png 0,0,330,28 0,28,62,100 62,28,60,100 0,128,20,290 ||
   fail "the diagram's text under wine differs from Linux's"
+# The Windows build writes no SVG, and its help offers none.
+wine_run "$windows_cli" diagram --help >diagram-help.txt 2>&1 || fail "diagram --help ended with $?"
+grep -q "PNG or PDF" diagram-help.txt || fail "diagram --help does not name PNG and PDF: $(cat diagram-help.txt)"
+! grep -qi "svg" diagram-help.txt || fail "diagram --help offers SVG: $(grep -i svg diagram-help.txt)"
+wine_run "$windows_cli" --help >tool-help.txt 2>&1 || fail "--help ended with $?"
+! grep -qi "svg" tool-help.txt || fail "zenod-cli --help offers SVG: $(grep -i svg tool-help.txt)"
 finish
