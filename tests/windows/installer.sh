@@ -40,6 +40,42 @@ done
 kill -0 "$gui_pid" 2>/dev/null || fail "the installed configurator ended by itself"
 "$wineserver" -k >/dev/null 2>&1 || true
 wait "$gui_pid" 2>/dev/null || true
+
+# A user who may not write into Program Files: the configurator works in
+# its per-user folder (%LOCALAPPDATA%\Zenod\zenod-configurator) instead.
+# The folder is made read-only for this user: without write permission, and
+# immutable when the tests run as root, whom permissions do not stop.
+read_only() {  # read_only on|off
+  if [ "$(id -u)" = 0 ]; then
+    chattr "$([ "$1" = on ] && echo +i || echo -i)" "$install_dir" 2>/dev/null
+  else
+    chmod "$([ "$1" = on ] && echo a-w || echo u+w)" "$install_dir"
+  fi
+}
+mv "$install_dir/imit.snt" "$scratch/imit.snt"
+if read_only on && ! touch "$install_dir/.probe" 2>/dev/null; then
+  on_exit "read_only off"
+  wine_run "$install_dir/zenod-configurator.exe" 'C:\Program Files\Zenod Configurator\examples\crossroads.ptm' \
+    >/dev/null 2>&1 &
+  gui_pid=$!
+  user_plan=
+  for _ in $(seq 1 200); do
+    user_plan=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Zenod/zenod-configurator/imit.snt' -size +0 2>/dev/null | head -1)
+    [ -n "$user_plan" ] && break
+    sleep 0.1
+  done
+  [ -n "$user_plan" ] || fail "with Program Files read-only the configurator made no imit.snt in its per-user folder"
+  [ ! -e "$install_dir/imit.snt" ] || fail "with Program Files read-only imit.snt is in the program folder"
+  "$wineserver" -k >/dev/null 2>&1 || true
+  wait "$gui_pid" 2>/dev/null || true
+  read_only off
+else
+  rm -f "$install_dir/.probe"
+  read_only off || true
+  fail "the program folder could not be made read-only (chattr or chmod): the per-user folder is not tested"
+fi
+mv "$scratch/imit.snt" "$install_dir/imit.snt"
+
 # Something of the user's in the program folder.
 echo "мой файл" >"$install_dir/мой проект.ptm"
 
