@@ -82,7 +82,11 @@ package_windows() {
   # The installer's file lists: what it copies, and what its uninstaller removes.
   local files="$package/files.nsh" unfiles="$package/unfiles.nsh"
   python3 "$root/packaging/windows/bundle.py" nsis "$bundle" "$files" "$unfiles"
+  local publisher site
+  publisher=$(sed -n 's/^ZENOD_COMPANY_NAME:[A-Z]*=//p' "$windows_build_dir/CMakeCache.txt")
+  site=$(sed -n 's/^ZENOD_SITE_URL:[A-Z]*=//p' "$windows_build_dir/CMakeCache.txt")
   makensis -V2 -DVERSION="$version" -DBUNDLE="$bundle" -DFILES="$files" -DUNFILES="$unfiles" \
+    -DPUBLISHER="${publisher:-Зенод}" -DHELPLINK="$site" \
     -DOUTFILE="$package/$name-setup.exe" "$root/packaging/windows/installer.nsi"
   rm -f "$files" "$unfiles"
 }
