@@ -91,7 +91,7 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
 
     document_.context.currentProgram = 3;
     editing_->showDocument();
-    setMaximumSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    setMaximumSize(naturalSize(false));
     resize(maximumSize());
     fitOnScreen();
     restorePosition();
@@ -436,6 +436,36 @@ QRect fittedWindowGeometry(QSize natural, QMargins frame, QRect available)
     client.moveLeft(std::max(client.left(), inside.left()));
     client.moveTop(std::max(client.top(), inside.top()));
     return client;
+}
+
+QSize MainWindow::naturalSize(bool laidOut) const
+{
+    // Laid out, what the layout gives the menu bar (its height for the
+    // window's width, not its size hint); before, the menu bar's own word.
+    const int menu = laidOut ? height() - centralWidget()->height()
+                             : std::max(menuBar()->heightForWidth(ClientWidth), menuBar()->sizeHint().height());
+    return {ClientWidth, ClientHeight + menu};
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    // Polished for the platform's style and laid out, the menu bar may be
+    // higher than it said when the window was made (under Windows it is):
+    // the layout would scroll by those pixels. The size follows; the place
+    // stays.
+    const QSize natural = naturalSize(true);
+    if (natural == maximumSize())
+        return;
+    const bool full = size() == maximumSize();
+    setMaximumSize(natural);
+    if (full && screen()) {
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        resize(fittedWindowGeometry(natural, frame, screen()->availableGeometry()).size());
+    }
 }
 
 void MainWindow::fitOnScreen()

@@ -142,6 +142,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first show: the menu bar's height is the style's only now.
+    void showEvent(QShowEvent* event) override;
     // One ".ptm" file dropped on the window opens as "Открыть" would.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -156,6 +158,9 @@ private:
     // As large as the layout, or as the screen's free area when that is
     // smaller, centred on it with the title bar on the screen.
     void fitOnScreen();
+    // The layout's size with the menu bar above it, `laidOut` or not yet.
+    QSize naturalSize(bool laidOut) const;
+    bool shownOnce_ = false;
     // Back where the window was left, when that is still on a screen.
     void restorePosition();
 

@@ -83,8 +83,10 @@ if [ -f "$scratch/linux.size" ] && [ -f "$scratch/windows.size" ]; then
   python3 "$here/window_picture.py" probe "$out/linux.ppm" "$out/windows.ppm" 20 63,236,205 "${probes[@]}" ||
     fail "colours differ (pictures: $out/linux.png, $out/windows.png)"
   # Text, from the same corner: the caption "Кол.каналов в ДК", the digits of
-  # the fields ТВП1 (20) and ТВП2 (0), the button "Тест".
-  texts=(347,0,100,14 348,82,30,14 348,125,25,14 930,456,30,18)
+  # the fields ТВП1 (20) and ТВП2 (0), the button "Тест"; and no scroll bar
+  # at the window's size (the arrows of a vertical one top right, of a
+  # horizontal one bottom left).
+  texts=(347,0,100,14 348,82,30,14 348,125,25,14 930,456,30,18 -964,-56,14,14 -2,562,14,14)
   python3 "$here/window_picture.py" text "$out/linux.ppm" "$out/windows.ppm" 20 63,236,205 "${texts[@]}" ||
     fail "text missing under wine (pictures: $out/linux.png, $out/windows.png)"
 fi

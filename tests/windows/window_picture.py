@@ -12,7 +12,9 @@
       with the same anchor, counts the text's dark pixels in each rectangle
       of both pictures (a field's digits, a caption); exits 1 when A has
       none there (the rectangle misses the text) or B has fewer than half
-      of A's (text invisible or clipped in B)
+      of A's (text invisible or clipped in B); a rectangle written -DX,DY,W,H
+      must stay free of dark pixels in B as it is in A (no scroll bar's arrow
+      where the Linux window has none)
 """
 import struct
 import sys
@@ -80,11 +82,13 @@ def dark_pixels(data, w, top, rect):
 def text_probe(a, aw, b, bw, ya, yb, rects):
     failed = 0
     for rect_text in rects:
-        rect = tuple(map(int, rect_text.split(",")))
+        blank = rect_text.startswith("-")
+        rect = tuple(map(int, rect_text.lstrip("-").split(",")))
         na, nb = dark_pixels(a, aw, ya, rect), dark_pixels(b, bw, yb, rect)
-        ok = na > 0 and 2 * nb >= na
+        ok = (na == 0 and nb == 0) if blank else (na > 0 and 2 * nb >= na)
         failed += not ok
-        print(f"{rect_text}: {na} {nb} dark pixels {'text' if ok else 'TEXT MISSING'}")
+        verdict = ("blank" if ok else "NOT BLANK") if blank else ("text" if ok else "TEXT MISSING")
+        print(f"{rect_text}: {na} {nb} dark pixels {verdict}")
     return 1 if failed else 0
 
 
