@@ -5,7 +5,8 @@
 # needs no scripts of its own: the triggers of shared-mime-info,
 # hicolor-icon-theme and desktop-file-utils refresh the MIME, icon and
 # desktop caches when it is installed or removed. The user manual goes into
-# share/doc/zenod/manual.
+# share/doc/zenod/manual, the licence of the font the programs carry
+# beside it.
 if(ZENOD_FUZZ OR ZENOD_WINDOWS_CROSS)
   return()
 endif()
@@ -34,6 +35,13 @@ endif()
 if(TARGET manual)
   install(DIRECTORY ${ZENOD_MANUAL_HTML}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zenod/manual
           PATTERN .buildinfo EXCLUDE)
+endif()
+
+# The layout's font is compiled into the programs (assets/fonts.h); its
+# licence (SIL Open Font License) goes with them.
+if(TARGET zenod-configurator OR TARGET zenod-cli)
+  install(FILES ${ZENOD_LAYOUT_FONT_LICENSE} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zenod
+          RENAME LiberationSans-LICENSE.txt)
 endif()
 
 # The Debian package. The maintainer line is the packager's to give:

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libpng-dev zlib1g-dev libsodium-dev qt6-base-dev qt6-serialport-dev qt6-svg-dev libxkbcommon-dev
-          fonts-liberation clang-14 libclang-rt-14-dev xvfb xauth python3 poppler-utils
+          fonts-liberation fonts-liberation2 clang-14 libclang-rt-14-dev xvfb xauth python3 poppler-utils
           qt6-translations-l10n desktop-file-utils libxml2-utils shared-mime-info
           g++-mingw-w64-x86-64-posix wine64 nsis xdotool dpkg-dev autoconf automake libtool nlohmann-json3-dev
           python3-sphinx

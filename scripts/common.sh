@@ -80,14 +80,19 @@ package_windows() {
     --file "$root/examples/crossroads.ptm=examples/crossroads.ptm" \
     --file "$root/examples/crossroads.safety.json=examples/crossroads.safety.json" \
     --file "$root/examples/crossroads.traffic.json=examples/crossroads.traffic.json" \
-    --file "$windows_build_dir/src/shell/zenod-configurator.ico=zenod-configurator.ico" \
+    --file "$(sed -n 's/^ZENOD_LAYOUT_FONT_LICENSE:[A-Z]*=//p' "$windows_build_dir/CMakeCache.txt")=LiberationSans-LICENSE.txt" \
+    --file "$windows_build_dir/packaging/zenod-configurator.ico=zenod-configurator.ico" \
     --dir "$manual=manual"
   python3 "$root/packaging/windows/bundle.py" check "$bundle"
   (cd "$package" && cmake -E tar cf "$name-windows.zip" --format=zip "$name")
   # The installer's file lists: what it copies, and what its uninstaller removes.
   local files="$package/files.nsh" unfiles="$package/unfiles.nsh"
   python3 "$root/packaging/windows/bundle.py" nsis "$bundle" "$files" "$unfiles"
+  local publisher site
+  publisher=$(sed -n 's/^ZENOD_COMPANY_NAME:[A-Z]*=//p' "$windows_build_dir/CMakeCache.txt")
+  site=$(sed -n 's/^ZENOD_SITE_URL:[A-Z]*=//p' "$windows_build_dir/CMakeCache.txt")
   makensis -V2 -DVERSION="$version" -DBUNDLE="$bundle" -DFILES="$files" -DUNFILES="$unfiles" \
+    -DPUBLISHER="${publisher:-Зенод}" -DHELPLINK="$site" \
     -DOUTFILE="$package/$name-setup.exe" "$root/packaging/windows/installer.nsi"
   rm -f "$files" "$unfiles"
 }

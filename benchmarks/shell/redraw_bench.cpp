@@ -28,9 +28,9 @@ namespace {
 
 class NoLauncher : public Launcher {
 public:
-    void openFile(const QString&) override {}
-    void openUrl(const QString&) override {}
-    void startProgram(const QString&) override {}
+    bool openFile(const QString&) override { return true; }
+    bool openUrl(const QString&) override { return true; }
+    bool startProgram(const QString&) override { return true; }
 };
 
 Document fullDocument()

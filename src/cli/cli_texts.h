@@ -67,4 +67,16 @@ inline constexpr std::string_view SimulateCallLateText =
 // After every refusal, before the command's help invocation.
 inline constexpr std::string_view SimulateHelpHintText = "Подробнее: ";
 
+// A wrong command line, as the tool's parser finds it; after it HelpHintText
+// and the help's command ("zenod-cli check --help").
+inline constexpr std::string_view HelpHintText = "Подробнее: ";
+inline constexpr std::string_view MissingArgumentsText = "Не хватает аргументов.";
+inline constexpr std::string_view UnexpectedArgumentText = "Лишний аргумент: %1";
+inline constexpr std::string_view NoCommandText = "Команда не задана.";
+inline constexpr std::string_view UnknownCommandText = "Неизвестная команда: %1";
+inline constexpr std::string_view UnknownOptionText = "Неизвестный параметр «%1»";
+inline constexpr std::string_view UnknownOptionsText = "Неизвестные параметры: %1";
+inline constexpr std::string_view MissingValueText = "Не задано значение параметра «%1»";
+inline constexpr std::string_view UnexpectedValueText = "Параметр «%1» не принимает значения";
+
 }  // namespace zenod::cli

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 #include "output.h"
 
@@ -20,6 +21,10 @@ inline constexpr const char* ToolName = "zenod-cli";
 // positional arguments.
 std::optional<int> parseSubcommand(QCommandLineParser& parser, const char* name, const QStringList& arguments,
                                    int positionalCount, Output& output);
+
+// Qt's parser error (QCommandLineParser::errorText, in English) in the
+// tool's words; an error of another form is returned as it is.
+std::string parserErrorText(const QString& error);
 
 // The help text with its usage line starting with `invocation`.
 QString usageHelp(const QCommandLineParser& parser, const QString& invocation);

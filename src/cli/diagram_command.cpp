@@ -38,14 +38,19 @@ bool loadPictures(Pictures& pictures, Prompter& prompter)
 
 int runDiagram(const QStringList& arguments, Output& output)
 {
+    // The formats this build writes: the Windows build has no SVG.
+    const bool svg = svgExportAvailable();
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Draws the whole time diagram of one program of a project file, every used step and direction, as the "
-        "configurator's step grid shows it, into a PNG, SVG or PDF file chosen by OUT's extension.\n"
-        "Exit code: 0 written, 1 the program has no step, 2 a file cannot be read or written, or a wrong "
-        "program number or extension.");
+        QStringLiteral("Draws the whole time diagram of one program of a project file, every used step and direction, "
+                       "as the configurator's step grid shows it, into a %1 file chosen by OUT's extension.\n"
+                       "Exit code: 0 written, 1 the program has no step, 2 a file cannot be read or written, or a "
+                       "wrong program number or extension.")
+            .arg(svg ? QStringLiteral("PNG, SVG or PDF") : QStringLiteral("PNG or PDF")));
     parser.addPositionalArgument("project", "The project file (.ptm).", "PROJECT.ptm");
-    parser.addPositionalArgument("out", "The picture to write (.png, .svg or .pdf).", "OUT");
+    parser.addPositionalArgument("out", svg ? QStringLiteral("The picture to write (.png, .svg or .pdf).")
+                                            : QStringLiteral("The picture to write (.png or .pdf)."),
+                                 "OUT");
     const QCommandLineOption program("program", "The program, 1 to 16, as the configurator numbers them.", "N");
     parser.addOption(program);
     if (const auto stop = parseSubcommand(parser, "diagram", arguments, 2, output))

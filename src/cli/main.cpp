@@ -17,6 +17,7 @@
 #include "output.h"
 #include "subcommand.h"
 #include "cli_texts.h"
+#include "model/text_format.h"
 
 #ifndef ZENOD_VERSION
 #define ZENOD_VERSION ""
@@ -51,7 +52,10 @@ int runTool(const QStringList& arguments, Output& output)
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument("command", "One of the commands below.", "COMMAND [ARGUMENTS]");
     if (!parser.parse(arguments)) {
-        output.prompter().tell(std::string(ErrorTitle), parser.errorText().toStdString(), MessageIcon::Error);
+        output.prompter().tell(std::string(ErrorTitle),
+                               parserErrorText(parser.errorText()) + "\n" + std::string(HelpHintText) + ToolName +
+                                   " --help",
+                               MessageIcon::Error);
         return ExitFileError;
     }
     if (parser.isSet(version)) {
@@ -62,11 +66,11 @@ int runTool(const QStringList& arguments, Output& output)
         output.line(toolHelp(parser).toStdString());
         return ExitOk;
     }
-    const QString message = parser.positionalArguments().isEmpty()
-                                ? QStringLiteral("No command given.")
-                                : QStringLiteral("Unknown command: ") + parser.positionalArguments().first();
+    const std::string message = parser.positionalArguments().isEmpty()
+                                    ? std::string(NoCommandText)
+                                    : formatText(UnknownCommandText, {parser.positionalArguments().first().toStdString()});
     output.prompter().tell(std::string(ErrorTitle),
-                           message.toStdString() + "\nTry '" + ToolName + " --help'.", MessageIcon::Error);
+                           message + "\n" + std::string(HelpHintText) + ToolName + " --help", MessageIcon::Error);
     return ExitFileError;
 }
 

@@ -39,12 +39,6 @@ std::optional<ProjectReadResult> readProjectFile(const QString& path, Prompter& 
     return result;
 }
 
-QString qtPath(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), qsizetype(text.size()));
-}
-
 }  // namespace
 
 std::optional<Project> loadProject(const QString& path, Prompter& prompter)
@@ -95,7 +89,7 @@ std::optional<Project> loadProjectWithSafety(const QString& path, Prompter& prom
     auto result = readProjectFile(path, prompter);
     if (!result)
         return std::nullopt;
-    const QString companion = qtPath(safetyFilePath(pathOf(path)));
+    const QString companion = qtPathOf(safetyFilePath(pathOf(path)));
     if (result->safetyStatus == SafetyFileStatus::Ok)
         return std::move(result->project);
     if (result->safetyStatus == SafetyFileStatus::Absent)
@@ -114,7 +108,7 @@ std::optional<Project> loadProjectWithTraffic(const QString& path, Prompter& pro
     // did not read is told, and the project keeps it as unread.
     if (companionPresentButUnread(result->safetyStatus))
         prompter.tell(std::string(WarningTitle), safetyReadFailureText(pathOf(path), *result), MessageIcon::Warning);
-    const QString companion = qtPath(trafficFilePath(pathOf(path)));
+    const QString companion = qtPathOf(trafficFilePath(pathOf(path)));
     if (result->trafficStatus == TrafficFileStatus::Ok)
         return std::move(result->project);
     if (result->trafficStatus == TrafficFileStatus::Absent)

@@ -28,8 +28,12 @@ constexpr std::array<Subcommand, 18> Table = {{
      runServicePassword, ExitFileError},
     {"simulate", "Run the simulator's engine on a project file and print one line a simulated second.", runSimulate,
      ExitFileError},
+#ifdef ZENOD_HAVE_SVG
     {"diagram", "Draw one program's whole time diagram into a PNG, SVG or PDF file.", runDiagram, ExitFileError,
      true},
+#else
+    {"diagram", "Draw one program's whole time diagram into a PNG or PDF file.", runDiagram, ExitFileError, true},
+#endif
     {"sumo", "Export to SUMO, import a signal-group CSV, or evaluate a program in SUMO (export|import-csv|evaluate).",
      runSumo, ExitFileError},
     {"report", "Write the commissioning report of a project file as an A4 PDF.", runReport, ExitFileError, true},

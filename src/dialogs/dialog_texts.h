@@ -38,6 +38,10 @@ inline constexpr const char* ProgressTimeLeft = ", осталось %1:%2";
 
 // The open and save dialogs.
 inline constexpr const char* FileLookIn = "Папка:";
+// The side list's places.
+inline constexpr const char* PlaceDesktop = "Рабочий стол";
+inline constexpr const char* PlaceDocuments = "Документы";
+inline constexpr const char* PlaceDownloads = "Загрузки";
 inline constexpr const char* FileName = "Имя файла:";
 inline constexpr const char* FileType = "Типы файлов:";
 inline constexpr const char* FileSave = "Сохранить";

@@ -1,11 +1,15 @@
 #include "file_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QLocale>
+#include <QStandardPaths>
+#include <QUrl>
 
 #include "dialogs/dialog_texts.h"
 
@@ -52,6 +56,46 @@ public:
 // The detail list's columns wide enough for a Russian size, type and date
 // ("419,3 кБ", "Неизвестно", "15.12.2026 23:55"), the dialog wide enough
 // for them beside a file's name.
+// The side list: the computer, then the places a user keeps files in, named
+// as the desktop names them whatever the folders are called on the disk.
+void listPlaces(QFileDialog& dialog)
+{
+    const struct {
+        QStandardPaths::StandardLocation location;
+        const char* name;
+    } places[] = {
+        {QStandardPaths::DesktopLocation, dialogtext::PlaceDesktop},
+        {QStandardPaths::DocumentsLocation, dialogtext::PlaceDocuments},
+        {QStandardPaths::DownloadLocation, dialogtext::PlaceDownloads},
+    };
+    QList<QUrl> urls{QUrl(QStringLiteral("file:"))};
+    QStringList names{QString()};
+    for (const auto& place : places) {
+        const QString folder = QStandardPaths::writableLocation(place.location);
+        const QUrl url = QUrl::fromLocalFile(folder);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && !urls.contains(url)) {
+            urls << url;
+            names << QString::fromUtf8(place.name);
+        }
+    }
+    dialog.setSidebarUrls(urls);
+    auto* side = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    QAbstractItemModel* model = side ? side->model() : nullptr;
+    if (!model)
+        return;
+    // The list names its places after the folders, again whenever the file
+    // system model reports on them: the desktop's names go back each time.
+    const auto name = [model, names] {
+        for (int row = 0; row < model->rowCount() && row < names.size(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (!names[row].isEmpty() && index.data(Qt::DisplayRole).toString() != names[row])
+                model->setData(index, names[row], Qt::DisplayRole);
+        }
+    };
+    name();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, &dialog, name);
+}
+
 void widenColumns(QFileDialog& dialog)
 {
     const auto* list = dialog.findChild<QTreeView*>();
@@ -77,6 +121,7 @@ std::optional<QString> chooseFile(QWidget* parent, const FileDialogRequest& requ
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     nameControls(dialog);
+    listPlaces(dialog);
     dialog.setProxyModel(localeFileColumns(&dialog));
     widenColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

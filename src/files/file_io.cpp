@@ -405,6 +405,14 @@ fs::path pathFromUtf8(std::string_view utf8)
     return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
+std::string utf8Of(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+std::string shownPath(const fs::path& path) { return utf8Of(fs::path(path).make_preferred()); }
+
 FileContents readWholeFile(const fs::path& path, std::size_t maxBytes, Oversize oversize)
 {
     FileContents contents;

@@ -114,8 +114,17 @@ bool removeIfStale(const std::filesystem::path& path);
 // Windows, where a file in the user's folders is the user's.
 bool makeEmptyPrivateFile(const std::filesystem::path& path);
 
+// The one conversion between paths and the text the programs keep and show
+// (the Document's file, messages, reports, headings): UTF-8 on every
+// platform. Never std::filesystem::path(std::string) nor path::string(),
+// which mean the ANSI code page on Windows and garble a Cyrillic name.
 // A path given as UTF-8 text (as the Document keeps it).
 std::filesystem::path pathFromUtf8(std::string_view utf8);
+// A path as UTF-8 text, as it is.
+std::string utf8Of(const std::filesystem::path& path);
+// A path as a message or a report shows it: UTF-8 in the platform's own
+// form, backslashes on Windows.
+std::string shownPath(const std::filesystem::path& path);
 
 enum class FileReadStatus { Ok, CannotOpen, TooLarge };
 

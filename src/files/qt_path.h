@@ -11,4 +11,7 @@ namespace zenod {
 
 inline std::filesystem::path pathOf(const QString& path) { return pathFromUtf8(path.toStdString()); }
 
+// A path for a Qt call, through UTF-8 (file_io.h).
+inline QString qtPathOf(const std::filesystem::path& path) { return QString::fromStdString(utf8Of(path)); }
+
 }  // namespace zenod

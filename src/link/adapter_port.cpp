@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h:
+#include <setupapi.h>
 #endif
 
 namespace zenod {
@@ -128,6 +130,107 @@ std::optional<DeviceMap> RegistryDeviceMap::readDeviceMap() const
     return map;
 }
 #endif
+
+std::vector<SerialPortEntry> serialPortsOf(const DeviceMap& map, DeviceMapStyle style)
+{
+    std::vector<SerialPortEntry> ports;
+    for (const DeviceMapEntry& entry : map) {
+        if (!entry.data || entry.data->empty())
+            continue;
+        std::string device = *entry.data;
+        if (style == DeviceMapStyle::WindowsRegistry) {
+            if (!startsWithComIgnoringCase(device))
+                continue;
+            std::transform(device.begin(), device.end(), device.begin(),
+                           [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+        } else if (device.front() != '/') {
+            continue;
+        }
+        const bool seen = std::any_of(ports.begin(), ports.end(),
+                                      [&](const SerialPortEntry& p) { return p.device == device; });
+        if (!seen)
+            ports.push_back({std::move(device), entry.name});
+    }
+    return ports;
+}
+
+std::string serialPortLabel(const SerialPortEntry& port)
+{
+    if (port.name.empty() || port.name == port.device)
+        return port.device;
+    return port.device + " (" + port.name + ")";
+}
+
+#ifdef _WIN32
+namespace {
+
+std::string utf8OfWide(const wchar_t* text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1)
+        return {};
+    std::string out(std::size_t(size - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+// The device setup class "Ports (COM & LPT)".
+constexpr GUID PortsClass = {0x4d36e978, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
+
+// The device manager's names of the ports class: COM name -> friendly name
+// ("USB-SERIAL CH340 (COM3)" without the "(COM3)" the label adds again).
+std::vector<SerialPortEntry> friendlyPortNames()
+{
+    std::vector<SerialPortEntry> names;
+    const HDEVINFO devices = SetupDiGetClassDevsW(&PortsClass, nullptr, nullptr, DIGCF_PRESENT);
+    if (devices == INVALID_HANDLE_VALUE)
+        return names;
+    SP_DEVINFO_DATA device{};
+    device.cbSize = sizeof device;
+    for (DWORD index = 0; SetupDiEnumDeviceInfo(devices, index, &device); ++index) {
+        wchar_t friendly[256] = {};
+        if (!SetupDiGetDeviceRegistryPropertyW(devices, &device, SPDRP_FRIENDLYNAME, nullptr,
+                                               reinterpret_cast<BYTE*>(friendly), sizeof friendly - sizeof(wchar_t),
+                                               nullptr))
+            continue;
+        const HKEY key = SetupDiOpenDevRegKey(devices, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+        if (key == INVALID_HANDLE_VALUE)
+            continue;
+        wchar_t portName[64] = {};
+        DWORD size = sizeof portName - sizeof(wchar_t);
+        const bool read = RegQueryValueExW(key, L"PortName", nullptr, nullptr, reinterpret_cast<BYTE*>(portName),
+                                           &size) == ERROR_SUCCESS;
+        RegCloseKey(key);
+        if (!read)
+            continue;
+        std::string name = utf8OfWide(friendly);
+        const std::string suffix = " (" + utf8OfWide(portName) + ")";
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            name.resize(name.size() - suffix.size());
+        names.push_back({utf8OfWide(portName), std::move(name)});
+    }
+    SetupDiDestroyDeviceInfoList(devices);
+    return names;
+}
+
+}  // namespace
+#endif
+
+std::vector<SerialPortEntry> systemSerialPorts()
+{
+    const std::unique_ptr<DeviceMapSource> source = systemDeviceMap();
+    const std::optional<DeviceMap> map = source->readDeviceMap();
+    if (!map)
+        return {};
+    std::vector<SerialPortEntry> ports = serialPortsOf(*map, source->style());
+#ifdef _WIN32
+    for (const SerialPortEntry& friendly : friendlyPortNames())
+        for (SerialPortEntry& port : ports)
+            if (_stricmp(port.device.c_str(), friendly.device.c_str()) == 0 && !friendly.name.empty())
+                port.name = friendly.name;
+#endif
+    return ports;
+}
 
 std::unique_ptr<DeviceMapSource> systemDeviceMap()
 {

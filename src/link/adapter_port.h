@@ -69,6 +69,28 @@ public:
 // The device map of this system (registry on Windows, sysfs elsewhere).
 std::unique_ptr<DeviceMapSource> systemDeviceMap();
 
+// A serial port present, for the user to choose: the device to open ("COM7",
+// "/dev/ttyUSB0") and its name as the system shows it (Windows: the device
+// manager's friendly name, else the registry's device name; Linux: the
+// kernel driver).
+struct SerialPortEntry {
+    std::string device;
+    std::string name;
+    bool operator==(const SerialPortEntry&) const = default;
+};
+
+// Every port of the map whose data could be read, in the map's order, each
+// once (Windows: COM names only, in upper case). Unlike the adapter search
+// it does not stop at an empty name.
+std::vector<SerialPortEntry> serialPortsOf(const DeviceMap& map, DeviceMapStyle style);
+
+// The ports of this system's device map; on Windows with the friendly names
+// SetupAPI gives for the ports class where it has one.
+std::vector<SerialPortEntry> systemSerialPorts();
+
+// "COM7 (USB-SERIAL CH340)", or the device alone when the name says nothing more.
+std::string serialPortLabel(const SerialPortEntry& port);
+
 inline constexpr const char* PortOverrideVariable = "ZENOD_PORT";
 
 // The device named by ZENOD_PORT, if set and not empty.

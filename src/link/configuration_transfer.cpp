@@ -19,12 +19,6 @@ namespace zenod {
 
 namespace {
 
-std::string utf8(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
 // The backup's order: the directions image first, since it holds the size
 // of the step records: the stage knows its total, and so its time left,
 // from its first reply on. Then the others in the order of a read.
@@ -59,7 +53,7 @@ Message cannotSendFileMessage(std::string_view fileName)
 
 Message cannotStoreFileMessage(const std::filesystem::path& path)
 {
-    return {std::string(ErrorTitle), std::string(CannotOpenFileText) + utf8(path), MessageIcon::Error,
+    return {std::string(ErrorTitle), std::string(CannotOpenFileText) + shownPath(path), MessageIcon::Error,
             MessageButtons::Ok};
 }
 
@@ -79,7 +73,7 @@ Message verifyFailedMessage(std::string_view fileName, std::size_t offset)
 
 Message writtenWithBackupMessage(const std::filesystem::path& backup)
 {
-    return {std::string(WriteTitle), std::string(WrittenWithBackupText) + utf8(backup), MessageIcon::Information,
+    return {std::string(WriteTitle), std::string(WrittenWithBackupText) + shownPath(backup), MessageIcon::Information,
             MessageButtons::Ok};
 }
 
@@ -213,7 +207,7 @@ std::string ConfigurationTransfer::restoreAdvice() const
 {
     std::string text(DoNotLeaveText);
     if (!lastBackup_.empty())
-        text += "\n" + std::string(RestoreBackupText) + utf8(lastBackup_);
+        text += "\n" + std::string(RestoreBackupText) + shownPath(lastBackup_);
     return text;
 }
 
@@ -245,7 +239,7 @@ TransferResult ConfigurationTransfer::backupController()
     if (!saved) {
         enterWriteStage(WriteStage::NothingWritten);
         showWithNote({std::string(ErrorTitle), std::string(BackupSaveFailedText) +
-                                                     utf8(folder / pathFromUtf8(backupFileName(
+                                                     shownPath(folder / pathFromUtf8(backupFileName(
                                                                        time, backupProjectName(pathFromUtf8(document_.currentFile))))),
                       MessageIcon::Error, MessageButtons::Ok});
         return TransferResult::BackupFailed;

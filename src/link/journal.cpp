@@ -141,8 +141,7 @@ std::filesystem::path withTextExtension(const std::filesystem::path& chosen)
 
 Message replaceJournalFileQuestion(const std::filesystem::path& file)
 {
-    const std::u8string name = file.filename().u8string();
-    return {std::string(ConfirmSaveTitle), std::string(name.begin(), name.end()) + std::string(ReplaceFileQuestion),
+    return {std::string(ConfirmSaveTitle), shownPath(file.filename()) + std::string(ReplaceFileQuestion),
             MessageIcon::Warning, MessageButtons::YesNo};
 }
 
@@ -154,8 +153,7 @@ bool writeJournalFile(const std::filesystem::path& file, std::span<const Journal
 
 Message cannotWriteJournalMessage(const std::filesystem::path& file)
 {
-    const std::u8string path = file.u8string();
-    return {std::string(ErrorTitle), std::string(CannotOpenFileText) + std::string(path.begin(), path.end()),
+    return {std::string(ErrorTitle), std::string(CannotOpenFileText) + shownPath(file),
             MessageIcon::Error, MessageButtons::Ok};
 }
 

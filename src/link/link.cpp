@@ -12,6 +12,14 @@ Message noCableMessage(const PortChoice& port, const std::string& reason)
     Message message = linkErrorMessage(NoCableText);
     if (port.device.empty()) {
         message.text += "\n" + std::string(NoAdapterFoundText);
+        if (port.origin == PortOrigin::AdapterSearch) {
+            std::string seen;
+            for (const std::string& label : port.portsSeen)
+                seen += (seen.empty() ? "" : ", ") + label;
+            message.text += "\n" + (seen.empty() ? std::string(NoPortsSeenText) : std::string(PortsSeenText) + seen + ".");
+        }
+        if (!port.chooseHint.empty())
+            message.text += "\n" + port.chooseHint;
         return message;
     }
     message.text += "\n" + portLine(port, reason);
@@ -25,6 +33,7 @@ std::string portLine(const PortChoice& port, const std::string& reason)
     case PortOrigin::Given: break;
     case PortOrigin::CommandLine: origin = PortFromCommandLineText; break;
     case PortOrigin::Environment: origin = PortFromEnvironmentText; break;
+    case PortOrigin::Chosen: origin = PortFromChoiceText; break;
     case PortOrigin::AdapterSearch: origin = PortFromSearchText; break;
     }
     std::string line = std::string(PortTriedText) + port.device;
@@ -325,19 +334,27 @@ void Link::traceOutcome(AttemptOutcome outcome, bool retry)
     trace_(traceOutcomeLine(traceTime(), outcome, retry));
 }
 
-Link::PortLocator systemPortLocator()
+Link::PortLocator systemPortLocator(std::function<std::string()> chosen, std::string chooseHint)
 {
-    return [] {
+    return [chosen = std::move(chosen), chooseHint = std::move(chooseHint)] {
         if (std::optional<std::string> named = portOverrideFromEnvironment())
             return PortChoice(std::move(*named), PortOrigin::Environment);
-        return PortChoice(locateAdapterPort(*systemDeviceMap(), std::nullopt), PortOrigin::AdapterSearch);
+        if (std::string device = chosen ? chosen() : std::string(); !device.empty())
+            return PortChoice(std::move(device), PortOrigin::Chosen);
+        PortChoice found(locateAdapterPort(*systemDeviceMap(), std::nullopt), PortOrigin::AdapterSearch);
+        if (found.device.empty()) {
+            for (const SerialPortEntry& port : systemSerialPorts())
+                found.portsSeen.push_back(serialPortLabel(port));
+            found.chooseHint = chooseHint;
+        }
+        return found;
     };
 }
 
 Link::PortLocator portLocatorWithOverride(std::string device)
 {
     if (device.empty())
-        return systemPortLocator();
+        return systemPortLocator({}, std::string(CommandLinePortHintText));
     return [device = std::move(device)] { return PortChoice(device, PortOrigin::CommandLine); };
 }
 

@@ -67,16 +67,22 @@ enum class PortOrigin {
     Given,        // named by the caller (tests)
     CommandLine,  // zenod-cli's --port
     Environment,  // ZENOD_PORT
+    Chosen,       // the configurator's port choice ("Порт ДК")
     AdapterSearch,
 };
 
 struct PortChoice {
-    PortChoice(std::string device = {}, PortOrigin origin = PortOrigin::Given)
-        : device(std::move(device)), origin(origin)
+    PortChoice(std::string device = {}, PortOrigin origin = PortOrigin::Given, std::vector<std::string> portsSeen = {},
+               std::string chooseHint = {})
+        : device(std::move(device)), origin(origin), portsSeen(std::move(portsSeen)), chooseHint(std::move(chooseHint))
     {
     }
     std::string device;  // empty: no adapter was found
     PortOrigin origin;
+    // An adapter search that found nothing: the ports it saw (labels as
+    // serialPortLabel makes them) and where the user can name one instead.
+    std::vector<std::string> portsSeen;
+    std::string chooseHint;
 };
 
 // The message of a port that could not be opened, or of an adapter not
@@ -201,9 +207,14 @@ private:
     std::string noteText_;
 };
 
-// ZENOD_PORT when set, otherwise the adapter in this system's device map.
-Link::PortLocator systemPortLocator();
-// `device` when not empty, otherwise systemPortLocator().
+// ZENOD_PORT when set; otherwise the port `chosen` gives when it gives one
+// (the configurator's choice, asked at every opening; empty text or no
+// function: "Автоматически (адаптер ДК)"); otherwise the adapter in this
+// system's device map. When no adapter is found, the choice names the ports
+// seen and carries `chooseHint`.
+Link::PortLocator systemPortLocator(std::function<std::string()> chosen = {}, std::string chooseHint = {});
+// zenod-cli: `device` (--port) when not empty, otherwise systemPortLocator()
+// with the command line's hint.
 Link::PortLocator portLocatorWithOverride(std::string device);
 
 }  // namespace zenod

@@ -27,6 +27,12 @@ inline constexpr std::string_view PortTriedText = "Порт ";
 inline constexpr std::string_view PortFromCommandLineText = "задан параметром --port";
 inline constexpr std::string_view PortFromEnvironmentText = "задан переменной ZENOD_PORT";
 inline constexpr std::string_view PortFromSearchText = "найден по адаптеру ДК";
+inline constexpr std::string_view PortFromChoiceText = "выбран в поле «Порт ДК»";
+// Below an adapter not found: the ports the search saw, and where to name one.
+inline constexpr std::string_view PortsSeenText = "Последовательные порты компьютера: ";
+inline constexpr std::string_view NoPortsSeenText = "Последовательных портов в компьютере нет.";
+inline constexpr std::string_view CommandLinePortHintText =
+    "Порт адаптера можно задать параметром --port или переменной ZENOD_PORT.";
 inline constexpr const char* IncompatibleText = "конфигуратор не совместим с ДК!";
 
 // --- Configuration write and read ----------------------------------------------

@@ -1,5 +1,6 @@
 #include "project_texts.h"
 
+#include "files/file_io.h"
 #include "files/write_failure.h"
 #include "model/text_format.h"
 
@@ -12,22 +13,15 @@ std::string truncatedFileText()
     return std::string(TruncatedFileFacts) + "\n" + std::string(TruncatedFileAdvice);
 }
 
-namespace {
-std::string utf8(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-}  // namespace
 
 std::string safetyReadFailureText(const std::filesystem::path& projectPath, const ProjectReadResult& result)
 {
-    return formatText(SafetyReadFailureTemplate, {utf8(safetyFilePath(projectPath)), result.safetyProblem});
+    return formatText(SafetyReadFailureTemplate, {shownPath(safetyFilePath(projectPath)), result.safetyProblem});
 }
 
 std::string safetyKeptCopyText(const std::filesystem::path& copy)
 {
-    return formatText(SafetyKeptCopyTemplate, {utf8(copy)});
+    return formatText(SafetyKeptCopyTemplate, {shownPath(copy)});
 }
 
 std::string keptCompanionText(const KeptCompanion& kept)
@@ -51,8 +45,7 @@ std::string writeFailureText(const std::filesystem::path& file, ProjectWriteStat
 {
     const FileWriteStatus fileStatus =
         status == ProjectWriteStatus::WriteFailed ? FileWriteStatus::WriteFailed : FileWriteStatus::CannotCreate;
-    const std::u8string path = file.u8string();
-    std::string text = std::string(WriteErrorText) + std::string(path.begin(), path.end());
+    std::string text = std::string(WriteErrorText) + shownPath(file);
     std::string_view cause;
     switch (diagnoseWriteFailure(file, fileStatus, bytes)) {
     case WriteFailureCause::Unknown: break;

@@ -13,6 +13,7 @@
 #include "codec/codec_texts.h"
 #include "codec/encoder.h"
 #include "compare/compare_texts.h"
+#include "files/file_io.h"
 #include "model/calendar_text.h"
 #include "model/configuration_tables.h"
 #include "model/text_format.h"
@@ -54,14 +55,13 @@ std::string projectNameOf(const std::string& file)
 {
     if (file.empty())
         return str(ReportUnnamedProject);
-    const auto stem = std::filesystem::path(file).stem().u8string();
-    return std::string(stem.begin(), stem.end());
+    return utf8Of(pathFromUtf8(file).stem());
 }
 
 std::vector<std::string> factsOf(const ReportSource& source, const std::string& name)
 {
     return {str(ReportProjectLabel) + name,
-            str(ReportFileLabel) + (source.projectFile.empty() ? str(ReportNotSaved) : source.projectFile),
+            str(ReportFileLabel) + (source.projectFile.empty() ? str(ReportNotSaved) : shownPath(pathFromUtf8(source.projectFile))),
             str(ReportDateLabel) + source.date};
 }
 

@@ -11,6 +11,7 @@
 #include <numeric>
 
 #include "diagram_export.h"
+#include "views/layout_font.h"
 #include "project/project_texts.h"
 #include "report_texts.h"
 #include "simulator/intergreen_plan_drawing.h"
@@ -51,7 +52,7 @@ QString text(const std::string& t) { return QString::fromStdString(t); }
 
 QFont reportFont(double points, bool bold = false)
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(layoutFontFamily());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);

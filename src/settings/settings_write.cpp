@@ -12,6 +12,7 @@ namespace {
 constexpr QLatin1StringView VerifyKey("write/verify");
 constexpr QLatin1StringView BackupKey("write/backup");
 constexpr QLatin1StringView TraceKey("link/trace");
+constexpr QLatin1StringView PortKey("link/port");
 
 }  // namespace
 
@@ -31,6 +32,19 @@ bool storeWriteSafeguards(const WriteSafeguards& safeguards, const QString& iniF
     settings->setValue(VerifyKey, safeguards.verifyAfterWrite);
     settings->setValue(BackupKey, safeguards.backupBeforeWrite);
     settings->setValue(TraceKey, safeguards.traceFrames);
+    return saveSettingsStore(*settings);
+}
+
+QString loadChosenPort(const QString& iniFile)
+{
+    const std::unique_ptr<QSettings> settings = openSettingsStore(iniFile);
+    return settings->value(PortKey, QString()).toString().trimmed();
+}
+
+bool storeChosenPort(const QString& device, const QString& iniFile)
+{
+    const std::unique_ptr<QSettings> settings = openSettingsStore(iniFile);
+    settings->setValue(PortKey, device.trimmed());
     return saveSettingsStore(*settings);
 }
 

@@ -22,6 +22,7 @@
 #include "settings/settings_passwords.h"
 #include "shell/launcher.h"
 #include "shell/link_trace_file.h"
+#include "shell/port_selector.h"
 #include "shell/shell_texts.h"
 #include "views/pictures/pictures.h"
 
@@ -73,7 +74,11 @@ ControllerArea::~ControllerArea() = default;
 void ControllerArea::buildLink()
 {
     linkTransport_ = std::make_unique<SerialTransport>();
-    link_ = std::make_unique<Link>(*linkTransport_, prompter_, systemPortLocator());
+    portSelector_ = std::make_unique<PortSelector>(*ui_.portBox, wiring_.listPorts, wiring_.settingsFile);
+    link_ = std::make_unique<Link>(
+        *linkTransport_, prompter_,
+        systemPortLocator([this] { return portSelector_->chosenDevice().toStdString(); },
+                          std::string(shelltext::WindowPortHintText)));
     exchangeHost_ = std::make_unique<ExchangeDialogHost>(&wiring_.window, *link_, wiring_.pictures.exchangeFrames());
     traceFile_ = std::make_unique<LinkTraceFile>(*link_, prompter_, wiring_.programDir);
     transfer_ = std::make_unique<ConfigurationTransfer>(document_, prompter_, wiring_.programDir, *link_,
@@ -239,8 +244,8 @@ std::vector<JournalRow> ControllerArea::listedJournal() const
 void ControllerArea::saveJournal()
 {
     // The dialog starts in the folder of the project file last opened or saved.
-    const std::u8string folder = pathOf(QString::fromStdString(document_.currentFile)).parent_path().u8string();
-    const FileDialogRequest request{qt(SaveJournalTitle), QString::fromUtf8(folder.data(), qsizetype(folder.size())),
+    const FileDialogRequest request{qt(SaveJournalTitle),
+                                    qtPathOf(pathOf(QString::fromStdString(document_.currentFile)).parent_path()),
                                     qt(JournalFilterName), qt(JournalFilterPattern)};
     for (;;) {
         const std::optional<QString> chosen = wiring_.fileDialogs.chooseFileToSave(request);
@@ -309,7 +314,7 @@ void ControllerArea::runService()
 
 void ControllerArea::runBootLoader()
 {
-    wiring_.launcher.startProgram(QString::fromStdString((wiring_.programDir / "BootLoader.exe").string()));
+    startBootLoader(wiring_.launcher, prompter_, qtPathOf(wiring_.programDir / "BootLoader.exe"));
 }
 
 }  // namespace zenod

@@ -14,6 +14,7 @@
 
 #include "dialogs/differences_dialog.h"
 #include "dialogs/file_dialogs.h"
+#include "link/adapter_port.h"
 #include "link/configuration_transfer.h"
 #include "model/document.h"
 #include "model/prompter.h"
@@ -34,6 +35,7 @@ class ExchangePrompter;
 class Launcher;
 class Link;
 class LinkTraceFile;
+class PortSelector;
 class Pictures;
 class SerialTransport;
 class ServicePasswordStore;
@@ -83,6 +85,8 @@ public:
         std::function<void()> configurationReplaced = nullptr;
         // Opens a project file as "Открыть" does (the backup of a stopped write).
         std::function<void(const QString& path)> openProject = nullptr;
+        // The serial ports "Порт ДК" offers; the system's when not given.
+        std::function<std::vector<SerialPortEntry>()> listPorts = nullptr;
     };
 
     ControllerArea(Document& document, Prompter& prompter, Wiring wiring);
@@ -138,6 +142,7 @@ private:
     Wiring wiring_;
     const MainControls& ui_;
     std::unique_ptr<SerialTransport> linkTransport_;
+    std::unique_ptr<PortSelector> portSelector_;  // asked by the link's locator
     std::unique_ptr<Link> link_;
     std::unique_ptr<ExchangeDialogHost> exchangeHost_;
     std::unique_ptr<LinkTraceFile> traceFile_;

@@ -6,31 +6,51 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "files/qt_path.h"
 #include "shell/shell_texts.h"
 
 namespace zenod {
 
-void DesktopLauncher::openFile(const QString& path)
+bool DesktopLauncher::openFile(const QString& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void DesktopLauncher::openUrl(const QString& url)
+bool DesktopLauncher::openUrl(const QString& url)
 {
-    QDesktopServices::openUrl(QUrl(url));
+    return QDesktopServices::openUrl(QUrl(url));
 }
 
-void DesktopLauncher::startProgram(const QString& path)
+bool DesktopLauncher::startProgram(const QString& path)
 {
-    QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
+    return QProcess::startDetached(path, {}, QFileInfo(path).absolutePath());
+}
+
+void openSiteAddress(Launcher& launcher, Prompter& prompter, const QString& url)
+{
+    if (!launcher.openUrl(url))
+        prompter.tell(std::string(shelltext::SiteItem), (shelltext::qt(shelltext::NoBrowserText) + u'\n' + url).toStdString(),
+                      MessageIcon::Warning);
+}
+
+void startBootLoader(Launcher& launcher, Prompter& prompter, const QString& program)
+{
+    const QString shown = QDir::toNativeSeparators(program);
+    if (!QFileInfo(program).isFile()) {
+        prompter.tell(std::string(shelltext::BootLoaderTitle),
+                      (shelltext::qt(shelltext::BootLoaderMissingText) + u'\n' + shown).toStdString(), MessageIcon::Warning);
+        return;
+    }
+    if (!launcher.startProgram(program))
+        prompter.tell(std::string(shelltext::BootLoaderTitle),
+                      (shelltext::qt(shelltext::BootLoaderNotStartedText) + u'\n' + shown).toStdString(), MessageIcon::Warning);
 }
 
 namespace {
 
 QString fromPath(const std::filesystem::path& path)
 {
-    const std::u8string text = path.u8string();
-    return QDir::cleanPath(QString::fromUtf8(reinterpret_cast<const char*>(text.data()), qsizetype(text.size())));
+    return QDir::cleanPath(qtPathOf(path));
 }
 
 constexpr QLatin1StringView ManualContents("index.html");
@@ -80,20 +100,31 @@ QStringList manualFolderCandidates(const QString& executableDir)
 
 void openHelp(Launcher& launcher, Prompter& prompter, const HelpPlaces& places, std::string_view chapter)
 {
+    const auto noProgramFor = [&prompter](const QString& file) {
+        prompter.tell(std::string(shelltext::HelpItem),
+                      (shelltext::qt(shelltext::HelpNotOpenedText) + u'\n' + QDir::toNativeSeparators(file)).toStdString(),
+                      MessageIcon::Warning);
+    };
+    // A page of the manual is already an address (with its section).
+    const auto openPage = [&](const QString& address) {
+        if (!launcher.openUrl(address))
+            noProgramFor(QUrl(address).toLocalFile());
+    };
     if (!chapter.empty()) {
         if (const QString page = manualPage(places.manualFolders, chapter); !page.isEmpty()) {
-            launcher.openUrl(page);
+            openPage(page);
             return;
         }
     }
     for (const QString& file : places.helpFiles) {
         if (QFileInfo(file).isFile()) {
-            launcher.openFile(file);
+            if (!launcher.openFile(file))
+                noProgramFor(file);
             return;
         }
     }
     if (const QString contents = manualPage(places.manualFolders, {}); !contents.isEmpty()) {
-        launcher.openUrl(contents);
+        openPage(contents);
         return;
     }
     QString text = shelltext::qt(shelltext::HelpMissingText);

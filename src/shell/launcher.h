@@ -1,7 +1,8 @@
 #pragma once
 // Starting things outside the configurator: the help file or the user
-// manual, the maker's web site and the Controller's firmware loader.
-// Failures are silent.
+// manual, the maker's web site and the Controller's firmware loader. Each
+// call says whether the system took it (a handler for the file or address
+// was there, the program started); the commands tell the user when not.
 
 #include <QString>
 #include <QStringList>
@@ -15,17 +16,25 @@ namespace zenod {
 class Launcher {
 public:
     virtual ~Launcher() = default;
-    virtual void openFile(const QString& path) = 0;
-    virtual void openUrl(const QString& url) = 0;
-    virtual void startProgram(const QString& path) = 0;
+    virtual bool openFile(const QString& path) = 0;
+    virtual bool openUrl(const QString& url) = 0;
+    virtual bool startProgram(const QString& path) = 0;
 };
 
 class DesktopLauncher : public Launcher {
 public:
-    void openFile(const QString& path) override;
-    void openUrl(const QString& url) override;
-    void startProgram(const QString& path) override;
+    bool openFile(const QString& path) override;
+    bool openUrl(const QString& url) override;
+    bool startProgram(const QString& path) override;
 };
+
+// "Сайт": the maker's address in the browser; when the system has no
+// program for it, the user is told so with the address.
+void openSiteAddress(Launcher& launcher, Prompter& prompter, const QString& url);
+
+// "Загрузчик": the firmware loader `program`; a program that is not there,
+// or does not start, is told with its path.
+void startBootLoader(Launcher& launcher, Prompter& prompter, const QString& program);
 
 // Where "Справка" looks for the help file: in the program folder.
 QStringList helpFileCandidates(const std::filesystem::path& programDir);
@@ -70,7 +79,8 @@ struct HelpPlaces {
 
 // "Справка" and F1: opens the first help file that exists, else the
 // contents of the first manual found, as a file:// address in the browser;
-// when there is neither, tells the user every place help was looked for.
+// when there is neither, tells the user every place help was looked for;
+// when the system has no program to open it, says so with the file.
 // A `chapter` opens that page of the manual first (at its section when it
 // names one), when a manual has the page.
 void openHelp(Launcher& launcher, Prompter& prompter, const HelpPlaces& places, std::string_view chapter = {});

@@ -1,5 +1,7 @@
 #include "link_trace_file.h"
 
+#include "files/file_io.h"
+
 #include <string>
 
 #include "files/file_io.h"
@@ -22,8 +24,7 @@ void LinkTraceFile::begin()
     if (makeEmptyPrivateFile(path()))
         file_.open(path(), std::ios::binary | std::ios::trunc);
     if (!file_.is_open()) {
-        const std::u8string name = path().u8string();
-        prompter_.tell(std::string(WarningTitle), std::string(shelltext::LinkTraceNotWrittenText) + std::string(name.begin(), name.end()),
+        prompter_.tell(std::string(WarningTitle), std::string(shelltext::LinkTraceNotWrittenText) + shownPath(path()),
                        MessageIcon::Warning);
         return;
     }

@@ -15,6 +15,7 @@
 #include "shell/launcher.h"
 #include "shell/file_area.h"
 #include "shell/main_window.h"
+#include "views/layout_font.h"
 #include "views/pictures/pictures.h"
 #include "shell/platform/hand_over.h"
 #include "shell/platform/hand_over_message.h"
@@ -73,6 +74,9 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Zenod"));
     QCoreApplication::setApplicationName(QStringLiteral("zenod-configurator"));
     QApplication::setWindowIcon(zenod::programIcon());
+    // The fixed layout's font before the first window: the system may have
+    // no Arial, or no font at all (a wine prefix without Windows fonts).
+    zenod::loadLayoutFont();
     // Qt's standard dialogs and menus speak Russian as the rest of the program.
     const std::unique_ptr<QTranslator> qtTexts = zenod::loadQtRussianTexts();
     if (qtTexts)

@@ -13,6 +13,7 @@
 
 #include "model/calendar_text.h"
 #include "model/configuration.h"
+#include "shell/port_selector.h"
 #include "shell/shell_texts.h"
 #include "views/direction_table.h"
 #include "views/image_view.h"
@@ -237,6 +238,9 @@ void buildLinkTab(QWidget* page, MainControls& ui)
     ui.journalList->setStyleSheet(QStringLiteral(
         "QTreeWidget::item:selected:!active { background: palette(highlight); color: palette(highlighted-text); }"));
     ui.saveJournalButton = button(page, shelltext::SaveJournalButton, 495, 405, 130, 20);
+
+    frame(page, shelltext::PortFrame, 640, 20, 315, 55);
+    ui.portBox = place(new PortBox(page), 650, 42, 295, 22);
 }
 
 void buildErrorArea(QWidget* central, MainControls& ui)

@@ -20,6 +20,7 @@ class QWidget;
 namespace zenod {
 
 class ImageView;
+class PortBox;
 
 // The main window's tabs, in the order they are shown.
 enum class MainTab { Directions, Programs, Conflicts, Timing, Link };
@@ -56,6 +57,7 @@ struct MainControls {
     QPushButton* syncClockButton = nullptr;
     QTreeWidget* journalList = nullptr;
     QPushButton* saveJournalButton = nullptr;
+    PortBox* portBox = nullptr;  // "Порт ДК"
     // The error area
     QPlainTextEdit* errorList = nullptr;
     QPushButton* testButton = nullptr;

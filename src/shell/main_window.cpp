@@ -11,6 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QWindow>
+#include <algorithm>
 #include <QTextCursor>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -68,12 +71,18 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
     setWindowTitle(BaseTitle + QStringLiteral("[*]"));
     setFont(gridFont());  // the controls' font: Arial, size 8
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowCloseButtonHint);
 
     buildMenus();
-    auto* central = new QWidget(this);
+    // The fixed layout, in a scroll area: on a screen too small for it (a
+    // laptop at 150 %, 1366 x 768 at 125 %) the window shrinks to the screen
+    // and the layout scrolls, drawn at the same size.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* central = new QWidget;
     central->setFixedSize(ClientWidth, ClientHeight);
-    setCentralWidget(central);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
     const QTabWidget* tabs = buildMainTabs(central, ui_);
     buildDirectionsTab(mainTabPage(*tabs, MainTab::Directions), ui_, &directionTable_.image());
     buildProgramsTab(mainTabPage(*tabs, MainTab::Programs), ui_, &diagram_.image());
@@ -91,10 +100,9 @@ MainWindow::MainWindow(Document& document, Services services, QWidget* parent)
 
     document_.context.currentProgram = 3;
     editing_->showDocument();
-    adjustSize();
-    setFixedSize(sizeHint());
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    setMaximumSize(naturalSize(false));
+    resize(maximumSize());
+    fitOnScreen();
     restorePosition();
     redrawTimer_.setInterval(RedrawPeriod);
     connect(&redrawTimer_, &QTimer::timeout, this, &MainWindow::redrawPass);
@@ -401,7 +409,7 @@ std::string_view MainWindow::chapterInFront() const
 void MainWindow::openSite()
 {
     if (!services_.about.siteUrl.isEmpty())  // no address was set when the program was built
-        services_.launcher.openUrl(services_.about.siteUrl);
+        openSiteAddress(services_.launcher, services_.prompter, services_.about.siteUrl);
 }
 
 void MainWindow::openAbout()
@@ -493,6 +501,58 @@ void MainWindow::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     files_->openDropped(*path);
+}
+
+QRect fittedWindowGeometry(QSize natural, QMargins frame, QRect available)
+{
+    const QRect inside = available.marginsRemoved(frame);
+    QRect client(QPoint(), natural.boundedTo(inside.size()).expandedTo(QSize(1, 1)));
+    client.moveCenter(inside.center());
+    client.moveLeft(std::max(client.left(), inside.left()));
+    client.moveTop(std::max(client.top(), inside.top()));
+    return client;
+}
+
+QSize MainWindow::naturalSize(bool laidOut) const
+{
+    // Laid out, what the layout gives the menu bar (its height for the
+    // window's width, not its size hint); before, the menu bar's own word.
+    const int menu = laidOut ? height() - centralWidget()->height()
+                             : std::max(menuBar()->heightForWidth(ClientWidth), menuBar()->sizeHint().height());
+    return {ClientWidth, ClientHeight + menu};
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    // Polished for the platform's style and laid out, the menu bar may be
+    // higher than it said when the window was made (under Windows it is):
+    // the layout would scroll by those pixels. The size follows; the place
+    // stays.
+    const QSize natural = naturalSize(true);
+    if (natural == maximumSize())
+        return;
+    const bool full = size() == maximumSize();
+    setMaximumSize(natural);
+    if (full && screen()) {
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        resize(fittedWindowGeometry(natural, frame, screen()->availableGeometry()).size());
+    }
+}
+
+void MainWindow::fitOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // The frame's margins are known once the native window exists (on
+    // Windows at once; under X11 only when a window manager has framed it).
+    create();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setGeometry(fittedWindowGeometry(maximumSize(), frame, screen->availableGeometry()));
 }
 
 void MainWindow::restorePosition()

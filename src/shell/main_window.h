@@ -52,6 +52,12 @@ struct AboutSettings {
 };
 AboutSettings defaultAboutSettings();
 
+// Where the main window's client area goes on a screen's free area
+// `available`: its natural size, or less where the screen (less the
+// window's frame) is smaller; centred, and never with its frame above or
+// left of the area, so the title bar can always be reached.
+QRect fittedWindowGeometry(QSize natural, QMargins frame, QRect available);
+
 class MainWindow : public QMainWindow, public ProjectViews {
     Q_OBJECT
 public:
@@ -145,6 +151,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first show: the menu bar's height is the style's only now.
+    void showEvent(QShowEvent* event) override;
     // One ".ptm" file dropped on the window opens as "Открыть" would.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -156,6 +164,12 @@ private:
     void connectCommands();
     // The keys of the menu items and of "Тест", and the drops.
     void addDesktopConventions();
+    // As large as the layout, or as the screen's free area when that is
+    // smaller, centred on it with the title bar on the screen.
+    void fitOnScreen();
+    // The layout's size with the menu bar above it, `laidOut` or not yet.
+    QSize naturalSize(bool laidOut) const;
+    bool shownOnce_ = false;
     // Back where the window was left, when that is still on a screen.
     void restorePosition();
 

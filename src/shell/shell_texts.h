@@ -52,6 +52,15 @@ inline constexpr std::string_view HelpItem = "Справка";
 // one a line.
 inline constexpr std::string_view HelpMissingText = "Справка не найдена. Файл справки искался здесь:";
 inline constexpr std::string_view SiteItem = "Сайт";
+// The system has no program for what was to be opened.
+inline constexpr std::string_view NoBrowserText =
+    "Адрес сайта открыть не удалось: в системе не задана программа для веб-страниц (браузер).";
+inline constexpr std::string_view HelpNotOpenedText =
+    "Справку открыть не удалось: в системе не задана программа, которая открывает такие файлы (для руководства — браузер).";
+inline constexpr std::string_view BootLoaderTitle = "Загрузчик";
+inline constexpr std::string_view BootLoaderMissingText =
+    "Программа загрузчика не найдена. Положите её в папку конфигуратора:";
+inline constexpr std::string_view BootLoaderNotStartedText = "Программу загрузчика запустить не удалось:";
 inline constexpr std::string_view AboutItem = "О программе";
 inline constexpr std::string_view RecentProjectsMenu = "Последние проекты";
 // A recent project's item: its number (the item's key) and its path.
@@ -163,6 +172,13 @@ inline constexpr std::string_view ConfigurationFrame = "Конфигурация
 inline constexpr std::string_view FirmwareFrame = "Микропрограмма ДК";
 inline constexpr std::string_view ClockFrame = "Работа с RTC";
 inline constexpr std::string_view JournalFrame = "Журнал";
+inline constexpr std::string_view PortFrame = "Порт ДК";
+inline constexpr std::string_view AutomaticPortItem = "Автоматически (адаптер ДК)";
+// After a chosen port the system does not list now.
+inline constexpr std::string_view PortAbsentSuffix = " (нет в компьютере)";
+// The last line of "adapter not found".
+inline constexpr std::string_view WindowPortHintText =
+    "Порт адаптера можно выбрать на вкладке «Связь с ДК» в поле «Порт ДК».";
 inline constexpr std::string_view WriteButton = "Записать в ДК";
 inline constexpr std::string_view ReadButton = "Читать из ДК";
 inline constexpr std::string_view ReadJournalButton = "Читать журнал";

@@ -146,12 +146,6 @@ std::size_t unendedLineLength(ByteView bytes)
     return at;
 }
 
-std::string utf8Of(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 // Shows a restored object at its stored place, size and rotation.
 void placeRestored(PlanObjects& plan, const PlanFileRecord& r)
 {

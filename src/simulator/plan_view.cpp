@@ -12,6 +12,7 @@
 #include "files/file_io.h"
 #include "views/pictures/pictures.h"
 #include "views/pictures/png_decode.h"
+#include "views/layout_font.h"
 
 namespace zenod {
 
@@ -85,7 +86,7 @@ QImage labelImage(const std::string& text, int w, int h)
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter p(&image);
-    QFont font(QStringLiteral("Arial"));
+    QFont font(layoutFontFamily());
     font.setPointSize(std::max(1, h / 2));
     // A longer label (a tram group's "6.1-8.1Р") is set smaller, never cut.
     const QString shown = QString::fromStdString(text);
@@ -131,9 +132,8 @@ PlanRestore PlanView::openPlan(PlanObjects& plan, ByteView planFile, const Direc
     plan.refreshHeadPictures(true);
     if (restored.picturePath.empty())
         return restored;
-    const std::u8string name = restored.picturePath.filename().u8string();
     const PlanPictureLocation location =
-        findPlanPicture(programDir, std::string(name.begin(), name.end()), bundledPlanPictures());
+        findPlanPicture(programDir, utf8Of(restored.picturePath.filename()), bundledPlanPictures());
     if (!location.path.empty())
         loadPlanPicture(plan, restored.picturePath);
     else if (!location.bundled.empty())

@@ -93,7 +93,7 @@ private:
     mutable std::map<SurfaceKey, QImage> surfaces_;
 };
 
-// A label's picture: w x h, white, the text at (0, 0) in black, Arial of
+// A label's picture: w x h, white, the text at (0, 0) in black, the layout's font of
 // h / 2 points.
 QImage labelImage(const std::string& text, int w, int h);
 

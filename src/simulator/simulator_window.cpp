@@ -495,8 +495,7 @@ void SimulatorWindow::headsMounted()
 
 void SimulatorWindow::saveScreenshot()
 {
-    const std::u8string folder = pathOf(services_.currentFile).parent_path().u8string();
-    const FileDialogRequest request{qs(simtext::ScreenshotTitle), QString::fromUtf8(folder.data(), qsizetype(folder.size())),
+    const FileDialogRequest request{qs(simtext::ScreenshotTitle), qtPathOf(pathOf(services_.currentFile).parent_path()),
                                     qs(simtext::ScreenshotFilterName), qs(simtext::ScreenshotFilterPattern)};
     // What the area shows now is what is saved, however long the dialog stays.
     const QImage shot = frame_.copy();
@@ -520,9 +519,8 @@ void SimulatorWindow::saveScreenshot()
 
 void SimulatorWindow::choosePlanPicture()
 {
-    const std::u8string folder = (services_.programDir / std::string(PlanPictureFolder)).u8string();
     const FileDialogRequest request{qs(simtext::PlanPictureTitle),
-                                    QString::fromUtf8(folder.data(), qsizetype(folder.size())) + u'/',
+                                    qtPathOf(services_.programDir / std::string(PlanPictureFolder)) + u'/',
                                     qs(simtext::PlanPictureFilterName), qs(simtext::PlanPictureFilterPattern)};
     const std::optional<QString> chosen = services_.fileDialogs.chooseFileToOpen(request);
     if (!chosen || chosen->isEmpty())

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "layout_font.h"
 #include "views/pictures/pictures.h"
 
 namespace zenod {
@@ -20,7 +21,7 @@ bool insideDirections(int d) { return d >= 0 && d < DirectionCount; }
 
 QFont gridFont()
 {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(layoutFontFamily());
     font.setPixelSize(11);  // 8 points at 96 dots per inch
     font.setStyleHint(QFont::SansSerif);
     return font;

@@ -36,7 +36,8 @@ private:
     int height_;
 };
 
-// The drawing font of the grids: Arial, size 8.
+// The drawing font of the grids and the window's controls: the layout's
+// font (layout_font.h, metric-compatible with Arial), 11 pixels.
 QFont gridFont();
 
 // The label of a direction row at `y` in the label column: the picture of its

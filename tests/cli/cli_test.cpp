@@ -210,19 +210,38 @@ TEST(Cli, HelpForTheToolAndEverySubcommand)
     }
 }
 
+// A wrong command line is told in Russian, Qt's parser errors included,
+// with where the help is.
 TEST(Cli, WrongCommandLinesExitWithTwo)
 {
-    const QStringList cases[] = {
-        {}, {"frob"}, {"--bogus"}, {"check"}, {"check", "a.ptm", "b.ptm"}, {"compile", "a.ptm"},
-        {"compile", "--bogus", "a.ptm", "out"}, {"decode", "images"},
-        {"safety"}, {"safety", "a.ptm", "b.ptm"}, {"intergreen"}, {"intergreen", "--xml", "a.ptm"},
+    struct Case {
+        QStringList arguments;
+        std::string said;
     };
-    for (const auto& arguments : cases) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
-        const CliRun r = run(arguments);
+    const Case cases[] = {
+        {{}, "Команда не задана.\nПодробнее: zenod-cli --help"},
+        {{"frob"}, "Неизвестная команда: frob\nПодробнее: zenod-cli --help"},
+        {{"--bogus"}, "Неизвестный параметр «bogus».\nПодробнее: zenod-cli --help"},
+        {{"check"}, "Не хватает аргументов.\nПодробнее: zenod-cli check --help"},
+        {{"check", "a.ptm", "b.ptm"}, "Лишний аргумент: b.ptm\nПодробнее: zenod-cli check --help"},
+        {{"compile", "a.ptm"}, "Не хватает аргументов.\nПодробнее: zenod-cli compile --help"},
+        {{"compile", "--bogus", "a.ptm", "out"}, "Неизвестный параметр «bogus».\nПодробнее: zenod-cli compile --help"},
+        {{"compile", "-x", "-y", "a.ptm", "out"}, "Неизвестные параметры: x, y.\nПодробнее: zenod-cli compile --help"},
+        {{"decode", "images"}, "Не хватает аргументов.\nПодробнее: zenod-cli decode --help"},
+        {{"simulate", "a.ptm", "--seconds"},
+         "Не задано значение параметра «--seconds».\nПодробнее: zenod-cli simulate --help"},
+        {{"check", "--help=yes", "a.ptm"}, "Параметр «--help» не принимает значения.\nПодробнее: zenod-cli check --help"},
+        {{"safety"}, "Не хватает аргументов.\nПодробнее: zenod-cli safety --help"},
+        {{"safety", "a.ptm", "b.ptm"}, "Лишний аргумент: b.ptm\nПодробнее: zenod-cli safety --help"},
+        {{"intergreen"}, "Не хватает аргументов.\nПодробнее: zenod-cli intergreen --help"},
+        {{"intergreen", "--xml", "a.ptm"}, "Неизвестный параметр «xml».\nПодробнее: zenod-cli intergreen --help"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliRun r = run(c.arguments);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.rfind("zenod-cli: Ошибка: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err, "zenod-cli: Ошибка: " + c.said + "\n");
     }
 }
 

@@ -71,6 +71,29 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"LinuxWindowsNameDoesNotMatch", Linux, {{"ProlificSerial0", "/dev/ttyUSB0"}}, ""}),
     [](const testing::TestParamInfo<MapCase>& info) { return info.param.name; });
 
+// The ports offered for a choice: every readable one of the map, the
+// adapter or not, each once, in the map's order.
+TEST(SerialPortsOf, EveryReadablePortOnceWithItsSystemName)
+{
+    const std::vector<SerialPortEntry> windows = serialPortsOf(
+        {{"\\Device\\Serial0", "COM1"},
+         {"", "COM3"},
+         {"\\Device\\VCP0", std::nullopt},
+         {"\\Device\\Silabser0", "com7"},
+         {"\\Device\\Serial1", "COM1"},
+         {"\\Device\\Odd", "LPT1"}},
+        Windows);
+    EXPECT_EQ(windows, (std::vector<SerialPortEntry>{
+                           {"COM1", "\\Device\\Serial0"}, {"COM3", ""}, {"COM7", "\\Device\\Silabser0"}}));
+    const std::vector<SerialPortEntry> linux = serialPortsOf(
+        {{"serial8250", "/dev/ttyS0"}, {"ftdi_sio", "/dev/ttyUSB1"}, {"pl2303", "ttyUSB0"}}, Linux);
+    EXPECT_EQ(linux, (std::vector<SerialPortEntry>{{"/dev/ttyS0", "serial8250"}, {"/dev/ttyUSB1", "ftdi_sio"}}));
+
+    EXPECT_EQ(serialPortLabel({"COM7", "USB-SERIAL CH340"}), "COM7 (USB-SERIAL CH340)");
+    EXPECT_EQ(serialPortLabel({"COM3", ""}), "COM3");
+    EXPECT_EQ(serialPortLabel({"COM3", "COM3"}), "COM3");
+}
+
 class FixedMap : public DeviceMapSource {
 public:
     FixedMap(std::optional<DeviceMap> map, DeviceMapStyle style) : map_(std::move(map)), style_(style) {}

@@ -487,7 +487,14 @@ TEST(NoCableMessage, NamesThePortItsOriginAndTheSystemsReason)
         std::string below;  // the line under the cable text
     };
     const Case cases[] = {
-        {{"", PortOrigin::AdapterSearch}, "", "Адаптер ДК не найден среди последовательных портов компьютера."},
+        {{"", PortOrigin::Given}, "", "Адаптер ДК не найден среди последовательных портов компьютера."},
+        {{"", PortOrigin::AdapterSearch}, "",
+         "Адаптер ДК не найден среди последовательных портов компьютера.\n"
+         "Последовательных портов в компьютере нет."},
+        {{"", PortOrigin::AdapterSearch, {"COM1", "COM7 (USB-SERIAL CH340)"}, "Порт можно выбрать."}, "",
+         "Адаптер ДК не найден среди последовательных портов компьютера.\n"
+         "Последовательные порты компьютера: COM1, COM7 (USB-SERIAL CH340).\nПорт можно выбрать."},
+        {{"COM7", PortOrigin::Chosen}, "не существует", "Порт COM7 (выбран в поле «Порт ДК»): не существует."},
         {{"/dev/ttyUSB0", PortOrigin::AdapterSearch}, "занят другой программой или нет доступа",
          "Порт /dev/ttyUSB0 (найден по адаптеру ДК): занят другой программой или нет доступа."},
         {{"/dev/ttyS9", PortOrigin::Environment}, "не существует",

@@ -116,9 +116,16 @@ TEST(ReportContent, FactsNameTheProject)
     c.channelCount = 24;
     c.tvp1Delay = "15";
     c.tvp2Delay = "";
+    // The path as the programs keep it (UTF-8 with slashes, Qt's form); the
+    // report shows it in the platform's own form.
     const ReportContent named = buildReportContent(c, {"/home/инженер/Перекрёсток 5.ptm", "01.02.2025 10:00"});
+#ifdef _WIN32
+    const std::string shownFile = "Файл: \\home\\инженер\\Перекрёсток 5.ptm";
+#else
+    const std::string shownFile = "Файл: /home/инженер/Перекрёсток 5.ptm";
+#endif
     EXPECT_EQ(named.projectName, "Перекрёсток 5");
-    EXPECT_EQ(named.facts, (std::vector<std::string>{"Проект: Перекрёсток 5", "Файл: /home/инженер/Перекрёсток 5.ptm",
+    EXPECT_EQ(named.facts, (std::vector<std::string>{"Проект: Перекрёсток 5", shownFile,
                                                      "Дата: 01.02.2025 10:00", "Число каналов: 24",
                                                      "Задержка ТВП1: 15 с", "Задержка ТВП2: 0 с"}));
     EXPECT_EQ(buildReportContent(c, {}).projectName, "без имени");

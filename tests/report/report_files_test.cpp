@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -17,6 +19,8 @@
 #include "report/diagram_export.h"
 #include "report/report_pdf.h"
 #include "support/image_probe.h"
+#include "views/grid_drawing.h"
+#include "views/layout_font.h"
 #include "views/pictures/pictures.h"
 
 using namespace zenod;
@@ -180,6 +184,26 @@ TEST(DiagramExport, StatusByFileAndProgram)
         EXPECT_EQ(QFile(c.file).size() > 0, c.status == DiagramExport::Written) << c.file.toStdString();
         EXPECT_EQ(diagramExportMessage(c.status, c.file).has_value(), c.status != DiagramExport::Written);
     }
+}
+
+// The fonts the grids, the report and the diagram ask for are the faces the
+// programs carry, whatever the system has: regular and bold, with Cyrillic,
+// at Arial's widths (Liberation Sans is metric-compatible: "0" is 1139 of
+// 2048 units, at 11 pixels 1139 * 11 / 2048 = 6.12 pixels, ten of them 61.2).
+TEST(LayoutFont, TheCarriedFacesAreTheOnesDrawn)
+{
+    ASSERT_TRUE(loadLayoutFont());
+    const QFont regular = gridFont();
+    QFont bold = gridFont();
+    bold.setBold(true);
+    for (const QFont& font : {regular, bold}) {
+        EXPECT_EQ(QFontInfo(font).family(), QLatin1String(LayoutFontFamily));
+        EXPECT_EQ(QFontInfo(font).bold(), font.bold());
+        const QFontMetricsF metrics(font);
+        for (const QChar c : QStringLiteral("Записать в ДК 0123456789ёЁ"))
+            EXPECT_TRUE(metrics.inFont(c)) << int(c.unicode());
+    }
+    EXPECT_NEAR(QFontMetricsF(regular).horizontalAdvance(QStringLiteral("0000000000")), 61.2, 2.0);
 }
 
 TEST(Report, KeyTextsAndPages)

@@ -3,6 +3,7 @@
 // file, the journal's file and "Загрузчик". Nothing here talks to a port.
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "link/configuration_transfer.h"
 #include "link/journal.h"
 #include "shell/controller_area.h"
+#include "shell/port_selector.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompter.h"
 #include "support/shell_fixture.h"
@@ -37,6 +39,7 @@ protected:
     MainControls ui;
     QAction service, compare, verify, backup, trace;
     QStringList errorLines;
+    std::vector<SerialPortEntry> portsPresent{{"/dev/ttyS0", "serial8250"}, {"/dev/ttyUSB1", "ftdi_sio"}};
     std::unique_ptr<ControllerArea> area;
 
     void SetUp() override
@@ -57,6 +60,7 @@ protected:
         wiring.saveProject = [] { return ProjectSaveResult::Saved; };
         wiring.configurationReplaced = [] {};
         wiring.askServicePassword = [] { return QString(); };
+        wiring.listPorts = [this] { return portsPresent; };
         area = std::make_unique<ControllerArea>(document, prompter, std::move(wiring));
     }
 
@@ -89,17 +93,94 @@ TEST_F(ControllerAreaTest, TheSafeguardsFollowTheCheckBoxesAndAreKept)
     EXPECT_EQ(loadWriteSafeguards(settingsFile), (WriteSafeguards{true, false, false})) << "applying stores nothing";
 }
 
+QStringList items(const QComboBox& box)
+{
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i)
+        texts << box.itemText(i);
+    return texts;
+}
+
+// "Порт ДК": the automatic search or a port present, remembered; a port
+// that has gone stays chosen and says so; the list is read anew when it
+// drops down.
+TEST_F(ControllerAreaTest, ThePortChoiceListsThePortsPresentAndIsKept)
+{
+    PortBox& box = *ui.portBox;
+    EXPECT_EQ(items(box), (QStringList{QStringLiteral("Автоматически (адаптер ДК)"), QStringLiteral("/dev/ttyS0 (serial8250)"),
+                                       QStringLiteral("/dev/ttyUSB1 (ftdi_sio)")}));
+    EXPECT_EQ(box.currentIndex(), 0);
+    EXPECT_EQ(loadChosenPort(settingsFile), QString());
+
+    box.setCurrentIndex(2);
+    emit box.activated(2);
+    EXPECT_EQ(loadChosenPort(settingsFile), QStringLiteral("/dev/ttyUSB1"));
+
+    portsPresent = {{"/dev/ttyS0", "serial8250"}};
+    makeArea();
+    EXPECT_EQ(items(box), (QStringList{QStringLiteral("Автоматически (адаптер ДК)"), QStringLiteral("/dev/ttyS0 (serial8250)"),
+                                       QStringLiteral("/dev/ttyUSB1 (нет в компьютере)")}));
+    EXPECT_EQ(box.currentIndex(), 2);
+
+    portsPresent.push_back({"/dev/ttyACM0", "cdc_acm"});
+    box.showPopup();
+    box.hidePopup();
+    EXPECT_EQ(items(box).size(), 4);
+    EXPECT_EQ(box.currentText(), QStringLiteral("/dev/ttyUSB1 (нет в компьютере)"));
+
+    box.setCurrentIndex(0);
+    emit box.activated(0);
+    EXPECT_EQ(loadChosenPort(settingsFile), QString());
+}
+
+// The commands open the port chosen; ZENOD_PORT wins over the choice.
+TEST_F(ControllerAreaTest, TheCommandsOpenTheChosenPortUnlessZenodPortNamesOne)
+{
+    storeChosenPort(QStringLiteral("/dev/zenod-chosen-port"), settingsFile);
+    makeArea();
+    const auto cableLine = [this] {
+        prompter.shown.clear();
+        ui.infoButton->click();
+        EXPECT_EQ(prompter.shown.size(), 1u);
+        const std::string text = prompter.shown.empty() ? std::string() : prompter.shown.back().text;
+        return text.substr(text.rfind('\n') + 1);
+    };
+    EXPECT_EQ(cableLine(), "Порт /dev/zenod-chosen-port (выбран в поле «Порт ДК»): не существует.");
+    qputenv("ZENOD_PORT", "/dev/zenod-environment-port");
+    EXPECT_EQ(cableLine(), "Порт /dev/zenod-environment-port (задан переменной ZENOD_PORT): не существует.");
+    qunsetenv("ZENOD_PORT");
+}
+
 TEST_F(ControllerAreaTest, TheTraceFileIsInTheProgramFolder)
 {
     EXPECT_EQ(area->traceFilePath(), pathOf(folder.path()) / "trace.txt");
     EXPECT_FALSE(area->exchangeOpen());
 }
 
+// "Загрузчик" starts the program beside the configurator; one that is not
+// there, or does not start, is told with its path, never nothing.
 TEST_F(ControllerAreaTest, BootLoaderStartsTheProgramBesideTheConfigurator)
 {
+    const QString loader = folder.filePath(QStringLiteral("BootLoader.exe"));
+    const std::string shown = QDir::toNativeSeparators(loader).toStdString();
+    ui.bootLoaderButton->click();
+    EXPECT_TRUE(launcher.programs.isEmpty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "Загрузчик");
+    EXPECT_EQ(prompter.shown[0].text,
+              "Программа загрузчика не найдена. Положите её в папку конфигуратора:\n" + shown);
+
+    QFile(loader).open(QIODevice::WriteOnly);
+    prompter.shown.clear();
     ui.bootLoaderButton->click();
     ASSERT_EQ(launcher.programs.size(), 1);
     EXPECT_EQ(pathOf(launcher.programs[0]), pathOf(folder.path()) / "BootLoader.exe");
+    EXPECT_TRUE(prompter.shown.empty());
+
+    launcher.succeeds = false;
+    ui.bootLoaderButton->click();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "Программу загрузчика запустить не удалось:\n" + shown);
 }
 
 TEST_F(ControllerAreaTest, TheListedJournalIsSavedAsText)

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -45,9 +46,12 @@ protected:
         return result;
     }
 
+    // Where a window's frame goes without a stored position (fittedWindowGeometry).
     QPoint centred() const
     {
-        return window->screen()->availableGeometry().center() - window->rect().center();
+        const QMargins frame = window->windowHandle()->frameMargins();
+        return fittedWindowGeometry(window->maximumSize(), frame, window->screen()->availableGeometry()).topLeft()
+            - QPoint(frame.left(), frame.top());
     }
 };
 

@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -62,12 +65,60 @@ QStringList comboItems(const QComboBox* box)
 
 }  // namespace
 
+// The window on screens of every size: as large as its layout where that
+// fits, else the screen's free area with the layout scrolling; centred, the
+// frame never above or left of the free area. The frame: 8 pixels, a title
+// bar of 31. A 1280 x 680 area at 150 % of a 1920 x 1080 screen (less the
+// task bar) leaves 1264 x 641 at (8, 31) inside the frame: the 980 x 660
+// window gets 980 x 641, its left edge at 8 + (1264 - 980) / 2 = 150, its
+// top at 31.
+TEST(FittedWindowGeometry, TheWindowFitsEveryScreen)
+{
+    const QSize natural(980, 660);
+    const QMargins frame(8, 31, 8, 8);
+    struct Case {
+        const char* screen;
+        QRect available;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"1920 x 1080 at 100 %", {0, 0, 1920, 1040}, {470, 202, 980, 660}},
+        {"1920 x 1080 at 150 %", {0, 0, 1280, 680}, {150, 31, 980, 641}},
+        {"1366 x 768 at 100 %", {0, 0, 1366, 728}, {193, 46, 980, 660}},
+        {"1366 x 768 at 125 %", {0, 0, 1093, 582}, {57, 31, 980, 543}},
+        {"1280 x 720 at 175 %", {0, 0, 731, 388}, {8, 31, 715, 349}},
+        {"a second screen left of the first", {-1366, 0, 1366, 728}, {-1172, 46, 980, 660}},
+    };
+    for (const Case& c : cases) {
+        const QRect client = fittedWindowGeometry(natural, frame, c.available);
+        EXPECT_EQ(client, c.expected) << c.screen;
+        EXPECT_TRUE(c.available.contains(client.marginsAdded(frame))) << c.screen;
+    }
+}
+
+// The offscreen platform's screen (800 x 600) is smaller than the layout:
+// the window fits it and scrolls.
+TEST_F(MainWindowTest, OnASmallScreenTheLayoutScrolls)
+{
+    const QRect available = window->screen()->availableGeometry();
+    ASSERT_LT(available.width(), 980);
+    EXPECT_TRUE(available.contains(window->geometry())) << "window at " << window->x() << "," << window->y();
+    const auto* scroll = qobject_cast<const QScrollArea*>(window->centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 980 - scroll->viewport()->width());
+}
+
 TEST_F(MainWindowTest, WindowMenusAndPopups)
 {
-    EXPECT_EQ(window->centralWidget()->size(), QSize(980, 640));
+    const auto* scroll = qobject_cast<const QScrollArea*>(window->centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget()->size(), QSize(980, 640));
+    EXPECT_EQ(window->maximumSize(), QSize(980, 640 + window->menuBar()->sizeHint().height()));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Конфигуратор ДК 'Зенод'[*]"));
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
 
     const QList<QAction*> menus = window->menuBar()->actions();
     ASSERT_EQ(menus.size(), 4);
@@ -434,6 +485,7 @@ TEST_F(MainWindowTest, HelpSiteAndLoaderStartFromTheProgramFolder)
     QTemporaryDir folder;
     programDir = pathOf(folder.path());
     QFile(folder.filePath(QStringLiteral("help.chm"))).open(QIODevice::WriteOnly);
+    QFile(folder.filePath(QStringLiteral("BootLoader.exe"))).open(QIODevice::WriteOnly);
     about.siteUrl = QStringLiteral("https://zenod.example");
     makeWindow();
     window->menuItem(MenuCommand::Help)->trigger();
@@ -448,6 +500,19 @@ TEST_F(MainWindowTest, HelpSiteAndLoaderStartFromTheProgramFolder)
     makeWindow();
     window->menuItem(MenuCommand::Site)->trigger();
     EXPECT_EQ(launcher.urls, QStringList{"https://zenod.example"});
+
+    // No program for the address or the help file: said, with what was to open.
+    about.siteUrl = QStringLiteral("https://zenod.example");
+    makeWindow();
+    launcher.succeeds = false;
+    window->menuItem(MenuCommand::Site)->trigger();
+    window->menuItem(MenuCommand::Help)->trigger();
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].title, "Сайт");
+    EXPECT_EQ(prompter.shown[0].text, "Адрес сайта открыть не удалось: в системе не задана программа для веб-страниц "
+                                      "(браузер).\nhttps://zenod.example");
+    EXPECT_EQ(prompter.shown[1].title, "Справка");
+    EXPECT_NE(prompter.shown[1].text.find("help.chm"), std::string::npos) << prompter.shown[1].text;
 }
 
 // Without a help file or a manual "Справка" says where it looked, never nothing.

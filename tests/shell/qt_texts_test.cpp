@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QListView>
 #include <QTreeView>
 #include <algorithm>
 #include <memory>
@@ -126,6 +127,7 @@ struct ShownFileDialog {
     QStringList labels;  // look in, file name, file type, accept, reject
     QStringList filters;
     QString columnName;  // the first column of the detailed list
+    QStringList places;  // the side list
 };
 
 // Shows a file dialog of `dialogs`, reads it and accepts or cancels it.
@@ -143,6 +145,9 @@ std::pair<std::optional<QString>, ShownFileDialog> showFileDialog(bool save, con
         shown.filters = dialog->nameFilters();
         if (const auto* list = dialog->findChild<QTreeView*>())
             shown.columnName = list->model()->headerData(0, Qt::Horizontal).toString();
+        if (const auto* side = dialog->findChild<QListView*>(QStringLiteral("sidebar")))
+            for (int row = 0; row < side->model()->rowCount(); ++row)
+                shown.places << side->model()->index(row, 0).data().toString();
         QDialog* asDialog = dialog;  // QFileDialog's own accept() is protected
         accept ? asDialog->accept() : asDialog->reject();
     };
@@ -274,6 +279,23 @@ TEST(ProjectFileDialogs, QtsOwnDialogWithRussianLabels)
         EXPECT_EQ(shown.labels, (QStringList{"Папка:", "Имя файла:", "Типы файлов:", test.acceptLabel, "Отмена"}));
         EXPECT_EQ(shown.filters, QStringList{"Файлы (*.ptm)"});
     }
+}
+
+// The side list holds the computer and the user's desktop, documents and
+// downloads under their desktop names (a home folder made for the test).
+TEST(ProjectFileDialogs, TheSideListHasTheUsersPlaces)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
+    for (const char* folder : {"Desktop", "Documents", "Downloads"})
+        QDir(home.path()).mkdir(QString::fromLatin1(folder));
+    const auto [chosen, shown] = showFileDialog(false, {"Открыть", home.path() + "/", "Файлы ", "*.ptm"}, false);
+    qputenv("HOME", oldHome);
+    oldConfig.isEmpty() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    ASSERT_EQ(shown.places.size(), 4) << shown.places.join(", ").toStdString();
+    EXPECT_EQ(shown.places.mid(1), (QStringList{"Рабочий стол", "Документы", "Загрузки"}));
 }
 
 // "Информация о ДК" lines its values up in a column whatever the font: the

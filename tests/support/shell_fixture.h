@@ -23,9 +23,12 @@ namespace zenod::testing {
 class RecordingLauncher : public Launcher {
 public:
     QStringList files, urls, programs;
-    void openFile(const QString& path) override { files << path; }
-    void openUrl(const QString& url) override { urls << url; }
-    void startProgram(const QString& path) override { programs << path; }
+    // False: the system has no program for it (no browser, a loader that
+    // does not start).
+    bool succeeds = true;
+    bool openFile(const QString& path) override { files << path; return succeeds; }
+    bool openUrl(const QString& url) override { urls << url; return succeeds; }
+    bool startProgram(const QString& path) override { programs << path; return succeeds; }
 };
 
 inline const Pictures& loadedPictures()

@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NoAnswerText, true},
         FailureCase{"ReadOfAnIncompatibleController", {"read", "NEW", "--port", "PORT"}, std::nullopt, "",
                     IncompatibleText, true, true},
-        FailureCase{"MissingProject", {"write", "--port", "PORT"}, std::nullopt, "", "Missing arguments.", false},
+        FailureCase{"MissingProject", {"write", "--port", "PORT"}, std::nullopt, "", "Не хватает аргументов.", false},
         FailureCase{"UnreadableProject", {"write", "NEW", "--port", "PORT"}, std::nullopt, "",
                     "При чтении произошла ошибка.", false}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });

@@ -61,6 +61,23 @@ round_trip() {  # round_trip NAME [EMULATOR OPTIONS...]
 round_trip unpaced
 round_trip paced --paced
 
+# A project with a Cyrillic name in a Cyrillic folder: its backup lands in
+# the folder's "backups", the frame trace in the file named, both readable.
+cyrillic_write() {
+  mkdir -p "Проекты"
+  cp crossroads.ptm "Проекты/Мой перекрёсток.ptm"
+  start_emulator "$com_link" "$scratch/images-cyrillic" || return
+  local rc=0
+  wine_run "$windows_cli" write --port COM5 --trace "Проекты/Обмен ДК.txt" "Проекты/Мой перекрёсток.ptm" \
+    >cyrillic.out 2>cyrillic.err || rc=$?
+  stop_emulator
+  [ "$rc" = 0 ] || { fail "Cyrillic write ended with $rc: $(cat cyrillic.err)"; return; }
+  local backups=(Проекты/backups/*.ptm)
+  [ -f "${backups[0]}" ] || fail "Cyrillic write: no backup in Проекты/backups ($(ls -R Проекты))"
+  [ -s "Проекты/Обмен ДК.txt" ] || fail "Cyrillic write: no frame trace in 'Проекты/Обмен ДК.txt' ($(ls Проекты))"
+}
+cyrillic_write
+
 # A failing command gives what the Linux program gives against the same
 # emulator: exit code, standard output and standard error.
 same_failure() {  # same_failure NAME "WINDOWS PORT" "LINUX PORT" [EMULATOR OPTIONS...]

@@ -134,3 +134,30 @@ TEST(AtomicReplaceWindows, ASetOfFilesTakesItsPlacesTogether)
 
 }  // namespace
 }  // namespace zenod
+
+namespace zenod {
+namespace {
+
+// Paths from user text go through UTF-8, never the ANSI code page: a
+// Cyrillic name reaches the file system as the same wide characters and
+// comes back as the same text; a message shows it with backslashes.
+TEST(PathText, CyrillicNamesTravelThroughUtf8)
+{
+    const std::string typed = "C:/Проекты/Мой перекрёсток.ptm";
+    const fs::path path = pathFromUtf8(typed);
+    EXPECT_EQ(path.native(), L"C:/Проекты/Мой перекрёсток.ptm");
+    EXPECT_EQ(utf8Of(path), typed);
+    EXPECT_EQ(utf8Of(path.stem()), "Мой перекрёсток");
+    EXPECT_EQ(shownPath(path / "backups"), "C:\\Проекты\\Мой перекрёсток.ptm\\backups");
+
+    ScratchFolder folder;
+    const fs::path file = folder.path / pathFromUtf8("Мой перекрёсток.ptm");
+    ASSERT_EQ(writeFileAtomically(file, std::vector<std::uint8_t>{1, 2, 3}), FileWriteStatus::Ok);
+    bool found = false;
+    for (const auto& entry : fs::directory_iterator(folder.path))
+        found = found || utf8Of(entry.path().filename()) == "Мой перекрёсток.ptm";
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace zenod

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/adapter_port.h"
+#include "link/link.h"
 #include "windows_testing.h"
 
 namespace zenod {
@@ -118,6 +119,43 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"\\Device\\ProlificSerial0", "COM5"}, {"\\Device\\ProlificSerial1", TooLongForItsBuffer}},
                      "COM5"}),
     [](const ::testing::TestParamInfo<RegistryCase>& info) { return info.param.label; });
+
+// An adapter of another make: the registry lists its port without the
+// adapter's name. The search finds nothing, the ports are offered for a
+// choice, and the cable message names them and where to choose; ZENOD_PORT
+// and a chosen port are opened as they are.
+class OtherAdapter : public RegistryAdapterPort {};
+
+TEST_F(OtherAdapter, ItsPortIsOfferedAndNamedInTheCableMessage)
+{
+    writeValues(key_, {{"\\Device\\Serial0", "COM1"}, {"\\Device\\Silabser0", "COM7"}});
+    const std::vector<SerialPortEntry> ports = systemSerialPorts();
+    ASSERT_EQ(ports.size(), 2u);
+    EXPECT_EQ(ports[0].device, "COM1");
+    EXPECT_EQ(ports[1].device, "COM7");
+    EXPECT_FALSE(ports[1].name.empty());
+
+    const PortChoice searched = systemPortLocator({}, "Порт можно выбрать.")();
+    EXPECT_EQ(searched.device, "");
+    EXPECT_EQ(searched.origin, PortOrigin::AdapterSearch);
+    const std::string text = noCableMessage(searched, {}).text;
+    EXPECT_NE(text.find("Последовательные порты компьютера: " + serialPortLabel(ports[0]) + ", "
+                        + serialPortLabel(ports[1]) + "."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nПорт можно выбрать."), std::string::npos) << text;
+
+    const PortChoice chosen = systemPortLocator([] { return std::string("COM7"); })();
+    EXPECT_EQ(chosen.device, "COM7");
+    EXPECT_EQ(chosen.origin, PortOrigin::Chosen);
+    SetEnvironmentVariableA(PortOverrideVariable, "COM9");
+    _putenv_s(PortOverrideVariable, "COM9");
+    const PortChoice named = systemPortLocator([] { return std::string("COM7"); })();
+    _putenv_s(PortOverrideVariable, "");
+    SetEnvironmentVariableA(PortOverrideVariable, nullptr);
+    EXPECT_EQ(named.device, "COM9");
+    EXPECT_EQ(named.origin, PortOrigin::Environment);
+}
 
 }  // namespace
 }  // namespace zenod

@@ -8,6 +8,13 @@
       colour R,G,B (the anchor: the heights of the menu bar and the tab bar
       are the style's), then compares the colour at each point DX,DY from
       (0, that row); exits 1 when any differs
+  window_picture.py text A.ppm B.ppm X R,G,B DX,DY,W,H ...
+      with the same anchor, counts the text's dark pixels in each rectangle
+      of both pictures (a field's digits, a caption); exits 1 when A has
+      none there (the rectangle misses the text) or B has fewer than half
+      of A's (text invisible or clipped in B); a rectangle written -DX,DY,W,H
+      must stay free of dark pixels in B as it is in A (no scroll bar's arrow
+      where the Linux window has none)
 """
 import struct
 import sys
@@ -62,6 +69,29 @@ def read_ppm(path):
     return body, int(w), int(h)
 
 
+def dark_pixels(data, w, top, rect):
+    dx, dy, rw, rh = rect
+    count = 0
+    for y in range(top + dy, top + dy + rh):
+        for x in range(dx, dx + rw):
+            if max(data[(y * w + x) * 3:(y * w + x) * 3 + 3]) < 110:
+                count += 1
+    return count
+
+
+def text_probe(a, aw, b, bw, ya, yb, rects):
+    failed = 0
+    for rect_text in rects:
+        blank = rect_text.startswith("-")
+        rect = tuple(map(int, rect_text.lstrip("-").split(",")))
+        na, nb = dark_pixels(a, aw, ya, rect), dark_pixels(b, bw, yb, rect)
+        ok = (na == 0 and nb == 0) if blank else (na > 0 and 2 * nb >= na)
+        failed += not ok
+        verdict = ("blank" if ok else "NOT BLANK") if blank else ("text" if ok else "TEXT MISSING")
+        print(f"{rect_text}: {na} {nb} dark pixels {verdict}")
+    return 1 if failed else 0
+
+
 def main():
     if sys.argv[1] == "save":
         screen, x, y, w, h, out = sys.argv[2], *map(int, sys.argv[3:7]), sys.argv[7]
@@ -84,6 +114,8 @@ def main():
     if ya is None or yb is None:
         print(f"anchor colour {anchor} not found in column {column}: rows {ya}, {yb}")
         return 1
+    if sys.argv[1] == "text":
+        return text_probe(a, aw, b, bw, ya, yb, sys.argv[6:])
     differ = 0
     for point in sys.argv[6:]:
         dx, dy = map(int, point.split(","))

@@ -113,9 +113,9 @@ public:
 
 class IdleLauncher : public Launcher {
 public:
-    void openFile(const QString&) override {}
-    void openUrl(const QString&) override {}
-    void startProgram(const QString&) override {}
+    bool openFile(const QString&) override { return true; }
+    bool openUrl(const QString&) override { return true; }
+    bool startProgram(const QString&) override { return true; }
 };
 
 // No file dialog is ever answered: every file the tool writes it names itself.
@@ -259,6 +259,8 @@ public:
         QDir().mkpath(work + QStringLiteral("/program"));
         window_ = std::make_unique<MainWindow>(document_, std::move(services));
         window_->show();
+        // The whole layout, whatever the offscreen screen's size.
+        window_->resize(window_->maximumSize());
         settle();
     }
 

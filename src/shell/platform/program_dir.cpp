@@ -1,13 +1,9 @@
 #include "program_dir.h"
 
 #ifdef _WIN32
-#include <io.h>
-#define ZENOD_ACCESS _waccess
-#define ZENOD_W_OK 2
+#include <windows.h>
 #else
 #include <unistd.h>
-#define ZENOD_ACCESS ::access
-#define ZENOD_W_OK W_OK
 #endif
 
 namespace zenod {
@@ -40,7 +36,22 @@ bool isSharedProgramFolder(const std::filesystem::path& dir)
 bool isWritableDirectory(const std::filesystem::path& dir)
 {
     std::error_code ec;
-    return std::filesystem::is_directory(dir, ec) && ZENOD_ACCESS(dir.c_str(), ZENOD_W_OK) == 0;
+    if (!std::filesystem::is_directory(dir, ec))
+        return false;
+#ifdef _WIN32
+    // Windows' access() looks only at the read-only attribute, never at the
+    // folder's permissions: Program Files passes it for a user who may not
+    // write there. Creating a file is the one answer; it goes when closed.
+    const std::filesystem::path probe = dir / L".zenod-write-probe";
+    const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_EXISTS;  // another start's probe: the folder takes files
+    CloseHandle(file);
+    return true;
+#else
+    return ::access(dir.c_str(), W_OK) == 0;
+#endif
 }
 
 }  // namespace zenod
