@@ -74,6 +74,9 @@ inline constexpr std::string_view MissingArgumentsText = "Не хватает а
 inline constexpr std::string_view UnexpectedArgumentText = "Лишний аргумент: %1";
 inline constexpr std::string_view NoCommandText = "Команда не задана.";
 inline constexpr std::string_view UnknownCommandText = "Неизвестная команда: %1";
+// zenod-cli sumo without its action, or with one it does not know (%1).
+inline constexpr std::string_view NoSumoActionText = "Не задано действие (export, import-csv или evaluate).";
+inline constexpr std::string_view UnknownSumoActionText = "Неизвестное действие: %1";
 inline constexpr std::string_view UnknownOptionText = "Неизвестный параметр «%1»";
 inline constexpr std::string_view UnknownOptionsText = "Неизвестные параметры: %1";
 inline constexpr std::string_view MissingValueText = "Не задано значение параметра «%1»";

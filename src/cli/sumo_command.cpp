@@ -277,8 +277,8 @@ int runSumo(const QStringList& arguments, Output& output)
         return ExitOk;
     }
     output.prompter().tell(std::string(ErrorTitle),
-                           (action.isEmpty() ? std::string("No action given.")
-                                             : "Unknown action: " + action.toStdString()) +
+                           (action.isEmpty() ? std::string(NoSumoActionText)
+                                             : formatText(UnknownSumoActionText, {action.toStdString()})) +
                                "\n" + usage,
                            MessageIcon::Error);
     return ExitFileError;

@@ -27,18 +27,18 @@ std::string safetyKeptCopyText(const std::filesystem::path& copy)
 std::string keptCompanionText(const KeptCompanion& kept)
 {
     if (kept.suffix == TrafficFileSuffix)
-        return kept.readable ? formatText(TrafficReplacedCopyTemplate, {utf8(kept.copy)}) : trafficKeptCopyText(kept.copy);
-    return kept.readable ? formatText(CompanionReplacedCopyTemplate, {utf8(kept.copy)}) : safetyKeptCopyText(kept.copy);
+        return kept.readable ? formatText(TrafficReplacedCopyTemplate, {shownPath(kept.copy)}) : trafficKeptCopyText(kept.copy);
+    return kept.readable ? formatText(CompanionReplacedCopyTemplate, {shownPath(kept.copy)}) : safetyKeptCopyText(kept.copy);
 }
 
 std::string trafficReadFailureText(const std::filesystem::path& projectPath, const ProjectReadResult& result)
 {
-    return formatText(TrafficReadFailureTemplate, {utf8(trafficFilePath(projectPath)), result.trafficProblem});
+    return formatText(TrafficReadFailureTemplate, {shownPath(trafficFilePath(projectPath)), result.trafficProblem});
 }
 
 std::string trafficKeptCopyText(const std::filesystem::path& copy)
 {
-    return formatText(TrafficKeptCopyTemplate, {utf8(copy)});
+    return formatText(TrafficKeptCopyTemplate, {shownPath(copy)});
 }
 
 std::string writeFailureText(const std::filesystem::path& file, ProjectWriteStatus status, std::size_t bytes)

@@ -145,8 +145,9 @@ TEST_F(SumoCli, FilesAndArgumentsThatDoNotDo)
         {{"sumo", "evaluate", folder.filePath("missing.ptm"), "--program", "4"}, "missing.ptm"},
         {{"sumo", "evaluate", project, "--program", "2"}, "--program"},
         {{"sumo", "evaluate", project, "--program", "4", "--minutes", "0"}, "--minutes"},
-        {{"sumo", "export", project}, "Missing arguments"},
-        {{"sumo", "convert", project}, "Unknown action: convert"},
+        {{"sumo", "export", project}, "Не хватает аргументов"},
+        {{"sumo", "convert", project}, "Неизвестное действие: convert"},
+        {{"sumo"}, "Не задано действие"},
     };
     for (const Case& c : cases) {
         const CliRun r = run(c.arguments);
