@@ -47,7 +47,7 @@ sleep 2
 on_exit "kill $!"
 until [ -L "$WINEPREFIX/dosdevices/com5" ]; do sleep 0.1; done
 eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + 460)) $((Y + 55)) click 1   # "Связь с ДК"
+xdotool mousemove $((X + 560)) $((Y + 55)) click 1   # "Связь с ДК", the fifth tab
 sleep 1
 trace="$scratch/program/trace.txt"
 

@@ -46,7 +46,7 @@ if [ -z "$window" ]; then
 fi
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + 460)) $((Y + 55)) click 1   # "Связь с ДК"
+xdotool mousemove $((X + 560)) $((Y + 55)) click 1   # "Связь с ДК", the fifth tab
 sleep 1
 xdotool mousemove $((X + 83)) $((Y + 243)) click 1   # "Инф.о ДК"
 trace="$scratch/program/trace.txt"
