@@ -196,7 +196,7 @@ void MainWindow::composeAreas()
                            [this](int program) { ui_.programBox->setCurrentIndex(program); }});
 
     sumo_ = std::make_unique<SumoArea>(document_, editing_->editor(), prompter,
-                                       SumoArea::Wiring{*this, *mainTabPage(*ui_.mainTabs, MainTab::Timing), fileDialogs,
+                                       SumoArea::Wiring{*this, timing_->content(), fileDialogs,
                                                         services_.settingsFile, [this] {
                                                             setWindowModified(document_.modified);
                                                             editing_->updateUndoItems();

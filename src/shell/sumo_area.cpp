@@ -238,7 +238,7 @@ void SumoArea::fillMovements()
     for (int r = 0; r < static_cast<int>(directions.size()); ++r) {
         const int d = directions[r];
         const bool pedestrian = shown_->kinds[d] == KindPedestrian;
-        auto* number = new QTableWidgetItem(QString::number(d + 1));
+        auto* number = new QTableWidgetItem(QString::fromStdString(directionLabel(shown_->kinds, d)));
         number->setData(Qt::UserRole, d);
         number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         movementTable_->setItem(r, ColumnDirection, number);
@@ -290,7 +290,7 @@ void SumoArea::splitEdited(int row)
             s.second = fits ? s.second / total : 0;
     }
     if (!fits)
-        tell(qt(shelltext::SplitRefused).arg(d + 1).toStdString(), MessageIcon::Warning);
+        tell(qt(shelltext::SplitRefused).arg(QString::fromStdString(directionLabel(document_.project.config, d))).toStdString(), MessageIcon::Warning);
     else {
         editor_.setSplit(p, d, split);
         wiring_.edited();

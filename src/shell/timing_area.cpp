@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -23,6 +24,9 @@ namespace zenod {
 using shelltext::qt;
 
 namespace {
+
+// The height the tab's rows take at least: the page scrolls below it.
+constexpr int ContentMinimumHeight = 860;
 
 // The bar column's data: x as written and proposed (infinity: no green),
 // and the aimed degree.
@@ -163,8 +167,19 @@ TimingArea::TimingArea(Document& document, Editor& editor, Wiring wiring)
 
 void TimingArea::build()
 {
+    // The rows scroll inside the tab: the directions, the phases, where each
+    // direction drives and the SUMO results each keep a few rows to read.
     QWidget& page = wiring_.page;
-    auto* rows = new QVBoxLayout(&page);
+    auto* outer = new QVBoxLayout(&page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(&page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    content_ = new QWidget;
+    content_->setMinimumHeight(ContentMinimumHeight);
+    scroll->setWidget(content_);
+    outer->addWidget(scroll);
+    auto* rows = new QVBoxLayout(content_);
     rows->setContentsMargins(8, 8, 8, 8);
 
     auto* inputs = new QHBoxLayout;

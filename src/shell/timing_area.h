@@ -70,6 +70,11 @@ public:
     // while a cell of the directions table is being edited.
     void refresh();
 
+    // What the tab's rows are laid out in (inside a scroll area, so that
+    // every table keeps rows to read on a small window): other areas add
+    // their rows to its layout.
+    QWidget& content() const { return *content_; }
+
     // The result shown; nothing for a fixed program or one without flows.
     const std::optional<TimingResult>& result() const { return result_; }
     // The directions of the table's rows, in order.
@@ -93,6 +98,7 @@ public:
     void applyToProgram();
 
 private:
+    QWidget* content_ = nullptr;
     void build();
     void programChosen(int index);
     void cellEdited(QTableWidgetItem* item);
