@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "checker/intergreen_calculation.h"
 #include "model/safety_table.h"
 
 namespace zenod {
@@ -258,7 +259,25 @@ std::vector<int> timingDirectionsOf(const Configuration& config, int p)
     return used;
 }
 
-std::optional<TimingInput> timingInputFor(const Project& project, int p, bool evenWithoutFlows)
+std::array<int, DirectionCount> heldMinimumGreens(const Project& project)
+{
+    // The typed minimum greens, each raised to the pedestrians' least green
+    // that the geometry's crossing lengths give (the intergreen calculation).
+    std::array<int, DirectionCount> minGreens{};
+    if (!project.safety)
+        return minGreens;
+    const SafetyTable held = project.safety->geometry
+                                 ? requiredSafetyTable(*project.safety, planIntergreens(project.config, *project.safety))
+                                 : *project.safety;
+    for (int d = 0; d < DirectionCount; ++d)
+        minGreens[std::size_t(d)] = held.minGreen[std::size_t(d)];
+    return minGreens;
+}
+
+namespace {
+
+std::optional<TimingInput> inputFor(const Project& project, int p, bool evenWithoutFlows,
+                                    const std::array<int, DirectionCount>& minGreens)
 {
     if (p < FixedProgramCount || p >= ProgramCount)
         return std::nullopt;
@@ -287,7 +306,7 @@ std::optional<TimingInput> timingInputFor(const Project& project, int p, bool ev
             direction.flowVehPerHour = program.flowVehPerHour[d];
         direction.lanes = traffic.directions[d].lanes;
         direction.saturationFlowVehPerHour = traffic.directions[d].saturationFlowVehPerHour();
-        direction.minGreenSeconds = project.safety ? project.safety->minGreen[d] : 0;
+        direction.minGreenSeconds = minGreens[std::size_t(d)];
         input.directions.push_back(direction);
     }
     // Right of way by direction and signal code, looked up once.
@@ -316,11 +335,19 @@ std::optional<TimingInput> timingInputFor(const Project& project, int p, bool ev
     return input;
 }
 
+}  // namespace
+
+std::optional<TimingInput> timingInputFor(const Project& project, int p, bool evenWithoutFlows)
+{
+    return inputFor(project, p, evenWithoutFlows, heldMinimumGreens(project));
+}
+
 std::vector<TimingResult> computeProjectTiming(const Project& project)
 {
     std::vector<TimingResult> results;
+    const std::array<int, DirectionCount> minGreens = heldMinimumGreens(project);  // once for every program
     for (int p = FixedProgramCount; p < ProgramCount; ++p)
-        if (const auto input = timingInputFor(project, p))
+        if (const auto input = inputFor(project, p, false, minGreens))
             results.push_back(computeTiming(*input));
     return results;
 }

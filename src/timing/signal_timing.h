@@ -138,8 +138,13 @@ TimingResult computeTiming(const TimingInput& input);
 // The input for program p (3..15) of a project: nullopt when the project
 // has no traffic entry for it (unless `evenWithoutFlows`: then the defaults
 // and no flows). The minimum greens come from its safety tables, where it
-// has them.
+// has them (heldMinimumGreens).
 std::optional<TimingInput> timingInputFor(const Project& project, int p, bool evenWithoutFlows = false);
+
+// The minimum green each direction is held to: the safety tables' typed
+// one, raised to the least green of a pedestrian crossing the geometry of
+// the intergreen calculation gives; 0 without tables.
+std::array<int, DirectionCount> heldMinimumGreens(const Project& project);
 
 // The programs 4..16 with a traffic entry, computed.
 std::vector<TimingResult> computeProjectTiming(const Project& project);

@@ -291,6 +291,14 @@ TEST(SignalTiming, TheInputOfAProgramComesFromItsStepsFlowsAndMinimumGreens)
     EXPECT_FALSE(input->directions[2].flowVehPerHour);
     EXPECT_EQ(input->directions[2].minGreenSeconds, 12);
     EXPECT_EQ(timingDirectionsOf(c, p), (std::vector<int>{0, 1}));
+    // A crossing of 19.5 m at the default 1.3 m/s needs ⌈19.5 / 1.3⌉ = 15 s:
+    // it raises the typed 12 s; a shorter one (13 m: 10 s) leaves it.
+    IntergreenGeometry& geometry = project.safety->geometry.emplace();
+    geometry.directions[2].crossingMetres = 19.5;
+    EXPECT_EQ(timingInputFor(project, p)->directions[2].minGreenSeconds, 15);
+    geometry.directions[2].crossingMetres = 13.0;
+    EXPECT_EQ(timingInputFor(project, p)->directions[2].minGreenSeconds, 12);
+    project.safety->geometry.reset();
 
     // Direction 1's green as written: 25 + 4 − 3 = 26 of a cycle of 59.
     const TimingResult r = computeTiming(*input);
