@@ -46,10 +46,10 @@ round_trip() {  # round_trip NAME [EMULATOR OPTIONS...]
   start_emulator "$com_link" "$images" "$@" || return
   local rc=0
   wine_run "$windows_cli" write --port COM5 crossroads.ptm >"$name-write.out" 2>"$name-write.err" || rc=$?
-  [ "$rc" = 0 ] || fail "$name: write ended with $rc: $(cat "$name-write.err")"
+  [ "$rc" = 0 ] || fail "$name: write ended with $rc: $(cat "$name-write.err") (standard output: $(cat "$name-write.out"))"
   rc=0
   wine_run "$windows_cli" read --port COM5 "$name-read.ptm" >"$name-read.out" 2>"$name-read.err" || rc=$?
-  [ "$rc" = 0 ] || fail "$name: read ended with $rc: $(cat "$name-read.err")"
+  [ "$rc" = 0 ] || fail "$name: read ended with $rc: $(cat "$name-read.err") (standard output: $(cat "$name-read.out"); the emulator: $(cat "$scratch/emulator.err"))"
   stop_emulator
   local file
   for file in expected-images/*; do
