@@ -42,7 +42,21 @@ show() {
     kill "$pid" 2>/dev/null || true
     return 1
   fi
-  sleep 2   # two redraw periods and the first paint
+  # Two redraw periods and the first paint, then until the window has kept
+  # its place and size for a second (a loaded machine lays it out late).
+  sleep 2
+  local last= now= steady=0
+  for _ in $(seq 1 40); do
+    now=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null || true)
+    if [ -n "$now" ] && [ "$now" = "$last" ]; then
+      steady=$((steady + 1))
+      ((steady >= 4)) && break
+    else
+      steady=0
+    fi
+    last=$now
+    sleep 0.25
+  done
   eval "$(xdotool getwindowgeometry --shell "$window")"
   python3 "$here/window_picture.py" save "$screen" "$X" "$Y" "$WIDTH" "$HEIGHT" "$out/$name"
   echo "$WIDTH $HEIGHT" >"$scratch/$name.size"
