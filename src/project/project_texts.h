@@ -96,7 +96,6 @@ inline constexpr std::string_view CycleShape =
 inline constexpr std::string_view Approaches = "\"%1\": нужно от 1 до %2 разных непустых названий не длиннее %3 байт";
 inline constexpr std::string_view UnknownApproach = "%1: \"%2\" %3 — такого подхода нет в \"approaches\"";
 inline constexpr std::string_view UnknownMovement = "%1: \"%2\" %3 — движения: left, straight, right, uturn";
-inline constexpr std::string_view TooDeep = "вложенность списков больше %1 уровней.";
 }  // namespace traffictext
 
 // A project opened without its safety companion file (%1 its path, %2 why).

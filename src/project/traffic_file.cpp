@@ -83,30 +83,6 @@ std::string keptKeys(const std::string& otherKeys, const std::array<std::string_
     return out;
 }
 
-// The deepest nesting of lists and objects in a JSON text (strings skipped).
-int nestingDepth(std::string_view fileText)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (const char c : fileText) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 const Json& listOf(const Json& object, std::string_view key, const std::string& where)
 {
     static const Json none = Json::array();
@@ -345,10 +321,6 @@ fs::path trafficFilePath(const fs::path& projectPath)
 TrafficParseResult parseTrafficFile(std::string_view fileText)
 {
     TrafficParseResult result;
-    if (nestingDepth(fileText) > MaxTrafficDepth) {
-        result.problem = formatText(traffictext::TooDeep, {text(MaxTrafficDepth)});
-        return result;
-    }
     CompanionHead head = readCompanionHead(fileText, [](std::string_view key) { return isOneOf(key, TopKeys); }, TrafficFormatName, TrafficFormatVersion);
     if (head.status != TrafficFileStatus::Ok) {
         result.status = head.status;

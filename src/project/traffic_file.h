@@ -34,9 +34,6 @@ inline constexpr std::string_view TrafficFormatName = "zenod-traffic";
 inline constexpr int TrafficFormatVersion = 1;
 // Far above any real file (63 directions, 13 programs): a larger one is not read.
 inline constexpr std::size_t MaxTrafficFileBytes = std::size_t{16} << 20;
-// Nesting of lists and objects deeper than this (the known keys need 5) is
-// not read: kept keys are written back, and their writing recurses.
-inline constexpr int MaxTrafficDepth = 32;
 
 // The ranges of the values are the model's (traffic_table.h).
 

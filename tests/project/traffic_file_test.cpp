@@ -103,13 +103,13 @@ TEST(TrafficFile, DamagedAndUnknownFilesAreNamedNotRead)
         TrafficFileStatus status;
         const char* problem;
     };
-    const std::string deep = withFormat("\"x\": " + std::string(40, '[') + std::string(40, ']'));
+    const std::string deep = withFormat("\"x\": " + std::string(70, '[') + std::string(70, ']'));
     const Case cases[] = {
         {"{\"format\": \"zenod-traffic\", \"version\": 1,", TrafficFileStatus::Damaged, "это не текст JSON."},
         {R"({"format": "zenod-safety", "version": 1})", TrafficFileStatus::Damaged, "нет \"format\": \"zenod-traffic\""},
         {R"({"format": "zenod-traffic"})", TrafficFileStatus::Damaged, "номера версии"},
         {R"({"format": "zenod-traffic", "version": 2})", TrafficFileStatus::UnknownVersion, "версия 2"},
-        {deep, TrafficFileStatus::Damaged, "вложенность списков больше 32 уровней"},
+        {deep, TrafficFileStatus::Damaged, "вложенность глубже 64 уровней"},
         {withFormat(R"("directions": {"1": {}})"), TrafficFileStatus::Damaged, "\"directions\" не список"},
         {withFormat(R"("directions": [[1, 2]])"), TrafficFileStatus::Damaged, "запись [1,2] не вида [номер, {…}]"},
         {withFormat(R"("directions": [[64, {}]])"), TrafficFileStatus::Damaged, "нумеруются от 1 до 63"},
