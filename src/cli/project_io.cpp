@@ -39,6 +39,16 @@ std::optional<ProjectReadResult> readProjectFile(const QString& path, Prompter& 
     return result;
 }
 
+// A traffic file that is there but did not read is told, as opening in the
+// window tells it; the project goes on without flows.
+void tellUnreadTraffic(const QString& path, ProjectReadResult& result, Prompter& prompter)
+{
+    if (!companionPresentButUnread(result.trafficStatus))
+        return;
+    prompter.tell(std::string(WarningTitle), trafficReadFailureText(pathOf(path), result), MessageIcon::Warning);
+    result.project.traffic.reset();
+}
+
 }  // namespace
 
 std::optional<Project> loadProject(const QString& path, Prompter& prompter)
@@ -48,6 +58,7 @@ std::optional<Project> loadProject(const QString& path, Prompter& prompter)
         return std::nullopt;
     if (companionPresentButUnread(result->safetyStatus))
         prompter.tell(std::string(WarningTitle), safetyReadFailureText(pathOf(path), *result), MessageIcon::Warning);
+    tellUnreadTraffic(path, *result, prompter);
     return std::move(result->project);
 }
 
@@ -61,10 +72,7 @@ std::optional<Project> loadProjectToCheck(const QString& path, Prompter& prompte
         result->project.unreadSafety.reset();
         prompter.tell(std::string(NoteTitle), std::string(WithoutSafetyNote), MessageIcon::Information);
     }
-    if (result->trafficStatus != TrafficFileStatus::Ok && result->trafficStatus != TrafficFileStatus::Absent) {
-        prompter.tell(std::string(WarningTitle), trafficReadFailureText(pathOf(path), *result), MessageIcon::Warning);
-        result->project.traffic.reset();
-    }
+    tellUnreadTraffic(path, *result, prompter);
     return std::move(result->project);
 }
 

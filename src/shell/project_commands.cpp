@@ -140,7 +140,7 @@ bool ProjectCommands::openProjectAt(const QString& path)
         prompter_.tell(std::string(WarningTitle),
                        safetyReadFailureText(pathOf(path), read) + "\n" + std::string(shelltext::DiscardSafetyAdvice),
                        MessageIcon::Warning);
-    if (read.trafficStatus != TrafficFileStatus::Ok && read.trafficStatus != TrafficFileStatus::Absent)
+    if (companionPresentButUnread(read.trafficStatus))
         prompter_.tell(std::string(WarningTitle), trafficReadFailureText(pathOf(path), read), MessageIcon::Warning);
     return true;
 }

@@ -160,3 +160,17 @@ TEST(CliTiming, CheckWarnsOfDirectionsAboveTheAimOnStandardError)
     EXPECT_EQ(served.exitCode, 0);
     EXPECT_EQ(served.err, "Таблицы безопасности: не заданы\n");
 }
+
+// Every command that reads a project tells a traffic file that is there but
+// does not read, as opening it in the window does, and goes on without flows.
+TEST(CliTiming, EveryCommandTellsATrafficFileThatDoesNotRead)
+{
+    TempFolder folder("cli-traffic-unread");
+    const auto project = written(folder, "x.ptm", twoPhases(600, 300));
+    std::ofstream(folder.path() / "x.traffic.json", std::ios::trunc) << "{ damaged";
+    const CliRun simulated = run({"simulate", q(project), "--seconds", "1"});
+    EXPECT_EQ(simulated.exitCode, 0) << simulated.err;
+    EXPECT_NE(simulated.err.find("Файл транспортных потоков"), std::string::npos) << simulated.err;
+    const CliRun checked = run({"check", q(project)});
+    EXPECT_NE(checked.err.find("Файл транспортных потоков"), std::string::npos) << checked.err;
+}
