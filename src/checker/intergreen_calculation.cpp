@@ -265,4 +265,9 @@ SafetyTable requiredSafetyTable(const SafetyTable& table, const IntergreenPlan& 
     return held;
 }
 
+SafetyTable heldSafetyTable(const Configuration& config, const SafetyTable& table)
+{
+    return table.geometry ? requiredSafetyTable(table, planIntergreens(config, table)) : table;
+}
+
 }  // namespace zenod

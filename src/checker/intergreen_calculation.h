@@ -155,4 +155,9 @@ IntergreenPlan planIntergreens(const Configuration& config, const SafetyTable& t
 // takes it), and each minimum green raised to its least green.
 SafetyTable requiredSafetyTable(const SafetyTable& table, const IntergreenPlan& plan);
 
+// The tables the programs are held to (by the check, the simulator's
+// monitor and the timing): requiredSafetyTable of the tables' own plan when
+// they have geometry, else the tables as they are.
+SafetyTable heldSafetyTable(const Configuration& config, const SafetyTable& table);
+
 }  // namespace zenod

@@ -278,7 +278,7 @@ std::vector<SafetyFinding> checkProgramSafety(const Configuration& config, const
     std::vector<SafetyFinding> findings;
     if (!checkedProgram(program))
         return findings;
-    const SafetyTable table = heldTables(given, planIntergreens(config, given));
+    const SafetyTable table = heldSafetyTable(config, given);
     const int directions = shownDirectionCount(config);
     auto cycle = std::make_unique<Cycle>();
     readCycle(config, program, directions, callsPossible(config), *cycle);

@@ -46,18 +46,6 @@ bool ToolsArea::discardUnreadSafety()
     return true;
 }
 
-namespace {
-
-// The tables the run is watched against: with geometry, each pair held to
-// its required intergreen and each crossing to its least green, as "Тест" holds them.
-std::optional<SafetyTable> heldSafety(const Project& project)
-{
-    if (!project.safety || !project.safety->geometry)
-        return project.safety;
-    return requiredSafetyTable(*project.safety, planIntergreens(project.config, *project.safety));
-}
-
-}  // namespace
 
 void ToolsArea::startSimulation()
 {
@@ -67,9 +55,13 @@ void ToolsArea::startSimulation()
         prompter_.tell(std::string(WarningTitle), std::string(SimulationRefusedText), MessageIcon::Warning);
         return;
     }
+    // The run is watched against the tables "Тест" holds the programs to.
+    std::optional<SafetyTable> held;
+    if (document_.project.safety)
+        held = heldSafetyTable(document_.project.config, *document_.project.safety);
     SimulatorServices services{wiring_.pictures, prompter_, wiring_.fileDialogs, wiring_.programDir,
                                document_.project.plan, QString::fromStdString(document_.currentFile), [this] { document_.modified = true; },
-                               heldSafety(document_.project), wiring_.openSimulatorHelp};
+                               std::move(held), wiring_.openSimulatorHelp};
     simulator_ = new SimulatorWindow(document_.project.config, simulatorMemory_, std::move(services), &wiring_.window);
     simulator_->show();
 }

@@ -266,9 +266,7 @@ std::array<int, DirectionCount> heldMinimumGreens(const Project& project)
     std::array<int, DirectionCount> minGreens{};
     if (!project.safety)
         return minGreens;
-    const SafetyTable held = project.safety->geometry
-                                 ? requiredSafetyTable(*project.safety, planIntergreens(project.config, *project.safety))
-                                 : *project.safety;
+    const SafetyTable held = heldSafetyTable(project.config, *project.safety);
     for (int d = 0; d < DirectionCount; ++d)
         minGreens[std::size_t(d)] = held.minGreen[std::size_t(d)];
     return minGreens;
