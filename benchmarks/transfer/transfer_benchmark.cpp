@@ -7,6 +7,13 @@
 // Counters: wire_bytes (both directions), wire_s (wire_bytes / 5760) and
 // ratio = time / wire_s. Target: ratio at most 1.10.
 //
+// BM_Transfer's "usb" argument is the emulator's line: 1, the bytes reach the
+// port once per millisecond, as through a USB adapter (a reply waits for the
+// end of the USB frame its last byte falls in: the 84 bytes of a ReadRegion
+// reply, 14.58 ms on the line, arrive after 15 ms, which alone puts the
+// largest read at 1.025 of its wire time); 0, each byte as its last bit
+// arrives, as on a built-in serial port.
+//
 // BM_WriteSafeguard: the write of the example or of the largest
 // configuration with the read-back verify or the backup before it, less the
 // plain write: extra_s and the wire time of the extra bytes; ratio =
@@ -88,8 +95,16 @@ Configuration largestThatFits()
     return c;
 }
 
+LineOptions pacedLine(bool usbFrames)
+{
+    LineOptions line;
+    line.paced = true;
+    line.usbFrames = usbFrames;
+    return line;
+}
+
 struct Bench {
-    explicit Bench(const Configuration& config) : server(controller, LineOptions{true, {}, {}})
+    explicit Bench(const Configuration& config, bool usbFrames = true) : server(controller, pacedLine(usbFrames))
     {
         server.start();
         device = server.devicePath();
@@ -117,7 +132,7 @@ void BM_Transfer(benchmark::State& state)
         state.SkipWithError("the configuration must pass the checker and fit");
         return;
     }
-    Bench bench(config);
+    Bench bench(config, state.range(2) != 0);
     const bool reading = state.range(1) == Read;
     if (reading && bench.transfer.writeConfiguration() != TransferResult::Done) {
         state.SkipWithError("the write before the read failed");
@@ -145,11 +160,13 @@ void BM_Transfer(benchmark::State& state)
     state.counters["ratio"] = seconds / wireSeconds;
 }
 BENCHMARK(BM_Transfer)
-    ->ArgNames({"largest", "read"})
-    ->Args({Crossroads, Write})
-    ->Args({Crossroads, Read})
-    ->Args({Largest, Write})
-    ->Args({Largest, Read})
+    ->ArgNames({"largest", "read", "usb"})
+    ->Args({Crossroads, Write, 1})
+    ->Args({Crossroads, Read, 1})
+    ->Args({Largest, Write, 1})
+    ->Args({Largest, Read, 1})
+    ->Args({Largest, Write, 0})
+    ->Args({Largest, Read, 0})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -279,22 +279,36 @@ TEST_F(SerialLink, APortThatVanishedBetweenSessionsIsNoticedAtTheNextOne)
               std::vector<std::string>{testing_support::onPort(NoCableText, device, serialtext::PortGone)});
 }
 
-class PacedSerialLink : public SerialLink {
+// Paced through a USB adapter (bytes handed over at the end of each 1 ms USB
+// frame) or a built-in UART (each byte as its last bit arrives).
+class PacedSerialLink : public SerialLink, public ::testing::WithParamInterface<bool> {
 protected:
-    void SetUp() override { startServer({true, std::chrono::microseconds{0}, {}}); }
+    void SetUp() override
+    {
+        LineOptions line;
+        line.paced = true;
+        line.usbFrames = GetParam();
+        startServer(line);
+    }
 };
 
-TEST_F(PacedSerialLink, AFullReadTakesItsTimeOnTheLineAndArrivesWhole)
+TEST_P(PacedSerialLink, AFullReadTakesItsTimeOnTheLineAndArrivesWhole)
 {
     ASSERT_EQ(link.openLink(), LinkOpenResult::Ready);
     server->withEmulator([](ControllerEmulator& e) { e.setRegionImage(11, Bytes(336, 0x5A)); });
     prepare(30, 1, {0});
     const auto start = Clock::now();
     ASSERT_EQ(link.exchange(), LinkStatus::Ok);
-    // 7 request bytes and 84 reply bytes at 57600 baud
-    EXPECT_GE(Clock::now() - start, LineByteTime * 91);
+    // 7 request bytes and 84 reply bytes at 57600 baud; through USB the
+    // reply's last byte (due 14.58 ms after its first) waits for the end of
+    // the fifteenth USB frame.
+    const auto least = GetParam() ? LineByteTime * 7 + UsbFrameTime * 15 : LineByteTime * 91;
+    EXPECT_GE(Clock::now() - start, least);
     EXPECT_EQ(Bytes(link.reply().data().begin(), link.reply().data().end()), Bytes(40, 0x5A));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, PacedSerialLink, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Usb" : "Uart"; });
 
 }  // namespace
 }  // namespace zenod

@@ -38,7 +38,10 @@ path. Point the configurator at it with ZENOD_PORT=<path> (or --port <path>).
                          weekday 1-7, day, month, year-2000); it runs on from
                          there, or stays at them when they are not a valid
                          date, as a faulty clock chip would
-  --paced                send at the real 57600 baud
+  --paced                send at the real 57600 baud, handing the bytes to
+                         the port once per millisecond as a USB adapter does
+  --paced-uart           send at the real 57600 baud, each byte handed to the
+                         port as its last bit arrives, as a built-in UART does
   --reply-delay MS       wait MS milliseconds before answering
   --fault KIND[:COUNT[:SKIP]]
                          misbehave on COUNT requests (default all) after the
@@ -139,6 +142,9 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.everyEvent = true;
         } else if (arg == "--paced") {
             options.line.paced = true;
+        } else if (arg == "--paced-uart") {
+            options.line.paced = true;
+            options.line.usbFrames = false;
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (const auto it = withValue.find(arg); it != withValue.end() && i + 1 < argc) {

@@ -195,6 +195,13 @@ void PtyServer::send(const Bytes& bytes, std::chrono::steady_clock::time_point s
     // Each byte is due when its last bit is on the line; like a USB adapter,
     // hand over the bytes due within one USB frame together at its end.
     const auto due = [&](std::size_t i) { return start + LineByteTime * static_cast<long>(i + 1); };
+    if (!options_.usbFrames) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            std::this_thread::sleep_until(due(i));
+            writeAll(master_, &bytes[i], 1);
+        }
+        return;
+    }
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto frames = (due(i) - start + UsbFrameTime - std::chrono::nanoseconds{1}) / UsbFrameTime;

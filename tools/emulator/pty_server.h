@@ -16,12 +16,15 @@ namespace zenod::emulator {
 struct LineOptions {
     // Send at the real speed of the line (57600 baud, 10 bits a byte), and
     // let the request take its own time on the line before the reply.
-    // Bytes are handed over once per millisecond, as a USB adapter does.
     bool paced = false;
     // The Controller's own time to think before it answers.
     std::chrono::microseconds replyDelay{0};
     // Called for every request frame received (for a log).
     std::function<void(const ReceivedFrame&)> log;
+    // Paced, how the bytes reach the port: once per millisecond, as a USB
+    // adapter hands them over, or each one as its last bit arrives, as a
+    // UART of the computer's own does.
+    bool usbFrames = true;
 };
 
 inline constexpr std::chrono::nanoseconds LineByteTime{1'000'000'000LL * 10 / 57600};
