@@ -192,8 +192,9 @@ void PtyServer::send(const Bytes& bytes, std::chrono::steady_clock::time_point s
         writeAll(master_, bytes.data(), bytes.size());
         return;
     }
-    // Each byte is due when its last bit is on the line; like a USB adapter,
-    // hand over the bytes due within one USB frame together at its end.
+    // Each byte is due when its last bit is on the line. A UART hands it
+    // over then; a USB adapter hands over the bytes due within one USB frame
+    // together at the frame's end.
     const auto due = [&](std::size_t i) { return start + LineByteTime * static_cast<long>(i + 1); };
     if (!options_.usbFrames) {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
