@@ -22,17 +22,7 @@ settings=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -path '*/AppData
 mkdir -p "$settings"
 printf '[write]\r\nverify=false\r\nbackup=false\r\n[link]\r\ntrace=true\r\nport=COM5\r\n' >"$settings/zenod-configurator.ini"
 
-# A display no other X server holds: Xvfb picks it and tells it.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-on_exit "kill $!"
-read -r -u "$display_fd" display_number
-export DISPLAY=:$display_number
-for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-# The prefix's desktop was made without a display: end it, so that the next
-# start makes one on this display.
-"$wineserver" -k >/dev/null 2>&1 || true
-"$wineserver" -w >/dev/null 2>&1 || true
+wine_display
 ZENOD_PROGRAM_DIR="$scratch/program" "$WINE" "$exe" largest.ptm >"$scratch/window.log" 2>&1 &
 on_exit "kill $!"
 window=

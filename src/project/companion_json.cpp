@@ -99,6 +99,13 @@ RecordedDigest recordedDigest(const CompanionJsonValue& root)
     return {hex, hex ? digits : std::string()};
 }
 
+std::filesystem::path companionFilePath(const std::filesystem::path& projectPath, std::string_view suffix)
+{
+    std::filesystem::path result = projectPath;
+    result.replace_filename(projectPath.stem().native() + std::filesystem::path(std::string(suffix)).native());
+    return result;
+}
+
 CompanionHead readCompanionHead(std::string_view text, bool (*isOwnKey)(std::string_view), std::string_view formatName,
                                 int version)
 {

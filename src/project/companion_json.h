@@ -6,6 +6,7 @@
 // from the tree it gives.
 
 #include <cstddef>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 #include "safety_file.h"  // CompanionFileStatus
 
 namespace zenod {
+
+// Where a companion of a project lives: beside it, named after it, its
+// suffix in place of ".ptm" (crossroads.ptm, crossroads.safety.json).
+std::filesystem::path companionFilePath(const std::filesystem::path& projectPath, std::string_view suffix);
 
 // Objects as sorted maps: a file of many keys costs n log n to read (an
 // ordered map looks every key up one by one). Unknown keys are written back

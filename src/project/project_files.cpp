@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "companion_json.h"
 #include "safety_file.h"
 #include "traffic_file.h"
 
@@ -56,9 +57,7 @@ std::span<const CompanionFile> projectCompanions() { return Companions; }
 
 fs::path companionPath(const fs::path& projectPath, const CompanionFile& companion)
 {
-    fs::path result = projectPath;
-    result.replace_filename(projectPath.stem().native() + fs::path(std::string(companion.suffix)).native());
-    return result;
+    return companionFilePath(projectPath, companion.suffix);
 }
 
 }  // namespace zenod

@@ -340,12 +340,7 @@ std::string geometryText(const IntergreenGeometry& geometry, const SafetyTable& 
 
 }  // namespace
 
-fs::path safetyFilePath(const fs::path& projectPath)
-{
-    fs::path result = projectPath;
-    result.replace_filename(projectPath.stem().native() + fs::path(std::string(SafetyFileSuffix)).native());
-    return result;
-}
+fs::path safetyFilePath(const fs::path& projectPath) { return companionFilePath(projectPath, SafetyFileSuffix); }
 
 SafetyParseResult parseSafetyFile(std::string_view fileText)
 {

@@ -311,12 +311,7 @@ std::string programText(const ProgramTraffic& program)
 
 }  // namespace
 
-fs::path trafficFilePath(const fs::path& projectPath)
-{
-    fs::path result = projectPath;
-    result.replace_filename(projectPath.stem().native() + fs::path(std::string(TrafficFileSuffix)).native());
-    return result;
-}
+fs::path trafficFilePath(const fs::path& projectPath) { return companionFilePath(projectPath, TrafficFileSuffix); }
 
 TrafficParseResult parseTrafficFile(std::string_view fileText)
 {

@@ -182,15 +182,8 @@ void SumoJob::afterNetwork(bool built)
 {
     const ExportFileNames names = exportFileNames(base_);
     if (built) {
-        const auto net = readOutput(QString::fromStdString(names.network));
-        if (!net)
+        if (!takeBuiltNetwork(names.network))
             return;
-        auto read = readBuiltNetwork(*net, network_);
-        if (auto* why = std::get_if<QString>(&read)) {
-            fail(*why);
-            return;
-        }
-        built_ = std::get<BuiltNetwork>(read);
         export_.networkBuilt = true;
         export_.files << QString::fromStdString(names.network);
     }
@@ -258,15 +251,8 @@ void SumoJob::startEvaluation(const Configuration& config, const TrafficTable& t
 void SumoJob::afterEvaluationNetwork()
 {
     const ExportFileNames names = exportFileNames(base_);
-    const auto net = readOutput(QString::fromStdString(names.network));
-    if (!net)
+    if (!takeBuiltNetwork(names.network))
         return;
-    auto read = readBuiltNetwork(*net, network_);
-    if (auto* why = std::get_if<QString>(&read)) {
-        fail(*why);
-        return;
-    }
-    built_ = std::get<BuiltNetwork>(read);
     const int p = evaluation_.program;
     SumoConfig run{names.network, names.routes, names.programs, 0, endSeconds_, evaluation_.seed, TripsFile, QueuesFile};
     if (!writeFiles(folder_, {{names.programs, programsXml(config_, {p}, network_, built_.foes, std::nullopt)},
@@ -304,6 +290,22 @@ void SumoJob::afterSimulation()
     evaluation_.directions = directionResults(network_, std::get<std::vector<TripRecord>>(trips),
                                               std::get<std::vector<QueueSample>>(queues), counted);
     succeed();
+}
+
+// Reads the network netconvert built into built_; false (the job failed,
+// told) when it is missing or not the one laid out.
+bool SumoJob::takeBuiltNetwork(const std::string& networkFile)
+{
+    const auto net = readOutput(QString::fromStdString(networkFile));
+    if (!net)
+        return false;
+    auto read = readBuiltNetwork(*net, network_);
+    if (auto* why = std::get_if<QString>(&read)) {
+        fail(*why);
+        return false;
+    }
+    built_ = std::get<BuiltNetwork>(read);
+    return true;
 }
 
 std::optional<QByteArray> SumoJob::readOutput(const QString& name)

@@ -90,6 +90,7 @@ private:
     void fail(const QString& message);
     void succeed();
     std::optional<QByteArray> readOutput(const QString& name);
+    bool takeBuiltNetwork(const std::string& networkFile);
 
     Configuration config_;
     TrafficTable traffic_;

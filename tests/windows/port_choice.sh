@@ -21,15 +21,7 @@ on_exit "kill $!"
 for _ in $(seq 1 100); do [ -L "$WINEPREFIX/dosdevices/com5" ] && break; sleep 0.1; done
 [ -L "$WINEPREFIX/dosdevices/com5" ] || { fail "the emulator did not start: $(cat "$scratch/emulator.err")"; finish; }
 
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-on_exit "kill $!"
-read -r -u "$display_fd" display_number
-export DISPLAY=:$display_number
-for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-# The prefix's desktop was made without a display: the next start makes one here.
-"$wineserver" -k >/dev/null 2>&1 || true
-"$wineserver" -w >/dev/null 2>&1 || true
+wine_display
 
 cd "$scratch/work"
 ZENOD_PROGRAM_DIR="$scratch/program" "$WINE" "$windows_exe" crossroads.ptm >"$scratch/window.log" 2>&1 &

@@ -27,6 +27,22 @@ mkdir -p "$WINEPREFIX"
 
 wine_run() { "$WINE" "$@"; }
 
+# An X display for the windows: an Xvfb on a display no other X server
+# holds (it picks one and tells it), DISPLAY set to it, and the prefix's
+# desktop, made without a display, ended so that the next start makes one
+# there.
+wine_display() {
+  local display_fd display_number
+  exec {display_fd}<> <(:)
+  Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  on_exit "kill $!"
+  read -r -u "$display_fd" display_number
+  export DISPLAY=:$display_number
+  for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  "$wineserver" -k >/dev/null 2>&1 || true
+  "$wineserver" -w >/dev/null 2>&1 || true
+}
+
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 expect_same_file() {  # expect_same_file WHAT A B
