@@ -3,6 +3,9 @@
 # on_exit), headless unless a script sets DISPLAY itself afterwards.
 #   WINE must name wine64; `wine_run PROGRAM ARGS...` runs a Windows program.
 set -euo pipefail
+# A command that ends the script through set -e names itself: a set-up step
+# of wine that fails would otherwise end a test without a word.
+trap 'echo "${0##*/}: line $LINENO: \"$BASH_COMMAND\" ended with $?" >&2' ERR
 [ -x "${WINE:-}" ] || { echo "${0##*/}: no wine at '${WINE:-}' (install wine64)" >&2; exit 2; }
 wineserver=$(dirname "$WINE")/wineserver
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/zenod-wine-test-XXXXXX")
